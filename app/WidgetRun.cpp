@@ -18,10 +18,10 @@
 #include "platform/SystemClipboard.h"
 #include "platform/WindowSystem.h"
 #include "records/NoteMgr.h"
-#include "ui/CssTable.h"
-#include "ui/FactoryRegistry.h"
-#include "ui/ResLoaderMgr.h"
-#include "ui/ThreadTask.h"
+#include "ui/resources/CssTable.h"
+#include "ui/core/FactoryRegistry.h"
+#include "ui/resources/ResLoaderMgr.h"
+#include "ui/host/ThreadTask.h"
 
 namespace vr {
 namespace {

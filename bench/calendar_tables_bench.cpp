@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string kData = (std::filesystem::path(__FILE__).parent_path().parent_path() / "data").string();
+const std::string kData = (std::filesystem::path(VR_SOURCE_DIR) / "data").string();
 
 const vr::HolidayTable& ShippedHolidays() {
   static vr::HolidayTable table = [] {

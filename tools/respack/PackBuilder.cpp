@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/ResPack.h"
+#include "ui/resources/ResPack.h"
 
 namespace fs = std::filesystem;
 

@@ -19,16 +19,16 @@
 #include "platform/QuitSignals.h"
 #include "platform/WindowSystem.h"
 
-#include "ui/CssTable.h"
-#include "ui/EditMessages.h"
-#include "ui/FactoryRegistry.h"
-#include "ui/ResLoaderMgr.h"
-#include "ui/UIAttr.h"
-#include "ui/UIHeadlessHost.h"
-#include "ui/UIHostWnd.h"
+#include "ui/resources/CssTable.h"
+#include "ui/edit/EditMessages.h"
+#include "ui/core/FactoryRegistry.h"
+#include "ui/resources/ResLoaderMgr.h"
+#include "ui/core/UIAttr.h"
+#include "ui/host/UIHeadlessHost.h"
+#include "ui/host/UIHostWnd.h"
 #include "ui/gallery/GalleryPopups.h"
 #include "ui/gallery/GallerySampleList.h"
-#include "ui/ThreadTask.h"
+#include "ui/host/ThreadTask.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/HeadlessWindowSystem.h"
-#include "ui/MenuLoader.h"
-#include "ui/UIComboBox.h"
-#include "ui/UIComboListWidget.h"
-#include "ui/UIHostWnd.h"
-#include "ui/UIMessageBox.h"
+#include "ui/menu/MenuLoader.h"
+#include "ui/controls/UIComboBox.h"
+#include "ui/controls/UIComboListWidget.h"
+#include "ui/host/UIHostWnd.h"
+#include "ui/controls/UIMessageBox.h"
 
 namespace vr {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "ui/LayoutBuilder.h"
-#include "ui/UIAttr.h"
-#include "ui/UIScrollBar.h"
+#include "ui/resources/LayoutBuilder.h"
+#include "ui/core/UIAttr.h"
+#include "ui/controls/UIScrollBar.h"
 
 namespace vr {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/UIScrollVertView.h"
+#include "ui/controls/UIScrollVertView.h"
 
 namespace vr {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/FactoryRegistry.h"
-#include "ui/LayoutBuilder.h"
-#include "ui/ResLoaderMgr.h"
-#include "ui/ResPack.h"
-#include "ui/UIHeadlessHost.h"
+#include "ui/core/FactoryRegistry.h"
+#include "ui/resources/LayoutBuilder.h"
+#include "ui/resources/ResLoaderMgr.h"
+#include "ui/resources/ResPack.h"
+#include "ui/host/UIHeadlessHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vr::RegisterBuiltinFactories();
