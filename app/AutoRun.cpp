@@ -41,10 +41,14 @@ std::string ExecArgument(const std::string& arg) {
   quoted += '"';
   std::string out;
   for (char c : quoted) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '%') out += "%%";
-    else if (c == '\n' || c == '\r') out += ' ';
-    else out += c;
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '%')
+      out += "%%";
+    else if (c == '\n' || c == '\r')
+      out += ' ';
+    else
+      out += c;
   }
   return out;
 }
@@ -67,7 +71,9 @@ std::string AutoRun::EntryText(const std::string& executable) {
   return std::string("[") + kGroup + "]\n" +
          "Type=Application\n"
          "Name=VeskoRiLi\n"
-         "Exec=" + ExecArgument(executable) + "\n"
+         "Exec=" +
+         ExecArgument(executable) +
+         "\n"
          "Terminal=false\n"
          "X-GNOME-Autostart-enabled=true\n";
 }

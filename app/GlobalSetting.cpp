@@ -91,7 +91,8 @@ int32_t GlobalSetting::ReadInt(const char* key, int32_t fallback) const {
 }
 
 void GlobalSetting::AddObserver(GlobalSettingDel* observer) {
-  if (!observer || std::find(observers_.begin(), observers_.end(), observer) != observers_.end()) return;
+  if (!observer || std::find(observers_.begin(), observers_.end(), observer) != observers_.end())
+    return;
   if (observer->subject_) observer->subject_->RemoveObserver(observer);
   observers_.push_back(observer);
   observer->subject_ = this;
@@ -109,7 +110,8 @@ void GlobalSetting::Notify(const std::string& key) {
   // walk a snapshot and skip whoever has left the list meanwhile.
   std::vector<GlobalSettingDel*> snapshot = observers_;
   for (GlobalSettingDel* o : snapshot)
-    if (std::find(observers_.begin(), observers_.end(), o) != observers_.end()) o->OnSettingChanged(key);
+    if (std::find(observers_.begin(), observers_.end(), o) != observers_.end())
+      o->OnSettingChanged(key);
 }
 
 bool GlobalSetting::IsAutoRun() const { return AutoRun::ForCurrentUser().IsOn(); }

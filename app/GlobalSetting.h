@@ -78,12 +78,12 @@ class GlobalSetting {
   bool lockwnd = false;          // window cannot be dragged
   int32_t lastwndposx = -1;      // screen pixels; -1 with lastwndposy -1 centres
   int32_t lastwndposy = -1;
-  int32_t hideside = 0;          // 0 none, 1 left, 2 top, 3 right
-  bool showline = true;          // grid lines
-  bool shownote = false;         // note texts in the cells
-  bool jiered = false;           // festival names in red
-  bool weekred = false;          // weekend days in red
-  int32_t lastwndsizex = 647;    // window size, pixels
+  int32_t hideside = 0;        // 0 none, 1 left, 2 top, 3 right
+  bool showline = true;        // grid lines
+  bool shownote = false;       // note texts in the cells
+  bool jiered = false;         // festival names in red
+  bool weekred = false;        // weekend days in red
+  int32_t lastwndsizex = 647;  // window size, pixels
   int32_t lastwndsizey = 552;
 
  private:

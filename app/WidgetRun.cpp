@@ -18,10 +18,10 @@
 #include "platform/SystemClipboard.h"
 #include "platform/WindowSystem.h"
 #include "records/NoteMgr.h"
-#include "ui/resources/CssTable.h"
 #include "ui/core/FactoryRegistry.h"
-#include "ui/resources/ResLoaderMgr.h"
 #include "ui/host/ThreadTask.h"
+#include "ui/resources/CssTable.h"
+#include "ui/resources/ResLoaderMgr.h"
 
 namespace vr {
 namespace {
@@ -123,7 +123,8 @@ const std::vector<Step>& StartSteps() {
          NoteMgr& records = GlobalNoteMgr();
          records.Load();
          records.RebuildToday();
-         GlobalTimeService().SetSecondHook([](const TimeRecord& now) { GlobalNoteMgr().CheckDue(now); });
+         GlobalTimeService().SetSecondHook(
+             [](const TimeRecord& now) { GlobalNoteMgr().CheckDue(now); });
          GlobalTimeService().SetNewDayHook(
              [](const TimeRecord& now) { GlobalNoteMgr().RebuildToday(now); });
          return true;

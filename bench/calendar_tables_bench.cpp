@@ -49,7 +49,8 @@ BENCHMARK(BM_LoadHolidayFile);
 
 void BM_BuildDayInfo_MonthWithDecorators(benchmark::State& state) {
   vr::LoadFestivals();
-  vr::SetDayInfoDecorators([](vr::DayInfo& info) { ShippedHolidays().Attach(info); }, vr::CollectFestivals);
+  vr::SetDayInfoDecorators([](vr::DayInfo& info) { ShippedHolidays().Attach(info); },
+                           vr::CollectFestivals);
   vr::DayInfo info{};
   for (auto _ : state) {
     for (int day = 1; day <= 31; ++day) {

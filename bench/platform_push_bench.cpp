@@ -90,7 +90,8 @@ void BM_PushFullFrame_PutImage(benchmark::State& state) {
   if (!st.window) return state.SkipWithError("no X server");
   Display* d = st.sys->GetDisplay();
   XVisualInfo info;
-  if (!XMatchVisualInfo(d, DefaultScreen(d), 32, TrueColor, &info)) return state.SkipWithError("no ARGB visual");
+  if (!XMatchVisualInfo(d, DefaultScreen(d), 32, TrueColor, &info))
+    return state.SkipWithError("no ARGB visual");
   X11BackBuffer buffer(d, info.visual, 32, /*tryShm=*/false);
   Paint(buffer.Surface(kWidth, kHeight), 1);
   Window xid = static_cast<Window>(st.window->Id());
@@ -132,7 +133,8 @@ void BM_IdleWindowLoop_OneSecond(benchmark::State& state) {
     wakes += st.sys->Dispatcher().WakeCount() - wakesBefore;
   }
   state.counters["ui_cpu_ms_per_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
-  state.counters["wakeups_per_s"] = benchmark::Counter(static_cast<double>(wakes), benchmark::Counter::kAvgIterations);
+  state.counters["wakeups_per_s"] =
+      benchmark::Counter(static_cast<double>(wakes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_IdleWindowLoop_OneSecond)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -88,7 +88,8 @@ class LargeFile {
     }
     sqlite3_finalize(birthday);
     sqlite3_stmt* flag = nullptr;
-    sqlite3_prepare_v2(db, "insert into FlagRecord(day,flag,attr) VALUES(?,?,0)", -1, &flag, nullptr);
+    sqlite3_prepare_v2(db, "insert into FlagRecord(day,flag,attr) VALUES(?,?,0)", -1, &flag,
+                       nullptr);
     for (int i = 0; i < kFlags; ++i) {
       sqlite3_bind_int(flag, 1, 20200101 + (i / 3) % 28 + (i / 84) % 12 * 100 + i / 1008 * 10000);
       sqlite3_bind_int(flag, 2, 1 + i % 3);
@@ -113,7 +114,8 @@ void BM_LoadLargeFile(benchmark::State& state) {
   for (auto _ : state) {
     vr::NoteMgr mgr(clock);
     const vr::OpenResult r = mgr.LoadFile(path);
-    if (r.status != vr::OpenStatus::Opened || mgr.Notes().size() != kNotes) state.SkipWithError("load failed");
+    if (r.status != vr::OpenStatus::Opened || mgr.Notes().size() != kNotes)
+      state.SkipWithError("load failed");
     benchmark::DoNotOptimize(mgr.Flags().size());
   }
 }

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "ui/core/FactoryRegistry.h"
+#include "ui/host/UIHeadlessHost.h"
 #include "ui/resources/LayoutBuilder.h"
 #include "ui/resources/ResLoaderMgr.h"
 #include "ui/resources/ResPack.h"
-#include "ui/host/UIHeadlessHost.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ void BM_BuildDocument200(benchmark::State& state) {
   Fixture fixture;
   auto host = vr::UIHeadlessHost::Create(647, 552);
   for (auto _ : state) {
-    vr::UIControl* root = vr::BuildFromDocument(vr::UIBuilder{host.get()}, host.get(), "xml\\bench.xml");
+    vr::UIControl* root =
+        vr::BuildFromDocument(vr::UIBuilder{host.get()}, host.get(), "xml\\bench.xml");
     benchmark::DoNotOptimize(root);
     root->RemoveSelf();
   }

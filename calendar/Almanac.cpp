@@ -85,7 +85,8 @@ std::unique_ptr<Almanac>& ProcessAlmanac() {
 }  // namespace
 
 void SetAlmanacFolder(const std::string& programFolder) {
-  ProcessAlmanac() = std::make_unique<Almanac>((std::filesystem::path(programFolder) / "yj.db").string());
+  ProcessAlmanac() =
+      std::make_unique<Almanac>((std::filesystem::path(programFolder) / "yj.db").string());
 }
 
 std::string LookupAlmanac(int year, int month, int day, std::string& yi, std::string& ji) {

@@ -7,7 +7,8 @@
 
 namespace vr {
 
-CalendarDataStatus LoadCalendarData(const std::string& programFolder, const std::string& dataFolder) {
+CalendarDataStatus LoadCalendarData(const std::string& programFolder,
+                                    const std::string& dataFolder) {
   CalendarDataStatus status;
   status.holidayFile = LoadHolidays(programFolder, dataFolder);
   const HolidayTable& holidays = Holidays();

@@ -11,7 +11,7 @@ constexpr const char* kBranches[] = {"子", "丑", "寅", "卯", "辰", "巳",
                                      "午", "未", "申", "酉", "戌", "亥"};
 constexpr const char* kZodiac[] = {"鼠", "牛", "虎", "兔", "龙", "蛇",
                                    "马", "羊", "猴", "鸡", "狗", "猪"};
-constexpr const char* kLunarMonths[] = {"正", "二", "三", "四", "五", "六",
+constexpr const char* kLunarMonths[] = {"正", "二", "三", "四", "五",   "六",
                                         "七", "八", "九", "十", "十一", "腊"};
 constexpr const char* kLunarDays[] = {
     "初一", "初二", "初三", "初四", "初五", "初六", "初七", "初八", "初九", "初十",

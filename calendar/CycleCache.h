@@ -36,7 +36,7 @@ class CycleCache {
   // terms[0] = the 冬至 opening the cycle, terms[3] = 立春, terms[24] = the
   // next 冬至; even indices are the major terms (中气).
   std::array<double, kTermCount> terms{};
-  std::array<double, 2> termsBefore{};  // 15.2 and 30.4 days before terms[0]
+  std::array<double, 2> termsBefore{};           // 15.2 and 30.4 days before terms[0]
   std::array<double, kNewMoonCount> newMoons{};  // newMoons[0] <= terms[0]
   std::array<int, kMonthCount> monthLength{};    // 29 or 30
   std::array<int, kMonthCount> monthName{};      // 0 = 十一月, 1 = 十二月, 2 = 正月 ... 12

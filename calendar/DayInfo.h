@@ -23,16 +23,16 @@ struct DayInfo {
   int32_t zodiac = -1;      // (lunarYear + 8) mod 12, 0 = 鼠; -1 while unset
   int32_t yearStem = 0;     // year pair changes at 立春; stem 0..9, branch 0..11
   int32_t yearBranch = 0;
-  int32_t monthStem = 0;    // month pair changes at each of the twelve 节
+  int32_t monthStem = 0;  // month pair changes at each of the twelve 节
   int32_t monthBranch = 0;
   int32_t dayStem = 0;
   int32_t dayBranch = 0;
-  const HolidayEntry* holiday = nullptr;  // public holiday falling on this date
-  const HolidayEntry* workDay = nullptr;  // swapped working day on this date
-  const HolidayEntry* restDay = nullptr;  // rest day on this date
+  const HolidayEntry* holiday = nullptr;   // public holiday falling on this date
+  const HolidayEntry* workDay = nullptr;   // swapped working day on this date
+  const HolidayEntry* restDay = nullptr;   // rest day on this date
   std::vector<const Festival*> festivals;  // in display order
-  int32_t solarTerm = -1;   // 0 = 冬至 .. 23 = 大雪, -1 for none
-  bool leapMonth = false;   // the day lies in a leap month
+  int32_t solarTerm = -1;                  // 0 = 冬至 .. 23 = 大雪, -1 for none
+  bool leapMonth = false;                  // the day lies in a leap month
 };
 
 }  // namespace vr

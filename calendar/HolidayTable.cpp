@@ -22,7 +22,8 @@ const HolidayEntry* FirstOn(const std::deque<HolidayEntry>& list, int32_t key) {
 // Appends one ScheduleDay per <Day> child of a Duty or Free section.
 void ReadDays(pugi::xml_node section, std::deque<ScheduleDay>& out) {
   for (pugi::xml_node day : section.children("Day"))
-    out.push_back({ParseLeadingInt(day.attribute("ID").value()), {}, ParseLeadingInt(day.child_value())});
+    out.push_back(
+        {ParseLeadingInt(day.attribute("ID").value()), {}, ParseLeadingInt(day.child_value())});
 }
 
 void ReadFests(pugi::xml_node section, std::deque<HolidayEntry>& out) {
@@ -45,7 +46,8 @@ int32_t ParseLeadingInt(std::string_view text) {
     value = value * 10 - (text[i] - '0');
     if (value < kMin) value = kMin - 1;  // stays below range however many digits follow
   }
-  if (negative) return value < kMin ? std::numeric_limits<int32_t>::min() : static_cast<int32_t>(value);
+  if (negative)
+    return value < kMin ? std::numeric_limits<int32_t>::min() : static_cast<int32_t>(value);
   if (-value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(-value);
 }

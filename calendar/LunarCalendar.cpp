@@ -70,8 +70,8 @@ void FillStemBranches(const CycleCache& c, double n, DayInfo& info) {
   int mk = FloorToInt((n - c.terms[0]) / 30.43685);
   if (mk < 0) mk = 0;
   if (mk < 12 && n >= c.terms[2 * mk + 1]) ++mk;
-  int64_t m = mk + static_cast<int64_t>(FloorToInt((c.terms[12] + 390) / kTropicalYear)) * 12 +
-              900000;
+  int64_t m =
+      mk + static_cast<int64_t>(FloorToInt((c.terms[12] + 390) / kTropicalYear)) * 12 + 900000;
   info.monthStem = static_cast<int32_t>(FloorMod(m, 10));
   info.monthBranch = static_cast<int32_t>(FloorMod(m, 12));
 
@@ -157,14 +157,16 @@ int WeekDay(int year, int month, int day) {
   // Before 1582-10-15 dates are Julian: count from the day number instead of
   // the Gregorian rule below (both agree from the switch on).
   if (static_cast<double>(year) * 372 + month * 31.0 + day < 588829) {
-    return static_cast<int>(FloorMod(static_cast<int64_t>(DayNumber(year, month, day)) + 9451546, 7));
+    return static_cast<int>(
+        FloorMod(static_cast<int64_t>(DayNumber(year, month, day)) + 9451546, 7));
   }
   int64_t y = year, m = month;
   if (m <= 2) {
     m += 12;
     y -= 1;
   }
-  int64_t v = day + 2 * m + FloorDiv(3 * (m + 1), 5) + y + FloorDiv(y, 4) - FloorDiv(y, 100) + FloorDiv(y, 400) + 1;
+  int64_t v = day + 2 * m + FloorDiv(3 * (m + 1), 5) + y + FloorDiv(y, 4) - FloorDiv(y, 100) +
+              FloorDiv(y, 400) + 1;
   return static_cast<int>(FloorMod(v, 7));
 }
 
@@ -172,9 +174,18 @@ bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 
 
 int DaysInMonth(int year, int month) {
   switch (month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;
-    case 2: return IsLeapYear(year) ? 29 : 28;
-    default: return 30;
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
+      return 31;
+    case 2:
+      return IsLeapYear(year) ? 29 : 28;
+    default:
+      return 30;
   }
 }
 

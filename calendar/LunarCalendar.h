@@ -54,12 +54,12 @@ void SetDayInfoDecorators(DayInfoDecorator holidays, DayInfoDecorator festivals)
 
 // ---- Names (UTF-8); out-of-range indices give an empty string --------------
 
-std::string StemName(int stem);                       // 0..9: 甲 .. 癸
-std::string BranchName(int branch);                   // 0..11: 子 .. 亥
-std::string StemBranchText(int stem, int branch);     // stem text, then branch text
-std::string ZodiacName(int zodiac);                   // 0..11: 鼠 .. 猪
-std::string LunarMonthName(int month);                // 1..12: 正 .. 腊 (no 月)
-std::string LunarDayName(int day);                    // 1..30: 初一 .. 三十
-std::string SolarTermName(int term);                  // 0..23: 冬至 .. 大雪
+std::string StemName(int stem);                    // 0..9: 甲 .. 癸
+std::string BranchName(int branch);                // 0..11: 子 .. 亥
+std::string StemBranchText(int stem, int branch);  // stem text, then branch text
+std::string ZodiacName(int zodiac);                // 0..11: 鼠 .. 猪
+std::string LunarMonthName(int month);             // 1..12: 正 .. 腊 (no 月)
+std::string LunarDayName(int day);                 // 1..30: 初一 .. 三十
+std::string SolarTermName(int term);               // 0..23: 冬至 .. 大雪
 
 }  // namespace vr

@@ -12,8 +12,8 @@ using astro::DeltaT;
 using astro::kPi;
 using astro::kPi2;
 
-constexpr double kJ2000 = 2451545;      // JD of day number 0
-constexpr double kOneThird = 1.0 / 3;   // Beijing time is UT + 8 h
+constexpr double kJ2000 = 2451545;              // JD of day number 0
+constexpr double kOneThird = 1.0 / 3;           // Beijing time is UT + 8 h
 constexpr double kHighPrecisionFrom = 2436935;  // JD of 1960-01-01
 
 // Fitted mean values: (JD base, period) pairs, then the final base that ends
@@ -39,32 +39,56 @@ constexpr double kTermFit[] = {
 
 // Published day corrections for the low-precision regime, compressed.
 constexpr const char* kNewMoonCorrectionsPacked =
-    "EqoFscDcrFpmEsF2DfFideFelFpFfFfFiaipqti1ksttikptikqckstekqttgkqttgkqteksttikptikq2fjstgjqttjkqttgkqt"
-    "ekstfkptikq2tijstgjiFkirFsAeACoFsiDaDiADc1AFbBfgdfikijFifegF1FhaikgFag1E2btaieeibggiffdeigFfqDfaiBkF"
-    "1kEaikhkigeidhhdiegcFfakF1ggkidbiaedksaFffckekidhhdhdikcikiakicjF1deedFhFccgicdekgiFbiaikcfi1kbFibef"
-    "gEgFdcFkFeFkdcfkF1kfkcickEiFkDacFiEfbiaejcFfffkhkdgkaiei1ehigikhdFikfckF1dhhdikcfgjikhfjicjicgiehdik"
-    "cikggcifgiejF1jkieFhegikggcikFegiegkfjebhigikggcikdgkaFkijcfkcikfkcifikiggkaeeigefkcdfcfkhkdgkegieid"
-    "hijcFfakhfgeidieidiegikhfkfckfcjbdehdikggikgkfkicjicjF1dbidikFiggcifgiejkiegkigcdiegfggcikdbgfgefjF1"
-    "kfegikggcikdgFkeeijcfkcikfkekcikdgkabhkFikaffcfkhkdgkegbiaekfkiakicjhfgqdq2fkiakgkfkhfkfcjiekgFebicg"
-    "gbedF1jikejbbbiakgbgkacgiejkijjgigfiakggfggcibFifjefjF1kfekdgjcibFeFkijcfkfhkfkeaieigekgbhkfikidfcje"
-    "aibgekgdkiffiffkiakF1jhbakgdki1dj1ikfkicjicjieeFkgdkicggkighdF1jfgkgfgbdkicggfggkidFkiekgijkeigfiski"
-    "ggfaidheigF1jekijcikickiggkidhhdbgcfkFikikhkigeidieFikggikhkffaffijhidhhakgdkhkijF1kiakF1kfheakgdkif"
-    "iggkigicjiejkieedikgdfcggkigieeiejfgkgkigbgikicggkiaideeijkefjeijikhkiggkiaidheigcikaikffikijgkiahi1"
-    "hhdikgjfifaakekighie1hiaikggikhkffakicjhiahaikggikhkijF1kfejfeFhidikggiffiggkigicjiekgieeigikggiffig"
-    "gkidheigkgfjkeigiegikifiggkidhedeijcfkFikikhkiggkidhh1ehigcikaffkhkiggkidhh1hhigikekfiFkFikcidhh1hit"
-    "cikggikhkfkicjicghiediaikggikhkijbjfejfeFhaikggifikiggkigiejkikgkgieeigikggiffiggkigieeigekijcijikgg"
-    "ifikiggkideedeijkefkfckikhkiggkidhh1ehijcikaffkhkiggkidhh1hhigikhkikFikfckcidhh1hiaikgjikhfjicjicgie"
-    "hdikcikggifikigiejfejkieFhegikggifikiggfghigkfjeijkhigikggifikiggkigieeijcijcikfksikifikiggkidehdeij"
-    "cfdckikhkiggkhghh1ehijikifffffkhsFngErD1pAfBoDd1BlEtFqA2AqoEpDqElAEsEeB2BmADlDkqBtC1FnEpDqnEmFsFsAFn"
-    "llBbFmDsDiCtDmAB2BmtCgpEplCpAEiBiEoFqFtEqsDcCnFtADnFlEgdkEgmEtEsCtDmADqFtAFrAtEcCqAE1BoFqC1F1DrFtBmF"
-    "tAC2ACnFaoCgADcADcCcFfoFtDlAFgmFqBq2bpEoAEmkqnEeCtAE1bAEqgDfFfCrgEcBrACfAAABqAAB1AAClEnFeCtCgAADqDoB"
-    "mtAAACbFiAAADsEtBqAB2FsDqpFqEmFsCeDtFlCeDtoEpClEqAAFrAFoCgFmFsFqEnAEcCqFeCtFtEnAEeFtAAEkFnErAABbFkAD"
+    "EqoFscDcrFpmEsF2DfFideFelFpFfFfFiaipqti1ksttikptikqckstekqttgkqttgkqteksttikptikq2fjstgjqttjkq"
+    "ttgkqt"
+    "ekstfkptikq2tijstgjiFkirFsAeACoFsiDaDiADc1AFbBfgdfikijFifegF1FhaikgFag1E2btaieeibggiffdeigFfqD"
+    "faiBkF"
+    "1kEaikhkigeidhhdiegcFfakF1ggkidbiaedksaFffckekidhhdhdikcikiakicjF1deedFhFccgicdekgiFbiaikcfi1k"
+    "bFibef"
+    "gEgFdcFkFeFkdcfkF1kfkcickEiFkDacFiEfbiaejcFfffkhkdgkaiei1ehigikhdFikfckF1dhhdikcfgjikhfjicjicg"
+    "iehdik"
+    "cikggcifgiejF1jkieFhegikggcikFegiegkfjebhigikggcikdgkaFkijcfkcikfkcifikiggkaeeigefkcdfcfkhkdgk"
+    "egieid"
+    "hijcFfakhfgeidieidiegikhfkfckfcjbdehdikggikgkfkicjicjF1dbidikFiggcifgiejkiegkigcdiegfggcikdbgf"
+    "gefjF1"
+    "kfegikggcikdgFkeeijcfkcikfkekcikdgkabhkFikaffcfkhkdgkegbiaekfkiakicjhfgqdq2fkiakgkfkhfkfcjiekg"
+    "Febicg"
+    "gbedF1jikejbbbiakgbgkacgiejkijjgigfiakggfggcibFifjefjF1kfekdgjcibFeFkijcfkfhkfkeaieigekgbhkfik"
+    "idfcje"
+    "aibgekgdkiffiffkiakF1jhbakgdki1dj1ikfkicjicjieeFkgdkicggkighdF1jfgkgfgbdkicggfggkidFkiekgijkei"
+    "gfiski"
+    "ggfaidheigF1jekijcikickiggkidhhdbgcfkFikikhkigeidieFikggikhkffaffijhidhhakgdkhkijF1kiakF1kfhea"
+    "kgdkif"
+    "iggkigicjiejkieedikgdfcggkigieeiejfgkgkigbgikicggkiaideeijkefjeijikhkiggkiaidheigcikaikffikijg"
+    "kiahi1"
+    "hhdikgjfifaakekighie1hiaikggikhkffakicjhiahaikggikhkijF1kfejfeFhidikggiffiggkigicjiekgieeigikg"
+    "giffig"
+    "gkidheigkgfjkeigiegikifiggkidhedeijcfkFikikhkiggkidhh1ehigcikaffkhkiggkidhh1hhigikekfiFkFikcid"
+    "hh1hit"
+    "cikggikhkfkicjicghiediaikggikhkijbjfejfeFhaikggifikiggkigiejkikgkgieeigikggiffiggkigieeigekijc"
+    "ijikgg"
+    "ifikiggkideedeijkefkfckikhkiggkidhh1ehijcikaffkhkiggkidhh1hhigikhkikFikfckcidhh1hiaikgjikhfjic"
+    "jicgie"
+    "hdikcikggifikigiejfejkieFhegikggifikiggfghigkfjeijkhigikggifikiggkigieeijcijcikfksikifikiggkid"
+    "ehdeij"
+    "cfdckikhkiggkhghh1ehijikifffffkhsFngErD1pAfBoDd1BlEtFqA2AqoEpDqElAEsEeB2BmADlDkqBtC1FnEpDqnEmF"
+    "sFsAFn"
+    "llBbFmDsDiCtDmAB2BmtCgpEplCpAEiBiEoFqFtEqsDcCnFtADnFlEgdkEgmEtEsCtDmADqFtAFrAtEcCqAE1BoFqC1F1D"
+    "rFtBmF"
+    "tAC2ACnFaoCgADcADcCcFfoFtDlAFgmFqBq2bpEoAEmkqnEeCtAE1bAEqgDfFfCrgEcBrACfAAABqAAB1AAClEnFeCtCgA"
+    "ADqDoB"
+    "mtAAACbFiAAADsEtBqAB2FsDqpFqEmFsCeDtFlCeDtoEpClEqAAFrAFoCgFmFsFqEnAEcCqFeCtFtEnAEeFtAAEkFnErAA"
+    "BbFkAD"
     "nAAeCtFeAfBoAEpFtAABtFqAApDcCGJ";
 constexpr const char* kTermCorrectionsPacked =
-    "FrcFs22AFsckF2tsDtFqEtF1posFdFgiFseFtmelpsEfhkF2anmelpFlF1ikrotcnEqEq2FfqmcDsrFor22FgFrcgDscFs22FgEe"
-    "FtE2sfFs22sCoEsaF2tsD1FpeE2eFsssEciFsFnmelpFcFhkF2tcnEqEpFgkrotcnEqrEtFermcDsrE222FgBmcmr22DaEfnaF22"
-    "2sD1FpeForeF2tssEfiFpEoeFssD1iFstEqFppDgFstcnEqEpFg11FscnEqrAoAF2ClAEsDmDtCtBaDlAFbAEpAAAAAD2FgBiBqo"
-    "BbnBaBoAAAAAAAEgDqAdBqAFrBaBoACdAAf1AACgAAAeBbCamDgEifAE2AABa1C1BgFdiAAACoCeE1ADiEifDaAEqAAFe1AcFbcA"
+    "FrcFs22AFsckF2tsDtFqEtF1posFdFgiFseFtmelpsEfhkF2anmelpFlF1ikrotcnEqEq2FfqmcDsrFor22FgFrcgDscFs"
+    "22FgEe"
+    "FtE2sfFs22sCoEsaF2tsD1FpeE2eFsssEciFsFnmelpFcFhkF2tcnEqEpFgkrotcnEqrEtFermcDsrE222FgBmcmr22DaE"
+    "fnaF22"
+    "2sD1FpeForeF2tssEfiFpEoeFssD1iFstEqFppDgFstcnEqEpFg11FscnEqrAoAF2ClAEsDmDtCtBaDlAFbAEpAAAAAD2F"
+    "gBiBqo"
+    "BbnBaBoAAAAAAAEgDqAdBqAFrBaBoACdAAf1AACgAAAeBbCamDgEifAE2AABa1C1BgFdiAAACoCeE1ADiEifDaAEqAAFe1"
+    "AcFbcA"
     "AAAAF1iFaAAACpACmFmAAAAAAAACrDaAAADG0";
 
 // Seconds of a civil day near midnight where the fast inverse is not trusted.
@@ -104,11 +128,10 @@ double TermLow(double w) {
   t -= (53 * t * t + 334116 * std::cos(4.67 + 628.307585 * t) +
         2061 * std::cos(2.678 + 628.3076 * t) * t) /
        v / 10000000;
-  double l = 48950621.66 + 6283319653.318 * t + 53 * t * t +
-             334166 * std::cos(4.669257 + 628.307585 * t) +
-             3489 * std::cos(4.6261 + 1256.61517 * t) +
-             2060.6 * std::cos(2.67823 + 628.307585 * t) * t - 994 -
-             834 * std::sin(2.1824 - 33.75705 * t);
+  double l =
+      48950621.66 + 6283319653.318 * t + 53 * t * t + 334166 * std::cos(4.669257 + 628.307585 * t) +
+      3489 * std::cos(4.6261 + 1256.61517 * t) + 2060.6 * std::cos(2.67823 + 628.307585 * t) * t -
+      994 - 834 * std::sin(2.1824 - 33.75705 * t);
   t -= (l / 10000000 - w) / 628.332 + (32 * (t + 1.8) * (t + 1.8) - 20) / 86400 / 36525;
   return t * 36525 + kOneThird;
 }
@@ -147,24 +170,37 @@ std::string DecompressCorrections(std::string_view compressed) {
     char code;
     const char* digits;
   } kCodes[] = {
-      {'J', "00"},         {'I', "000"},        {'H', "0000"},       {'G', "00000"},
-      {'t', "02"},         {'s', "002"},        {'r', "0002"},       {'q', "00002"},
-      {'p', "000002"},     {'o', "0000002"},    {'n', "00000002"},   {'m', "000000002"},
-      {'l', "0000000002"}, {'k', "01"},         {'j', "0101"},       {'i', "001"},
-      {'h', "001001"},     {'g', "0001"},       {'f', "00001"},      {'e', "000001"},
-      {'d', "0000001"},    {'c', "00000001"},   {'b', "000000001"},  {'a', "0000000001"},
+      {'J', "00"},         {'I', "000"},      {'H', "0000"},      {'G', "00000"},
+      {'t', "02"},         {'s', "002"},      {'r', "0002"},      {'q', "00002"},
+      {'p', "000002"},     {'o', "0000002"},  {'n', "00000002"},  {'m', "000000002"},
+      {'l', "0000000002"}, {'k', "01"},       {'j', "0101"},      {'i', "001"},
+      {'h', "001001"},     {'g', "0001"},     {'f', "00001"},     {'e', "000001"},
+      {'d', "0000001"},    {'c', "00000001"}, {'b', "000000001"}, {'a', "0000000001"},
   };
   std::string out;
   out.reserve(compressed.size() * 8);
   for (char ch : compressed) {
     switch (ch) {
-      case 'A': out.append(60, '0'); continue;
-      case 'B': out.append(50, '0'); continue;
-      case 'C': out.append(40, '0'); continue;
-      case 'D': out.append(30, '0'); continue;
-      case 'E': out.append(20, '0'); continue;
-      case 'F': out.append(10, '0'); continue;
-      default: break;
+      case 'A':
+        out.append(60, '0');
+        continue;
+      case 'B':
+        out.append(50, '0');
+        continue;
+      case 'C':
+        out.append(40, '0');
+        continue;
+      case 'D':
+        out.append(30, '0');
+        continue;
+      case 'E':
+        out.append(20, '0');
+        continue;
+      case 'F':
+        out.append(10, '0');
+        continue;
+      default:
+        break;
     }
     const char* digits = nullptr;
     for (const auto& c : kCodes) {
@@ -208,7 +244,8 @@ Regime RegimeOf(LunarEvent kind) {
   const bool term = kind == LunarEvent::Term;
   Regime r;
   r.fit = term ? kTermFit : kNewMoonFit;
-  r.fitSize = term ? static_cast<int>(std::size(kTermFit)) : static_cast<int>(std::size(kNewMoonFit));
+  r.fitSize =
+      term ? static_cast<int>(std::size(kTermFit)) : static_cast<int>(std::size(kNewMoonFit));
   r.pc = term ? 7 : 14;
   r.f1 = r.fit[0] - r.pc;
   r.f2 = r.fit[r.fitSize - 1] - r.pc;

@@ -48,7 +48,8 @@ CURLcode AddExtraCa(CURL*, void* sslCtx, void* caFile) {
 // (the CA callback reads its caFile during the transfer).
 void SetCommonOptions(CURL* h, const std::string& url, const NetSettings& settings) {
   // Builds without c-ares refuse this option; the system resolver then answers.
-  if (!settings.dnsServers.empty()) curl_easy_setopt(h, CURLOPT_DNS_SERVERS, settings.dnsServers.c_str());
+  if (!settings.dnsServers.empty())
+    curl_easy_setopt(h, CURLOPT_DNS_SERVERS, settings.dnsServers.c_str());
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // resolver timeouts must not raise signals in workers
   curl_easy_setopt(h, CURLOPT_POST, 0L);
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
@@ -58,7 +59,8 @@ void SetCommonOptions(CURL* h, const std::string& url, const NetSettings& settin
   if (!settings.caFile.empty()) {
     curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &settings.caFile);
     if (curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &AddExtraCa) != CURLE_OK)
-      curl_easy_setopt(h, CURLOPT_CAINFO, settings.caFile.c_str());  // TLS back end without the hook
+      curl_easy_setopt(h, CURLOPT_CAINFO,
+                       settings.caFile.c_str());  // TLS back end without the hook
   }
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, kHttpMaxRedirects);
@@ -147,7 +149,8 @@ class TempFile {
     if (replace) {
       moved = rename(path_.c_str(), destination.c_str()) == 0;
     } else {
-      moved = renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0;
+      moved =
+          renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0;
       if (!moved && (errno == EINVAL || errno == ENOSYS)) {  // file system without the flag
         moved = link(path_.c_str(), destination.c_str()) == 0;
         if (moved) unlink(path_.c_str());
@@ -179,7 +182,8 @@ size_t WriteToTemp(char* data, size_t size, size_t count, void* ctx) {
   return static_cast<DownloadContext*>(ctx)->file->Write(data, size * count);
 }
 
-int ProgressShim(void* ctx, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
+int ProgressShim(void* ctx, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
+                 curl_off_t ulNow) {
   auto* c = static_cast<DownloadContext*>(ctx);
   if (c->stop && c->stop->load()) return 1;
   if (!c->progress) return 0;
@@ -191,8 +195,8 @@ struct DownloadRequest {
   DownloadProgressFn progress = nullptr;
   int32_t user = 0;
   const std::atomic<bool>* stop = nullptr;
-  bool replace = false;        // may overwrite an existing destination
-  bool requireBytes = false;   // an empty answer does not count as a file
+  bool replace = false;       // may overwrite an existing destination
+  bool requireBytes = false;  // an empty answer does not count as a file
 };
 
 // One attempt, no retry: GET into a temporary file, then into place.
@@ -230,7 +234,8 @@ std::optional<curl_off_t> RemoteLength(const std::string& url) {
   curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, &Discard);  // never onto stdout
   if (curl_easy_perform(h.get()) != CURLE_OK) return std::nullopt;
   curl_off_t length = -1;
-  if (curl_easy_getinfo(h.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) length = -1;
+  if (curl_easy_getinfo(h.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
+    length = -1;
   return length;
 }
 
@@ -262,7 +267,8 @@ bool HttpGet(const std::string& url, std::string& body) {
   return false;
 }
 
-bool HttpDownload(const std::string& url, DownloadProgressFn progress, int32_t user, const std::string& path) {
+bool HttpDownload(const std::string& url, DownloadProgressFn progress, int32_t user,
+                  const std::string& path) {
   if (Exists(path)) return false;
   DownloadRequest req;
   req.progress = progress;
@@ -270,7 +276,8 @@ bool HttpDownload(const std::string& url, DownloadProgressFn progress, int32_t u
   return Download(url, path, req);
 }
 
-bool HttpEnsureFile(const std::string& path, const std::string& url, const std::atomic<bool>* stop) {
+bool HttpEnsureFile(const std::string& path, const std::string& url,
+                    const std::atomic<bool>* stop) {
   DownloadRequest req;
   req.stop = stop;
   if (!Exists(path)) return Download(url, path, req);

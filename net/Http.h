@@ -38,13 +38,15 @@ bool HttpGet(const std::string& url, std::string& body);
 // made, when `path` already exists. The data goes to a temporary "<path>.*.tmp"
 // file that becomes `path` only after a complete 200-299 answer, so a failed,
 // refused or aborted transfer leaves neither `path` nor a temporary file.
-bool HttpDownload(const std::string& url, DownloadProgressFn progress, int32_t user, const std::string& path);
+bool HttpDownload(const std::string& url, DownloadProgressFn progress, int32_t user,
+                  const std::string& path);
 
 // Makes sure `path` holds the file at `url`. A present file is kept when a
 // header-only request reports a positive length for it. When the server
 // answers without a usable length, the file is fetched again and replaces the
 // present one only when the new copy is complete and not empty. A missing file
 // is downloaded. A set `*stop` aborts a running download.
-bool HttpEnsureFile(const std::string& path, const std::string& url, const std::atomic<bool>* stop = nullptr);
+bool HttpEnsureFile(const std::string& path, const std::string& url,
+                    const std::atomic<bool>* stop = nullptr);
 
 }  // namespace vr

@@ -59,11 +59,21 @@ bool IsValidUtf8(const std::string& s) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     size_t n;
     uint32_t cp;
-    if (c < 0x80) { ++i; continue; }
-    if (c >= 0xC2 && c <= 0xDF) { n = 1; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { n = 2; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { n = 3; cp = c & 0x07; }
-    else return false;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if (c >= 0xC2 && c <= 0xDF) {
+      n = 1;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 2;
+      cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 3;
+      cp = c & 0x07;
+    } else
+      return false;
     if (i + n >= s.size()) return false;  // truncated sequence
     for (size_t k = 1; k <= n; ++k) {
       unsigned char d = static_cast<unsigned char>(s[i + k]);
@@ -172,9 +182,9 @@ ParsedLine ParseLine(const std::string& text) {
 }
 
 struct Location {
-  std::optional<size_t> section;   // line index of the first matching header
-  std::optional<size_t> key;       // line index of the first matching entry in it
-  size_t lastEntryOrHeader = 0;    // where a new key of the section goes after
+  std::optional<size_t> section;  // line index of the first matching header
+  std::optional<size_t> key;      // line index of the first matching entry in it
+  size_t lastEntryOrHeader = 0;   // where a new key of the section goes after
 };
 
 Location Find(const IniDoc& doc, const std::string& section, const std::string& key) {
@@ -204,7 +214,8 @@ std::optional<std::string> FindValue(const std::string& path, const std::string&
   Location loc = Find(doc, section, key);
   if (!loc.key) return std::nullopt;
   std::string v = Trim(ParseLine(doc.lines[*loc.key].text).value);
-  if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) v = v.substr(1, v.size() - 2);
+  if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0])
+    v = v.substr(1, v.size() - 2);
   return CutCodePoints(v, kIniMaxValueChars);
 }
 
@@ -220,7 +231,8 @@ std::string DefaultEol(const IniDoc& doc) {
   return "\n";
 }
 
-void Apply(IniDoc& doc, const std::string& section, const std::string& key, const std::string& value) {
+void Apply(IniDoc& doc, const std::string& section, const std::string& key,
+           const std::string& value) {
   Location loc = Find(doc, section, key);
   std::string eol = DefaultEol(doc);
   if (loc.key) {
@@ -254,8 +266,8 @@ std::string OneLine(const std::string& value) {
 
 }  // namespace
 
-std::string ReadIniString(const std::string& path, const std::string& section, const std::string& key,
-                          const std::string& fallback) {
+std::string ReadIniString(const std::string& path, const std::string& section,
+                          const std::string& key, const std::string& fallback) {
   std::optional<std::string> v = FindValue(path, section, key);
   return v ? *v : fallback;
 }
@@ -285,7 +297,8 @@ bool WriteIniString(const std::string& path, const std::string& section, const s
   return WriteFileAtomically(path, Serialize(doc));
 }
 
-bool WriteIniInt(const std::string& path, const std::string& section, const std::string& key, int32_t value) {
+bool WriteIniInt(const std::string& path, const std::string& section, const std::string& key,
+                 int32_t value) {
   return WriteIniString(path, section, key, std::to_string(value));
 }
 

@@ -22,8 +22,8 @@ inline constexpr size_t kIniMaxFileBytes = 4u << 20;
 
 // The value of `key`, or `fallback` when the key is absent. An empty value is
 // returned as it is.
-std::string ReadIniString(const std::string& path, const std::string& section, const std::string& key,
-                          const std::string& fallback);
+std::string ReadIniString(const std::string& path, const std::string& section,
+                          const std::string& key, const std::string& fallback);
 
 // The leading decimal integer of the value (blanks and one sign allowed before
 // the digits; no digits reads 0; out-of-range values saturate). `fallback`
@@ -42,6 +42,7 @@ bool WriteIniString(const std::string& path, const std::string& section, const s
                     const std::string& value);
 
 // Writes "%d" of `value`.
-bool WriteIniInt(const std::string& path, const std::string& section, const std::string& key, int32_t value);
+bool WriteIniInt(const std::string& path, const std::string& section, const std::string& key,
+                 int32_t value);
 
 }  // namespace vr

@@ -26,7 +26,9 @@ struct WinRect {
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
   bool IsEmpty() const { return right <= left || bottom <= top; }
-  bool Contains(WinPoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+  bool Contains(WinPoint p) const {
+    return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+  }
   WinRect Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
   // Empty results come out as all zeros.
   static WinRect Intersect(const WinRect& a, const WinRect& b) {
@@ -68,7 +70,19 @@ inline constexpr uint32_t kSuper = 0x200;
 
 enum class MouseButton { kNone, kLeft, kRight, kMiddle };
 
-enum class PointerShape { kArrow, kIBeam, kWait, kCross, kHand, kSizeWE, kSizeNS, kSizeNWSE, kSizeNESW, kSizeAll, kNo };
+enum class PointerShape {
+  kArrow,
+  kIBeam,
+  kWait,
+  kCross,
+  kHand,
+  kSizeWE,
+  kSizeNS,
+  kSizeNWSE,
+  kSizeNESW,
+  kSizeAll,
+  kNo
+};
 
 // Stacking layer of a top-level window: kAbove is "topmost", kBelow sits
 // under ordinary windows (a desktop widget).
@@ -82,15 +96,15 @@ enum class WindowKind { kNormal, kDialog, kUtility, kPopupMenu, kTooltip, kSplas
 // manager: the UI draws its own frame.
 struct WindowParams {
   WinRect bounds = WinRect::FromXYWH(0, 0, 100, 100);  // screen coordinates
-  bool perPixelAlpha = true;      // an ARGB window when the screen offers one
+  bool perPixelAlpha = true;                           // an ARGB window when the screen offers one
   WindowKind kind = WindowKind::kNormal;
   WindowLayer layer = WindowLayer::kNormal;
-  uint64_t owner = 0;             // Id() of the owner window, 0 for none
+  uint64_t owner = 0;  // Id() of the owner window, 0 for none
   bool skipTaskbar = false;
   bool skipPager = false;
-  bool sticky = false;            // on every virtual desktop
-  bool acceptsFocus = true;       // false: clicks never activate it (tool windows)
-  const char* title = "";         // UTF-8
+  bool sticky = false;       // on every virtual desktop
+  bool acceptsFocus = true;  // false: clicks never activate it (tool windows)
+  const char* title = "";    // UTF-8
 };
 
 }  // namespace vr

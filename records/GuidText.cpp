@@ -7,7 +7,8 @@
 namespace vr {
 
 std::string FormatGuid(const unsigned char (&b)[16]) {
-  const unsigned data1 = (unsigned{b[0]} << 24) | (unsigned{b[1]} << 16) | (unsigned{b[2]} << 8) | b[3];
+  const unsigned data1 =
+      (unsigned{b[0]} << 24) | (unsigned{b[1]} << 16) | (unsigned{b[2]} << 8) | b[3];
   const unsigned data2 = (unsigned{b[4]} << 8) | b[5];
   const unsigned data3 = (unsigned{b[6]} << 8) | b[7];
   char buf[40];

@@ -19,9 +19,10 @@ void NotifyAll(const std::vector<Observer*>& observers, Call call) {
 }
 
 template <class T, class Pred>
-typename std::vector<std::unique_ptr<T>>::const_iterator FindIn(const std::vector<std::unique_ptr<T>>& list,
-                                                                Pred pred) {
-  return std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<T>& r) { return pred(*r); });
+typename std::vector<std::unique_ptr<T>>::const_iterator FindIn(
+    const std::vector<std::unique_ptr<T>>& list, Pred pred) {
+  return std::find_if(list.begin(), list.end(),
+                      [&](const std::unique_ptr<T>& r) { return pred(*r); });
 }
 
 // Takes the record out of its list, keeping the order of the rest.

@@ -67,7 +67,8 @@ std::string CorruptCopyName(const std::string& path, const TimeRecord& now) {
                 now.hour, now.minute, now.second);
   const std::string base = path + ".corrupt-" + stamp;
   std::string name = base;
-  for (int n = 2; Exists(name) || Exists(name + "-journal"); ++n) name = base + "-" + std::to_string(n);
+  for (int n = 2; Exists(name) || Exists(name + "-journal"); ++n)
+    name = base + "-" + std::to_string(n);
   return name;
 }
 
@@ -133,7 +134,8 @@ RecordsStore::Attempt RecordsStore::TryOpen(const std::string& path, const TimeR
 
 RecordsStore::Attempt RecordsStore::CheckShapes() {
   for (const TableQuery& t : kTables) {
-    SqliteStatement kind = conn_.Prepare("SELECT type FROM sqlite_master WHERE name=? COLLATE NOCASE");
+    SqliteStatement kind =
+        conn_.Prepare("SELECT type FROM sqlite_master WHERE name=? COLLATE NOCASE");
     kind.Bind(1, std::string_view(t.table));
     if (!kind.NextRow()) {
       if (kind.Failed()) return Classify(kind.ErrorCode());
@@ -151,7 +153,8 @@ RecordsStore::Attempt RecordsStore::CreateTables() {
   for (const char* sql : kCreateStatements) {
     // A read-only file still loads (writes will then report failure), so only
     // damage stops here.
-    if (!conn_.Exec(sql) && Classify(conn_.ErrorCode()) == Attempt::Damaged) return Attempt::Damaged;
+    if (!conn_.Exec(sql) && Classify(conn_.ErrorCode()) == Attempt::Damaged)
+      return Attempt::Damaged;
   }
   return Attempt::Ok;
 }
@@ -173,7 +176,8 @@ RecordsStore::Attempt RecordsStore::ReadTables(const TimeRecord& now, LoadedReco
   const Attempt steps[] = {
       read(kTables[0].select,
            [&](RowTexts r) {
-             if (auto n = NoteFromRow(r, now)) out.notes.push_back(std::make_unique<NoteData>(std::move(*n)));
+             if (auto n = NoteFromRow(r, now))
+               out.notes.push_back(std::make_unique<NoteData>(std::move(*n)));
            }),
       read(kTables[1].select,
            [&](RowTexts r) {
@@ -185,7 +189,8 @@ RecordsStore::Attempt RecordsStore::ReadTables(const TimeRecord& now, LoadedReco
            }),
       read(kTables[3].select,
            [&](RowTexts r) {
-             if (auto p = PassFromRow(r)) out.passes.push_back(std::make_unique<PassData>(std::move(*p)));
+             if (auto p = PassFromRow(r))
+               out.passes.push_back(std::make_unique<PassData>(std::move(*p)));
            }),
       read(kTables[4].select,
            [&](RowTexts r) {

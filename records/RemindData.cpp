@@ -6,21 +6,31 @@ namespace vr {
 
 int64_t RemindData::LeadSeconds(int32_t remind) {
   switch (remind) {
-    case kAtTime: return 0;
-    case kFiveMinutesBefore: return 300;
-    case kFifteenMinutesBefore: return 900;
-    case kThirtyMinutesBefore: return 1800;
-    case kSixtyMinutesBefore: return 3600;
-    default: return -1;
+    case kAtTime:
+      return 0;
+    case kFiveMinutesBefore:
+      return 300;
+    case kFifteenMinutesBefore:
+      return 900;
+    case kThirtyMinutesBefore:
+      return 1800;
+    case kSixtyMinutesBefore:
+      return 3600;
+    default:
+      return -1;
   }
 }
 
 int RemindData::DayBeforeHour(int32_t remind) {
   switch (remind) {
-    case kDayBeforeAt9: return 9;
-    case kDayBeforeAt12: return 12;
-    case kDayBeforeAt18: return 18;
-    default: return -1;
+    case kDayBeforeAt9:
+      return 9;
+    case kDayBeforeAt12:
+      return 12;
+    case kDayBeforeAt18:
+      return 18;
+    default:
+      return -1;
   }
 }
 

@@ -6,8 +6,8 @@ namespace vr {
 namespace {
 
 bool IsDue(const TimeRecord& at, const TimeRecord& now) {
-  return at.year == now.year && at.month == now.month && at.day == now.day &&
-         at.hour == now.hour && at.minute == now.minute && now.second >= at.second;
+  return at.year == now.year && at.month == now.month && at.day == now.day && at.hour == now.hour &&
+         at.minute == now.minute && now.second >= at.second;
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ void SqliteConnection::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(
 SqliteConnection SqliteConnection::Open(const std::string& path) {
   SqliteConnection conn;
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   conn.db_.reset(raw);  // a handle is returned even on failure and must be closed
   if (rc != SQLITE_OK) {
     conn.error_ = rc & 0xFF;

@@ -8,8 +8,9 @@ void SqliteStatement::Finalizer::operator()(sqlite3_stmt* stmt) const { sqlite3_
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) {
   sqlite3_stmt* raw = nullptr;
-  const int rc = db ? sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr)
-                    : SQLITE_MISUSE;
+  const int rc =
+      db ? sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr)
+         : SQLITE_MISUSE;
   stmt_.reset(raw);
   if (rc != SQLITE_OK || !raw) error_ = rc != SQLITE_OK ? (rc & 0xFF) : SQLITE_ERROR;
 }
@@ -18,8 +19,8 @@ bool SqliteStatement::Bind(int index, std::string_view text) {
   if (!stmt_) return false;
   // An empty view may have no storage; bind a real empty text, never NULL.
   const char* data = text.data() ? text.data() : "";
-  const int rc = sqlite3_bind_text(stmt_.get(), index, data, static_cast<int>(text.size()),
-                                   SQLITE_TRANSIENT);
+  const int rc =
+      sqlite3_bind_text(stmt_.get(), index, data, static_cast<int>(text.size()), SQLITE_TRANSIENT);
   if (rc != SQLITE_OK) error_ = rc & 0xFF;
   return rc == SQLITE_OK;
 }

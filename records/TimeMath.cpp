@@ -9,12 +9,12 @@ constexpr int64_t kSecondsPerDay = 86400;
 void CivilFromDays(int64_t z, int& year, int& month, int& day) {
   z += 719468;
   const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;                                   // [0, 146096]
+  const int64_t doe = z - era * 146097;                                       // [0, 146096]
   const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);            // [0, 365]
-  const int64_t mp = (5 * doy + 2) / 153;                                 // [0, 11], March first
-  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);                   // [1, 31]
-  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);                    // [1, 12]
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                // [0, 365]
+  const int64_t mp = (5 * doy + 2) / 153;                // [0, 11], March first
+  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);  // [1, 31]
+  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);   // [1, 12]
   year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
 }
 
@@ -25,9 +25,9 @@ bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 
 int64_t DaysFromCivil(int year, int month, int day) {
   const int64_t y = static_cast<int64_t>(year) - (month <= 2 ? 1 : 0);
   const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;                                            // [0, 399]
+  const int64_t yoe = y - era * 400;                                                  // [0, 399]
   const int64_t doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;  // [0, 365]
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;                   // [0, 146096]
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;                          // [0, 146096]
   return era * 146097 + doe - 719468;
 }
 

@@ -171,8 +171,8 @@ std::string CsvRow(const DayInfo& info) {
                 info.lunarDay, info.zodiac, info.yearStem, info.yearBranch, info.monthStem,
                 info.monthBranch, info.dayStem, info.dayBranch, info.solarTerm) +
          "," + CsvField(CellText(info)) + "," + CsvField(FestivalList(info, ";")) + "," +
-         CsvField(info.holiday ? info.holiday->desc : std::string()) + (info.restDay ? ",1" : ",0") +
-         (info.workDay ? ",1" : ",0");
+         CsvField(info.holiday ? info.holiday->desc : std::string()) +
+         (info.restDay ? ",1" : ",0") + (info.workDay ? ",1" : ",0");
 }
 
 }  // namespace vr::cal

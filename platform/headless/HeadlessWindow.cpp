@@ -7,8 +7,8 @@
 
 namespace vr {
 
-HeadlessWindow::HeadlessWindow(HeadlessWindowSystem& system, uint64_t id, const WindowParams& params,
-                               WindowHandler& handler)
+HeadlessWindow::HeadlessWindow(HeadlessWindowSystem& system, uint64_t id,
+                               const WindowParams& params, WindowHandler& handler)
     : system_(system),
       handler_(handler),
       id_(id),
@@ -100,7 +100,8 @@ bool HeadlessWindow::HasCapture() const { return system_.capture_ == id_; }
 
 cairo_surface_t* HeadlessWindow::BackBuffer() {
   int w = std::max(0, bounds_.Width()), h = std::max(0, bounds_.Height());
-  if (back_ && cairo_image_surface_get_width(back_) == w && cairo_image_surface_get_height(back_) == h)
+  if (back_ && cairo_image_surface_get_width(back_) == w &&
+      cairo_image_surface_get_height(back_) == h)
     return back_;
   if (back_) cairo_surface_destroy(back_);
   back_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -116,7 +117,8 @@ void HeadlessWindow::Present(const WinRect& rect) {
   int w = cairo_image_surface_get_width(back_), h = cairo_image_surface_get_height(back_);
   WinRect r = WinRect::Intersect(rect, WinRect{0, 0, w, h});
   if (r.IsEmpty()) return;
-  if (!screen_ || cairo_image_surface_get_width(screen_) != w || cairo_image_surface_get_height(screen_) != h) {
+  if (!screen_ || cairo_image_surface_get_width(screen_) != w ||
+      cairo_image_surface_get_height(screen_) != h) {
     if (screen_) cairo_surface_destroy(screen_);
     screen_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);  // starts transparent
   }
@@ -125,10 +127,12 @@ void HeadlessWindow::Present(const WinRect& rect) {
   const unsigned char* src = cairo_image_surface_get_data(back_);
   unsigned char* dst = cairo_image_surface_get_data(screen_);
   if (!src || !dst) return;
-  int srcStride = cairo_image_surface_get_stride(back_), dstStride = cairo_image_surface_get_stride(screen_);
+  int srcStride = cairo_image_surface_get_stride(back_),
+      dstStride = cairo_image_surface_get_stride(screen_);
   for (int y = r.top; y < r.bottom; ++y)
     std::memcpy(dst + static_cast<size_t>(y) * dstStride + r.left * 4,
-                src + static_cast<size_t>(y) * srcStride + r.left * 4, static_cast<size_t>(r.Width()) * 4);
+                src + static_cast<size_t>(y) * srcStride + r.left * 4,
+                static_cast<size_t>(r.Width()) * 4);
   cairo_surface_mark_dirty(screen_);
   ++presentCount_;
   lastPresented_ = r;

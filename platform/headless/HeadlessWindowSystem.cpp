@@ -11,19 +11,26 @@ namespace {
 int LayerRank(const HeadlessWindow& w) {
   if (w.Kind() == WindowKind::kPopupMenu || w.Kind() == WindowKind::kTooltip) return 3;
   switch (w.Layer()) {
-    case WindowLayer::kBelow: return 0;
-    case WindowLayer::kNormal: return 1;
-    case WindowLayer::kAbove: return 2;
+    case WindowLayer::kBelow:
+      return 0;
+    case WindowLayer::kNormal:
+      return 1;
+    case WindowLayer::kAbove:
+      return 2;
   }
   return 1;
 }
 
 uint32_t ButtonBit(MouseButton b) {
   switch (b) {
-    case MouseButton::kLeft: return winmod::kLButton;
-    case MouseButton::kRight: return winmod::kRButton;
-    case MouseButton::kMiddle: return winmod::kMButton;
-    case MouseButton::kNone: return 0;
+    case MouseButton::kLeft:
+      return winmod::kLButton;
+    case MouseButton::kRight:
+      return winmod::kRButton;
+    case MouseButton::kMiddle:
+      return winmod::kMButton;
+    case MouseButton::kNone:
+      return 0;
   }
   return 0;
 }
@@ -126,7 +133,9 @@ void HeadlessWindowSystem::TypeText(const std::string& utf8) {
   pending_.push_back(e);
 }
 
-void HeadlessWindowSystem::ActivateOtherApplication() { pending_.push_back({Pending::Kind::kDeactivateAll}); }
+void HeadlessWindowSystem::ActivateOtherApplication() {
+  pending_.push_back({Pending::Kind::kDeactivateAll});
+}
 
 // --- Time ---
 
@@ -154,8 +163,9 @@ std::vector<uint64_t> HeadlessWindowSystem::StackingOrder() const {
   std::vector<uint64_t> order;
   for (uint64_t id : stack_)
     if (Find(id)->IsVisible()) order.push_back(id);
-  std::stable_sort(order.begin(), order.end(),
-                   [this](uint64_t a, uint64_t b) { return LayerRank(*Find(a)) < LayerRank(*Find(b)); });
+  std::stable_sort(order.begin(), order.end(), [this](uint64_t a, uint64_t b) {
+    return LayerRank(*Find(a)) < LayerRank(*Find(b));
+  });
   return order;
 }
 
@@ -174,9 +184,11 @@ uint32_t HeadlessWindowSystem::ModifierState() const {
 uint32_t HeadlessWindowSystem::ScreenPixel(uint64_t window, int x, int y) const {
   HeadlessWindow* w = Find(window);
   cairo_surface_t* s = w ? w->Screen() : nullptr;
-  if (!s || x < 0 || y < 0 || x >= cairo_image_surface_get_width(s) || y >= cairo_image_surface_get_height(s))
+  if (!s || x < 0 || y < 0 || x >= cairo_image_surface_get_width(s) ||
+      y >= cairo_image_surface_get_height(s))
     return 0;
-  const unsigned char* row = cairo_image_surface_get_data(s) + static_cast<size_t>(y) * cairo_image_surface_get_stride(s);
+  const unsigned char* row =
+      cairo_image_surface_get_data(s) + static_cast<size_t>(y) * cairo_image_surface_get_stride(s);
   return reinterpret_cast<const uint32_t*>(row)[x];
 }
 
@@ -260,15 +272,33 @@ bool HeadlessWindowSystem::DispatchOne() {
   Pending p = std::move(pending_.front());
   pending_.pop_front();
   switch (p.kind) {
-    case Pending::Kind::kMove: DoMove(p.pos); break;
-    case Pending::Kind::kPress: DoButton(p.button, true); break;
-    case Pending::Kind::kRelease: DoButton(p.button, false); break;
-    case Pending::Kind::kWheel: DoWheel(p.value, p.flag); break;
-    case Pending::Kind::kKey: DoKey(p.value, p.flag); break;
-    case Pending::Kind::kText: DoText(p.text); break;
-    case Pending::Kind::kDeactivateAll: Activate(0, /*deliverNow=*/true); break;
-    case Pending::Kind::kNotify: Deliver(p.window, p.event); break;
-    case Pending::Kind::kHover: UpdateHover(); break;
+    case Pending::Kind::kMove:
+      DoMove(p.pos);
+      break;
+    case Pending::Kind::kPress:
+      DoButton(p.button, true);
+      break;
+    case Pending::Kind::kRelease:
+      DoButton(p.button, false);
+      break;
+    case Pending::Kind::kWheel:
+      DoWheel(p.value, p.flag);
+      break;
+    case Pending::Kind::kKey:
+      DoKey(p.value, p.flag);
+      break;
+    case Pending::Kind::kText:
+      DoText(p.text);
+      break;
+    case Pending::Kind::kDeactivateAll:
+      Activate(0, /*deliverNow=*/true);
+      break;
+    case Pending::Kind::kNotify:
+      Deliver(p.window, p.event);
+      break;
+    case Pending::Kind::kHover:
+      UpdateHover();
+      break;
   }
   return true;
 }
@@ -278,13 +308,16 @@ void HeadlessWindowSystem::Deliver(uint64_t window, const WindowEvent& event) {
   if (w) w->Handler().OnWindowEvent(event);
 }
 
-uint64_t HeadlessWindowSystem::MouseTarget() const { return capture_ ? capture_ : WindowAt(pointer_); }
+uint64_t HeadlessWindowSystem::MouseTarget() const {
+  return capture_ ? capture_ : WindowAt(pointer_);
+}
 
 WindowEvent HeadlessWindowSystem::MouseEvent(WindowEventType type, uint64_t window) const {
   WindowEvent e;
   e.type = type;
   e.screenPos = pointer_;
-  if (HeadlessWindow* w = Find(window)) e.pos = WinPoint{pointer_.x - w->Bounds().left, pointer_.y - w->Bounds().top};
+  if (HeadlessWindow* w = Find(window))
+    e.pos = WinPoint{pointer_.x - w->Bounds().left, pointer_.y - w->Bounds().top};
   e.mods = ModifierState();
   return e;
 }
@@ -323,7 +356,8 @@ void HeadlessWindowSystem::DoButton(MouseButton button, bool down) {
       Activate(target, /*deliverNow=*/true);
   }
   if (!target || !Find(target)) return;
-  WindowEvent e = MouseEvent(down ? WindowEventType::kButtonDown : WindowEventType::kButtonUp, target);
+  WindowEvent e =
+      MouseEvent(down ? WindowEventType::kButtonDown : WindowEventType::kButtonUp, target);
   e.button = button;
   if (down) e.clicks = clicks_.OnPress(target, button, pointer_, time_.Now());
   Deliver(target, e);
@@ -332,7 +366,8 @@ void HeadlessWindowSystem::DoButton(MouseButton button, bool down) {
 void HeadlessWindowSystem::DoWheel(int delta, bool horizontal) {
   uint64_t target = MouseTarget();
   if (!target) return;
-  WindowEvent e = MouseEvent(horizontal ? WindowEventType::kHWheel : WindowEventType::kWheel, target);
+  WindowEvent e =
+      MouseEvent(horizontal ? WindowEventType::kHWheel : WindowEventType::kWheel, target);
   e.wheelDelta = delta;
   Deliver(target, e);
 }

@@ -37,7 +37,8 @@ class HeadlessWindowSystem final : public WindowSystem, private LoopEventSource 
   ~HeadlessWindowSystem() override;
 
   // --- WindowSystem ---
-  std::unique_ptr<NativeWindow> CreateWindow(const WindowParams& params, WindowHandler& handler) override;
+  std::unique_ptr<NativeWindow> CreateWindow(const WindowParams& params,
+                                             WindowHandler& handler) override;
   WindowLoop& Loop() override { return loop_; }
   std::vector<MonitorInfo> Monitors() override { return monitors_; }
   WinPoint PointerPosition() override { return pointer_; }
@@ -88,10 +89,20 @@ class HeadlessWindowSystem final : public WindowSystem, private LoopEventSource 
   struct Pending {
     // kHover re-evaluates which window the pointer is over (after windows
     // moved, appeared or released the capture).
-    enum class Kind { kMove, kPress, kRelease, kWheel, kKey, kText, kDeactivateAll, kNotify, kHover } kind = Kind::kNotify;
+    enum class Kind {
+      kMove,
+      kPress,
+      kRelease,
+      kWheel,
+      kKey,
+      kText,
+      kDeactivateAll,
+      kNotify,
+      kHover
+    } kind = Kind::kNotify;
     WinPoint pos{};
     MouseButton button = MouseButton::kNone;
-    int value = 0;  // wheel delta or virtual key
+    int value = 0;      // wheel delta or virtual key
     bool flag = false;  // horizontal wheel; key down
     std::string text{};
     uint64_t window = 0;
@@ -139,8 +150,8 @@ class HeadlessWindowSystem final : public WindowSystem, private LoopEventSource 
   std::function<bool()> idleHook_;
   uint64_t nextId_ = 1;
   WinPoint pointer_;
-  uint64_t hover_ = 0;    // window the pointer is over (as last reported)
-  uint64_t active_ = 0;   // active window, which has the keyboard focus
+  uint64_t hover_ = 0;   // window the pointer is over (as last reported)
+  uint64_t active_ = 0;  // active window, which has the keyboard focus
   uint64_t capture_ = 0;
   uint32_t buttons_ = 0;  // winmod button bits
   bool shift_ = false, control_ = false, alt_ = false;

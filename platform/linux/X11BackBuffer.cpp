@@ -1,8 +1,8 @@
 #include "platform/linux/X11BackBuffer.h"
 
+#include <X11/Xutil.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
-#include <X11/Xutil.h>
 
 #include <cstdlib>
 
@@ -110,7 +110,8 @@ bool X11BackBuffer::WrapInSurface(int width, int height) {
       image_->bytes_per_line != cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width))
     return false;
   surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image_->data),
-                                                 CAIRO_FORMAT_ARGB32, width, height, image_->bytes_per_line);
+                                                 CAIRO_FORMAT_ARGB32, width, height,
+                                                 image_->bytes_per_line);
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface_);
     surface_ = nullptr;
@@ -125,7 +126,8 @@ void X11BackBuffer::Push(Drawable drawable, GC gc, const WinRect& rect) {
   if (r.IsEmpty()) return;
   cairo_surface_flush(surface_);
   if (shmAttached_) {
-    XShmPutImage(display_, drawable, gc, image_, r.left, r.top, r.left, r.top, r.Width(), r.Height(), False);
+    XShmPutImage(display_, drawable, gc, image_, r.left, r.top, r.left, r.top, r.Width(),
+                 r.Height(), False);
     // The server reads the segment after the request arrives; the round trip
     // guarantees it is done before the next frame is drawn over it.
     XSync(display_, False);

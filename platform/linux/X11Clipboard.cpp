@@ -23,7 +23,8 @@ struct WaitKey {
 Bool MatchEvent(Display*, XEvent* ev, XPointer arg) {
   const WaitKey* k = reinterpret_cast<const WaitKey*>(arg);
   if (ev->type != k->type || ev->xany.window != k->window) return False;
-  if (k->type == PropertyNotify) return ev->xproperty.atom == k->atom && ev->xproperty.state == k->state;
+  if (k->type == PropertyNotify)
+    return ev->xproperty.atom == k->atom && ev->xproperty.state == k->state;
   return True;
 }
 
@@ -35,7 +36,8 @@ std::unique_ptr<X11Clipboard> X11Clipboard::Create(X11WindowSystem& system) {
   // conversions; it never shows.
   XSetWindowAttributes attrs{};
   attrs.event_mask = PropertyChangeMask;
-  Window w = XCreateWindow(d, system.Root(), -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &attrs);
+  Window w = XCreateWindow(d, system.Root(), -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                           CWEventMask, &attrs);
   if (!w) return nullptr;
   std::unique_ptr<X11Clipboard> clipboard(new X11Clipboard(system, w));
   X11Clipboard* self = clipboard.get();
@@ -45,10 +47,12 @@ std::unique_ptr<X11Clipboard> X11Clipboard::Create(X11WindowSystem& system) {
 
 X11Clipboard::X11Clipboard(X11WindowSystem& system, Window window)
     : system_(system), display_(system.GetDisplay()), window_(window) {
-  const char* names[] = {"CLIPBOARD", "UTF8_STRING", "TARGETS", "TIMESTAMP", "INCR", "text/plain;charset=utf-8",
+  const char* names[] = {"CLIPBOARD",     "UTF8_STRING",   "TARGETS",
+                         "TIMESTAMP",     "INCR",          "text/plain;charset=utf-8",
                          "_VR_CLIPBOARD", "_VR_TIME_PROBE"};
   Atom atoms[std::size(names)];
-  XInternAtoms(display_, const_cast<char**>(names), static_cast<int>(std::size(names)), False, atoms);
+  XInternAtoms(display_, const_cast<char**>(names), static_cast<int>(std::size(names)), False,
+               atoms);
   clipboard_ = atoms[0];
   utf8_ = atoms[1];
   targets_ = atoms[2];
@@ -79,7 +83,8 @@ bool X11Clipboard::WaitFor(int type, Atom atom, int state, XEvent* out) {
     // Only the awaited event leaves the queue; everything else stays for the
     // window system's loop.
     if (XCheckIfEvent(display_, out, &MatchEvent, reinterpret_cast<XPointer>(&key))) return true;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd p{ConnectionNumber(display_), POLLIN, 0};
     poll(&p, 1, static_cast<int>(left.count()));
@@ -107,7 +112,9 @@ bool X11Clipboard::SetText(const std::string& utf8) {
   return true;
 }
 
-bool X11Clipboard::MayHaveText() { return owned_.has_value() || XGetSelectionOwner(display_, clipboard_) != None; }
+bool X11Clipboard::MayHaveText() {
+  return owned_.has_value() || XGetSelectionOwner(display_, clipboard_) != None;
+}
 
 bool X11Clipboard::OnEvent(XEvent& ev) {
   switch (ev.type) {
@@ -174,7 +181,8 @@ bool X11Clipboard::ServeProperty(const XSelectionRequestEvent& req, Atom propert
   if (req.target == targets_) {
     const Atom offered[] = {targets_, timestamp_, utf8_, textPlain_};
     XChangeProperty(display_, req.requestor, property, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(offered), static_cast<int>(std::size(offered)));
+                    reinterpret_cast<const unsigned char*>(offered),
+                    static_cast<int>(std::size(offered)));
     return true;
   }
   if (req.target == timestamp_) {
@@ -187,7 +195,8 @@ bool X11Clipboard::ServeProperty(const XSelectionRequestEvent& req, Atom propert
   const std::string& text = *ownedShared_;
   if (text.size() <= kChunkBytes) {
     XChangeProperty(display_, req.requestor, property, req.target, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+                    reinterpret_cast<const unsigned char*>(text.data()),
+                    static_cast<int>(text.size()));
     return true;
   }
   // INCR: announce the size; each deletion of the property by the requestor
@@ -202,14 +211,16 @@ bool X11Clipboard::ServeProperty(const XSelectionRequestEvent& req, Atom propert
 }
 
 void X11Clipboard::ContinueTransfer(const XPropertyEvent& p) {
-  auto it = std::find_if(transfers_.begin(), transfers_.end(),
-                         [&](const Transfer& t) { return t.requestor == p.window && t.property == p.atom; });
+  auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const Transfer& t) {
+    return t.requestor == p.window && t.property == p.atom;
+  });
   if (it == transfers_.end()) return;
   const std::string& data = *it->data;
   const size_t n = std::min(kChunkBytes, data.size() - it->offset);
   X11ErrorTrap trap(display_);
   XChangeProperty(display_, it->requestor, it->property, utf8_, 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(data.data() + it->offset), static_cast<int>(n));
+                  reinterpret_cast<const unsigned char*>(data.data() + it->offset),
+                  static_cast<int>(n));
   it->offset += n;
   XSync(display_, False);
   if (n == 0 || trap.Failed()) {
@@ -233,8 +244,8 @@ bool X11Clipboard::ReadProperty(std::string* out, Atom* type) {
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   // Reading with delete tells an INCR owner to send the next chunk.
-  const int status = XGetWindowProperty(display_, window_, property_, 0, LONG_MAX / 4, True, AnyPropertyType, type,
-                                        &format, &count, &after, &data);
+  const int status = XGetWindowProperty(display_, window_, property_, 0, LONG_MAX / 4, True,
+                                        AnyPropertyType, type, &format, &count, &after, &data);
   if (status != Success) return false;
   if (data && format == 8) {
     const size_t room = kMaxReadBytes > out->size() ? kMaxReadBytes - out->size() : 0;
@@ -251,7 +262,8 @@ std::optional<std::string> X11Clipboard::GetText() {
   XDeleteProperty(display_, window_, property_);
   XConvertSelection(display_, clipboard_, utf8_, property_, window_, CurrentTime);
   XEvent ev;
-  if (!WaitFor(SelectionNotify, None, 0, &ev) || ev.xselection.property == None) return std::nullopt;
+  if (!WaitFor(SelectionNotify, None, 0, &ev) || ev.xselection.property == None)
+    return std::nullopt;
   // The owner's writing of the answer was reported before the answer itself;
   // that report must not count as the first INCR chunk below.
   WaitKey stale{window_, PropertyNotify, property_, PropertyNewValue};
@@ -268,7 +280,7 @@ std::optional<std::string> X11Clipboard::GetText() {
       const size_t before = text.size();
       Atom chunkType = None;
       if (!ReadProperty(&text, &chunkType)) return std::nullopt;
-      if (chunkType == None) continue;  // not written yet
+      if (chunkType == None) continue;   // not written yet
       if (text.size() == before) break;  // the empty chunk ends it (or the read limit was reached)
     }
   } else if (type != utf8_ && type != textPlain_) {

@@ -56,12 +56,24 @@ X11Window::X11Window(X11WindowSystem& system, Window xid, Visual* visual, int de
                   reinterpret_cast<unsigned char*>(motif), 5);
   Atom type = a.netWmWindowTypeNormal;
   switch (params.kind) {
-    case WindowKind::kNormal: type = a.netWmWindowTypeNormal; break;
-    case WindowKind::kDialog: type = a.netWmWindowTypeDialog; break;
-    case WindowKind::kUtility: type = a.netWmWindowTypeUtility; break;
-    case WindowKind::kPopupMenu: type = a.netWmWindowTypePopupMenu; break;
-    case WindowKind::kTooltip: type = a.netWmWindowTypeTooltip; break;
-    case WindowKind::kSplash: type = a.netWmWindowTypeSplash; break;
+    case WindowKind::kNormal:
+      type = a.netWmWindowTypeNormal;
+      break;
+    case WindowKind::kDialog:
+      type = a.netWmWindowTypeDialog;
+      break;
+    case WindowKind::kUtility:
+      type = a.netWmWindowTypeUtility;
+      break;
+    case WindowKind::kPopupMenu:
+      type = a.netWmWindowTypePopupMenu;
+      break;
+    case WindowKind::kTooltip:
+      type = a.netWmWindowTypeTooltip;
+      break;
+    case WindowKind::kSplash:
+      type = a.netWmWindowTypeSplash;
+      break;
   }
   XChangeProperty(display_, xid_, a.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&type), 1);
@@ -94,14 +106,14 @@ void X11Window::CreateInputContext() {
     XPoint spot{0, 0};
     XVaNestedList preedit =
         XVaCreateNestedList(0, XNSpotLocation, &spot, XNFontSet, system_.PreeditFontSet(), nullptr);
-    ic_ = XCreateIC(im, XNInputStyle, XIMPreeditPosition | XIMStatusNothing, XNClientWindow, xid_, XNFocusWindow,
-                    xid_, XNPreeditAttributes, preedit, nullptr);
+    ic_ = XCreateIC(im, XNInputStyle, XIMPreeditPosition | XIMStatusNothing, XNClientWindow, xid_,
+                    XNFocusWindow, xid_, XNPreeditAttributes, preedit, nullptr);
     XFree(preedit);
     overTheSpot_ = ic_ != nullptr;
   }
   if (!ic_)
-    ic_ = XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, xid_, XNFocusWindow,
-                    xid_, nullptr);
+    ic_ = XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, xid_,
+                    XNFocusWindow, xid_, nullptr);
 }
 
 void X11Window::SetTextInputRect(const WinRect& caret) {
@@ -182,7 +194,8 @@ void X11Window::Hide() {
 void X11Window::SetTitle(const std::string& utf8) {
   const X11Atoms& a = system_.Atoms();
   XChangeProperty(display_, xid_, a.netWmName, a.utf8String, 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+                  reinterpret_cast<const unsigned char*>(utf8.data()),
+                  static_cast<int>(utf8.size()));
   XStoreName(display_, xid_, utf8.c_str());  // for window managers without EWMH
 }
 
@@ -206,7 +219,8 @@ void X11Window::SetLayer(WindowLayer layer) {
 void X11Window::BringToFront() {
   XRaiseWindow(display_, xid_);
   if (system_.WindowManagerRunning())
-    system_.SendRootMessage(xid_, system_.Atoms().netActiveWindow, kSourceApplication, CurrentTime, 0);
+    system_.SendRootMessage(xid_, system_.Atoms().netActiveWindow, kSourceApplication, CurrentTime,
+                            0);
   else if (mapped_ && acceptsFocus_)
     XSetInputFocus(display_, xid_, RevertToParent, CurrentTime);
   XFlush(display_);
@@ -252,7 +266,9 @@ void X11Window::SetCursor(PointerShape shape) {
   XFlush(display_);
 }
 
-cairo_surface_t* X11Window::BackBuffer() { return buffer_.Surface(bounds_.Width(), bounds_.Height()); }
+cairo_surface_t* X11Window::BackBuffer() {
+  return buffer_.Surface(bounds_.Width(), bounds_.Height());
+}
 
 void X11Window::Present(const WinRect& rect) { buffer_.Push(xid_, gc_, rect); }
 

@@ -37,19 +37,27 @@ uint32_t ModsFromState(unsigned state) {
 
 MouseButton ButtonOf(unsigned xButton) {
   switch (xButton) {
-    case Button1: return MouseButton::kLeft;
-    case Button2: return MouseButton::kMiddle;
-    case Button3: return MouseButton::kRight;
-    default: return MouseButton::kNone;
+    case Button1:
+      return MouseButton::kLeft;
+    case Button2:
+      return MouseButton::kMiddle;
+    case Button3:
+      return MouseButton::kRight;
+    default:
+      return MouseButton::kNone;
   }
 }
 
 uint32_t ButtonBit(MouseButton b) {
   switch (b) {
-    case MouseButton::kLeft: return winmod::kLButton;
-    case MouseButton::kRight: return winmod::kRButton;
-    case MouseButton::kMiddle: return winmod::kMButton;
-    case MouseButton::kNone: return 0;
+    case MouseButton::kLeft:
+      return winmod::kLButton;
+    case MouseButton::kRight:
+      return winmod::kRButton;
+    case MouseButton::kMiddle:
+      return winmod::kMButton;
+    case MouseButton::kNone:
+      return 0;
   }
   return 0;
 }
@@ -92,23 +100,62 @@ std::vector<char32_t> DecodeUtf8(const std::string& s) {
 }
 
 void InternAtoms(Display* d, X11Atoms& a) {
-  const char* names[] = {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TRANSIENT_FOR", "UTF8_STRING",
-                         "_MOTIF_WM_HINTS", "_NET_WM_NAME", "_NET_WM_PID", "_NET_WM_PING", "_NET_WM_STATE",
-                         "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_BELOW", "_NET_WM_STATE_SKIP_TASKBAR",
-                         "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_STICKY", "_NET_WM_WINDOW_TYPE",
-                         "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG",
-                         "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_POPUP_MENU",
-                         "_NET_WM_WINDOW_TYPE_TOOLTIP", "_NET_WM_WINDOW_TYPE_SPLASH", "_NET_WORKAREA",
-                         "_NET_CURRENT_DESKTOP", "_NET_ACTIVE_WINDOW", "_NET_SUPPORTED",
-                         "_NET_SUPPORTING_WM_CHECK", "_NET_WM_MOVERESIZE", "_KDE_NET_WM_BLUR_BEHIND_REGION"};
-  Atom* slots[] = {&a.wmProtocols, &a.wmDeleteWindow, &a.wmTransientFor, &a.utf8String, &a.motifWmHints,
-                   &a.netWmName, &a.netWmPid, &a.netWmPing, &a.netWmState, &a.netWmStateAbove,
-                   &a.netWmStateBelow, &a.netWmStateSkipTaskbar, &a.netWmStateSkipPager,
-                   &a.netWmStateSticky, &a.netWmWindowType, &a.netWmWindowTypeNormal,
-                   &a.netWmWindowTypeDialog, &a.netWmWindowTypeUtility, &a.netWmWindowTypePopupMenu,
-                   &a.netWmWindowTypeTooltip, &a.netWmWindowTypeSplash, &a.netWorkarea,
-                   &a.netCurrentDesktop, &a.netActiveWindow, &a.netSupported, &a.netSupportingWmCheck,
-                   &a.netWmMoveresize, &a.kdeBlurBehindRegion};
+  const char* names[] = {"WM_PROTOCOLS",
+                         "WM_DELETE_WINDOW",
+                         "WM_TRANSIENT_FOR",
+                         "UTF8_STRING",
+                         "_MOTIF_WM_HINTS",
+                         "_NET_WM_NAME",
+                         "_NET_WM_PID",
+                         "_NET_WM_PING",
+                         "_NET_WM_STATE",
+                         "_NET_WM_STATE_ABOVE",
+                         "_NET_WM_STATE_BELOW",
+                         "_NET_WM_STATE_SKIP_TASKBAR",
+                         "_NET_WM_STATE_SKIP_PAGER",
+                         "_NET_WM_STATE_STICKY",
+                         "_NET_WM_WINDOW_TYPE",
+                         "_NET_WM_WINDOW_TYPE_NORMAL",
+                         "_NET_WM_WINDOW_TYPE_DIALOG",
+                         "_NET_WM_WINDOW_TYPE_UTILITY",
+                         "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+                         "_NET_WM_WINDOW_TYPE_TOOLTIP",
+                         "_NET_WM_WINDOW_TYPE_SPLASH",
+                         "_NET_WORKAREA",
+                         "_NET_CURRENT_DESKTOP",
+                         "_NET_ACTIVE_WINDOW",
+                         "_NET_SUPPORTED",
+                         "_NET_SUPPORTING_WM_CHECK",
+                         "_NET_WM_MOVERESIZE",
+                         "_KDE_NET_WM_BLUR_BEHIND_REGION"};
+  Atom* slots[] = {&a.wmProtocols,
+                   &a.wmDeleteWindow,
+                   &a.wmTransientFor,
+                   &a.utf8String,
+                   &a.motifWmHints,
+                   &a.netWmName,
+                   &a.netWmPid,
+                   &a.netWmPing,
+                   &a.netWmState,
+                   &a.netWmStateAbove,
+                   &a.netWmStateBelow,
+                   &a.netWmStateSkipTaskbar,
+                   &a.netWmStateSkipPager,
+                   &a.netWmStateSticky,
+                   &a.netWmWindowType,
+                   &a.netWmWindowTypeNormal,
+                   &a.netWmWindowTypeDialog,
+                   &a.netWmWindowTypeUtility,
+                   &a.netWmWindowTypePopupMenu,
+                   &a.netWmWindowTypeTooltip,
+                   &a.netWmWindowTypeSplash,
+                   &a.netWorkarea,
+                   &a.netCurrentDesktop,
+                   &a.netActiveWindow,
+                   &a.netSupported,
+                   &a.netSupportingWmCheck,
+                   &a.netWmMoveresize,
+                   &a.kdeBlurBehindRegion};
   static_assert(std::size(names) == std::size(slots));
   constexpr int n = static_cast<int>(std::size(names));
   Atom atoms[n];
@@ -123,8 +170,8 @@ std::vector<long> ReadLongs(Display* d, Window w, Atom property, Atom type) {
   unsigned long count, after;
   unsigned char* data = nullptr;
   std::vector<long> out;
-  if (XGetWindowProperty(d, w, property, 0, 1024, False, type, &actualType, &format, &count, &after, &data) ==
-          Success &&
+  if (XGetWindowProperty(d, w, property, 0, 1024, False, type, &actualType, &format, &count, &after,
+                         &data) == Success &&
       data && format == 32) {
     const long* v = reinterpret_cast<const long*>(data);
     out.assign(v, v + count);
@@ -173,8 +220,8 @@ X11WindowSystem::X11WindowSystem(Display* display)
   Bool pixmaps;
   shm_ = XShmQueryVersion(display_, &major, &minor, &pixmaps);
   int eventBase, errorBase;
-  randr_ = XRRQueryExtension(display_, &eventBase, &errorBase) && XRRQueryVersion(display_, &major, &minor) &&
-           (major > 1 || (major == 1 && minor >= 5));
+  randr_ = XRRQueryExtension(display_, &eventBase, &errorBase) &&
+           XRRQueryVersion(display_, &major, &minor) && (major > 1 || (major == 1 && minor >= 5));
   // Without it a held key sends release/press pairs, indistinguishable from typing.
   Bool detectable;
   XkbSetDetectableAutoRepeat(display_, True, &detectable);
@@ -210,35 +257,39 @@ void X11WindowSystem::OpenInputMethod() {
   char** missing = nullptr;
   int missingCount = 0;
   char* fallback = nullptr;
-  imFonts_ = XCreateFontSet(display_, "-*-*-medium-r-normal--*-120-*-*-*-*-*-*,fixed,*", &missing, &missingCount,
-                            &fallback);
+  imFonts_ = XCreateFontSet(display_, "-*-*-medium-r-normal--*-120-*-*-*-*-*-*,fixed,*", &missing,
+                            &missingCount, &fallback);
   if (missing) XFreeStringList(missing);
   if (imFonts_) imStyle_ = kOverTheSpot;
 }
 
-std::unique_ptr<NativeWindow> X11WindowSystem::CreateWindow(const WindowParams& params, WindowHandler& handler) {
+std::unique_ptr<NativeWindow> X11WindowSystem::CreateWindow(const WindowParams& params,
+                                                            WindowHandler& handler) {
   bool alpha = params.perPixelAlpha && argbVisual_;
   Visual* visual = alpha ? argbVisual_ : DefaultVisual(display_, screen_);
   int depth = alpha ? 32 : DefaultDepth(display_, screen_);
   // Our frames are 32 bits per pixel; other depths would need conversion.
   if (depth != 24 && depth != 32) return nullptr;
   XSetWindowAttributes attrs{};
-  unsigned long mask = CWBackPixel | CWBorderPixel | CWColormap | CWEventMask | CWBitGravity | CWOverrideRedirect;
+  unsigned long mask =
+      CWBackPixel | CWBorderPixel | CWColormap | CWEventMask | CWBitGravity | CWOverrideRedirect;
   attrs.background_pixel = 0;
   attrs.border_pixel = 0;  // an ARGB window needs its own border pixel and colormap, else BadMatch
   attrs.colormap = alpha ? argbColormap_ : DefaultColormap(display_, screen_);
   attrs.bit_gravity = NorthWestGravity;
-  attrs.override_redirect = params.kind == WindowKind::kPopupMenu || params.kind == WindowKind::kTooltip;
-  attrs.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                     ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask |
-                     FocusChangeMask | PropertyChangeMask;
+  attrs.override_redirect =
+      params.kind == WindowKind::kPopupMenu || params.kind == WindowKind::kTooltip;
+  attrs.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
+                     ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                     LeaveWindowMask | FocusChangeMask | PropertyChangeMask;
   const WinRect& b = params.bounds;
   Window xid;
   {
     X11ErrorTrap trap(display_);
-    xid = XCreateWindow(display_, root_, b.left, b.top, static_cast<unsigned>(std::max(1, b.Width())),
-                        static_cast<unsigned>(std::max(1, b.Height())), 0, depth, InputOutput, visual, mask,
-                        &attrs);
+    xid =
+        XCreateWindow(display_, root_, b.left, b.top, static_cast<unsigned>(std::max(1, b.Width())),
+                      static_cast<unsigned>(std::max(1, b.Height())), 0, depth, InputOutput, visual,
+                      mask, &attrs);
     if (trap.Failed()) return nullptr;
   }
   auto window = std::make_unique<X11Window>(*this, xid, visual, depth, alpha, params, handler);
@@ -268,11 +319,14 @@ std::vector<MonitorInfo> X11WindowSystem::Monitors() {
     XRRMonitorInfo* m = XRRGetMonitors(display_, root_, True, &n);
     for (int i = 0; m && i < n; ++i)
       if (m[i].width > 0 && m[i].height > 0)
-        out.push_back({WinRect::FromXYWH(m[i].x, m[i].y, m[i].width, m[i].height), {}, m[i].primary != 0});
+        out.push_back(
+            {WinRect::FromXYWH(m[i].x, m[i].y, m[i].width, m[i].height), {}, m[i].primary != 0});
     if (m) XRRFreeMonitors(m);
   }
   if (out.empty())
-    out.push_back({WinRect{0, 0, DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)}, {}, true});
+    out.push_back({WinRect{0, 0, DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)},
+                   {},
+                   true});
   std::optional<WinRect> work = DesktopWorkArea();
   for (MonitorInfo& mon : out) mon.workArea = work ? MonitorWorkArea(mon.area, *work) : mon.area;
   std::stable_partition(out.begin(), out.end(), [](const MonitorInfo& m) { return m.primary; });
@@ -302,7 +356,8 @@ bool X11WindowSystem::WmSupports(Atom feature) {
   return false;
 }
 
-void X11WindowSystem::SendRootMessage(Window window, Atom type, long d0, long d1, long d2, long d3, long d4) {
+void X11WindowSystem::SendRootMessage(Window window, Atom type, long d0, long d1, long d2, long d3,
+                                      long d4) {
   XEvent e{};
   e.xclient.type = ClientMessage;
   e.xclient.window = window;
@@ -318,17 +373,39 @@ Cursor X11WindowSystem::CursorFor(PointerShape shape) {
   if (it != cursors_.end()) return it->second;
   unsigned glyph = XC_left_ptr;
   switch (shape) {
-    case PointerShape::kArrow: glyph = XC_left_ptr; break;
-    case PointerShape::kIBeam: glyph = XC_xterm; break;
-    case PointerShape::kWait: glyph = XC_watch; break;
-    case PointerShape::kCross: glyph = XC_crosshair; break;
-    case PointerShape::kHand: glyph = XC_hand2; break;
-    case PointerShape::kSizeWE: glyph = XC_sb_h_double_arrow; break;
-    case PointerShape::kSizeNS: glyph = XC_sb_v_double_arrow; break;
-    case PointerShape::kSizeNWSE: glyph = XC_bottom_right_corner; break;
-    case PointerShape::kSizeNESW: glyph = XC_bottom_left_corner; break;
-    case PointerShape::kSizeAll: glyph = XC_fleur; break;
-    case PointerShape::kNo: glyph = XC_X_cursor; break;
+    case PointerShape::kArrow:
+      glyph = XC_left_ptr;
+      break;
+    case PointerShape::kIBeam:
+      glyph = XC_xterm;
+      break;
+    case PointerShape::kWait:
+      glyph = XC_watch;
+      break;
+    case PointerShape::kCross:
+      glyph = XC_crosshair;
+      break;
+    case PointerShape::kHand:
+      glyph = XC_hand2;
+      break;
+    case PointerShape::kSizeWE:
+      glyph = XC_sb_h_double_arrow;
+      break;
+    case PointerShape::kSizeNS:
+      glyph = XC_sb_v_double_arrow;
+      break;
+    case PointerShape::kSizeNWSE:
+      glyph = XC_bottom_right_corner;
+      break;
+    case PointerShape::kSizeNESW:
+      glyph = XC_bottom_left_corner;
+      break;
+    case PointerShape::kSizeAll:
+      glyph = XC_fleur;
+      break;
+    case PointerShape::kNo:
+      glyph = XC_X_cursor;
+      break;
   }
   Cursor c = XCreateFontCursor(display_, glyph);
   cursors_[shape] = c;
@@ -343,9 +420,10 @@ void X11WindowSystem::TakeCapture(X11Window& window) {
   capture_ = window.Id();
   // The capture holds for our own windows even if the grab fails (another
   // client grabbed first, or the window is not viewable yet).
-  XGrabPointer(display_, window.Xid(), False,
-               ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask,
-               GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  XGrabPointer(
+      display_, window.Xid(), False,
+      ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask,
+      GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
   XFlush(display_);
   if (old) PostCaptureLost(old);
 }
@@ -487,7 +565,8 @@ void X11WindowSystem::Translate(X11Window& w, XEvent& ev, std::vector<WindowEven
       } else if (protocol == atoms_.netWmPing) {
         XEvent reply = ev;
         reply.xclient.window = root_;
-        XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &reply);
+        XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &reply);
       }
       break;
     }
@@ -519,7 +598,8 @@ void X11WindowSystem::TranslateButton(X11Window& w, const XButtonEvent& b, bool 
     e.clicks = clicks_.OnPress(w.Id(), e.button, e.screenPos,
                                ClickTracker::TimePoint{} + std::chrono::milliseconds(b.time));
     // Click to focus, as on Windows; a window manager does the same anyway.
-    if (w.AcceptsFocus() && !w.HasKeyboardFocus()) XSetInputFocus(display_, w.Xid(), RevertToParent, b.time);
+    if (w.AcceptsFocus() && !w.HasKeyboardFocus())
+      XSetInputFocus(display_, w.Xid(), RevertToParent, b.time);
   } else {
     e.mods &= ~ButtonBit(e.button);
     e.type = WindowEventType::kButtonUp;
@@ -527,7 +607,8 @@ void X11WindowSystem::TranslateButton(X11Window& w, const XButtonEvent& b, bool 
   out.push_back(e);
 }
 
-void X11WindowSystem::TranslateKey(X11Window& w, XKeyEvent& k, bool down, std::vector<WindowEvent>& out) {
+void X11WindowSystem::TranslateKey(X11Window& w, XKeyEvent& k, bool down,
+                                   std::vector<WindowEvent>& out) {
   WindowEvent e;
   e.mods = ModsFromState(k.state);
   e.virtualKey = KeysymToVirtualKey(XLookupKeysym(&k, 0));
@@ -575,7 +656,8 @@ void X11WindowSystem::TranslateKey(X11Window& w, XKeyEvent& k, bool down, std::v
   }
 }
 
-void X11WindowSystem::TranslateConfigure(X11Window& w, const XConfigureEvent& c, std::vector<WindowEvent>& out) {
+void X11WindowSystem::TranslateConfigure(X11Window& w, const XConfigureEvent& c,
+                                         std::vector<WindowEvent>& out) {
   int x = c.x, y = c.y;
   // Real events from a reparenting window manager are relative to its frame;
   // synthetic ones (ICCCM) carry root coordinates.

@@ -34,13 +34,18 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   ~X11WindowSystem() override;
 
   // --- WindowSystem ---
-  std::unique_ptr<NativeWindow> CreateWindow(const WindowParams& params, WindowHandler& handler) override;
+  std::unique_ptr<NativeWindow> CreateWindow(const WindowParams& params,
+                                             WindowHandler& handler) override;
   WindowLoop& Loop() override { return loop_; }
   const DispatchLoop& Dispatcher() const { return loop_; }
   std::vector<MonitorInfo> Monitors() override;
   WinPoint PointerPosition() override;
-  std::chrono::milliseconds CaretBlinkTime() const override { return std::chrono::milliseconds(530); }
-  std::chrono::milliseconds DoubleClickTime() const override { return std::chrono::milliseconds(500); }
+  std::chrono::milliseconds CaretBlinkTime() const override {
+    return std::chrono::milliseconds(530);
+  }
+  std::chrono::milliseconds DoubleClickTime() const override {
+    return std::chrono::milliseconds(500);
+  }
 
   // --- For windows ---
   Display* GetDisplay() const { return display_; }
@@ -57,7 +62,8 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   bool WmSupports(Atom feature);
   bool WindowManagerRunning();
   // Sends a client message to the root window, as EWMH requests are sent.
-  void SendRootMessage(Window window, Atom type, long d0, long d1 = 0, long d2 = 0, long d3 = 0, long d4 = 0);
+  void SendRootMessage(Window window, Atom type, long d0, long d1 = 0, long d2 = 0, long d3 = 0,
+                       long d4 = 0);
   Cursor CursorFor(PointerShape shape);
   uint64_t CaptureWindow() const { return capture_; }
   void TakeCapture(X11Window& window);
@@ -80,9 +86,11 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
 
   void OpenInputMethod();
   void Translate(X11Window& window, XEvent& ev, std::vector<WindowEvent>& out);
-  void TranslateButton(X11Window& window, const XButtonEvent& b, bool down, std::vector<WindowEvent>& out);
+  void TranslateButton(X11Window& window, const XButtonEvent& b, bool down,
+                       std::vector<WindowEvent>& out);
   void TranslateKey(X11Window& window, XKeyEvent& k, bool down, std::vector<WindowEvent>& out);
-  void TranslateConfigure(X11Window& window, const XConfigureEvent& c, std::vector<WindowEvent>& out);
+  void TranslateConfigure(X11Window& window, const XConfigureEvent& c,
+                          std::vector<WindowEvent>& out);
   void PostCaptureLost(uint64_t window);
   std::optional<WinRect> DesktopWorkArea();
 

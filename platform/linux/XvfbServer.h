@@ -15,9 +15,9 @@ class XvfbServer {
   // True when an Xvfb executable is on PATH.
   static bool Available();
   // Null (with the reason in *error) when it cannot start within `timeout`.
-  static std::unique_ptr<XvfbServer> Start(std::string* error,
-                                           std::chrono::milliseconds timeout = std::chrono::seconds(10),
-                                           const std::string& screen = "1280x800x24");
+  static std::unique_ptr<XvfbServer> Start(
+      std::string* error, std::chrono::milliseconds timeout = std::chrono::seconds(10),
+      const std::string& screen = "1280x800x24");
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/support/TempFolder.h"
 #include "app/GlobalSetting.h"
+#include "tests/support/TempFolder.h"
 
 namespace vr {
 namespace {
@@ -32,7 +32,8 @@ TEST(AutoRun, XdgConfigHomeUnsetOrRelative_ForCurrentUser_UsesHomeConfig) {
   EnvGuard home("HOME", "/home/lin");
   {
     EnvGuard xdg("XDG_CONFIG_HOME", nullptr);
-    EXPECT_EQ(AutoRun::ForCurrentUser().EntryPath(), "/home/lin/.config/autostart/veskorili.desktop");
+    EXPECT_EQ(AutoRun::ForCurrentUser().EntryPath(),
+              "/home/lin/.config/autostart/veskorili.desktop");
   }
   EnvGuard xdg("XDG_CONFIG_HOME", "relative/cfg");
   EXPECT_EQ(AutoRun::ForCurrentUser().EntryPath(), "/home/lin/.config/autostart/veskorili.desktop");
@@ -91,13 +92,13 @@ TEST_P(AutoRunEntry, ExistingEntry_IsOn_ReadsIt) {
   EXPECT_EQ(AutoRun(dir.File("e.desktop"), "/x").IsOn(), GetParam().on) << GetParam().content;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AutoRunEntry,
-                         ::testing::Values(EntryCase{"[Desktop Entry]\nExec=/x\n", true},
-                                           EntryCase{"[Desktop Entry]\nExec=\n", false},
-                                           EntryCase{"", false},
-                                           EntryCase{"[Desktop Entry]\nExec=/x\nHidden=true\n", false},
-                                           EntryCase{"[Desktop Entry]\nExec=/x\nX-GNOME-Autostart-enabled=false\n",
-                                                     false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AutoRunEntry,
+    ::testing::Values(EntryCase{"[Desktop Entry]\nExec=/x\n", true},
+                      EntryCase{"[Desktop Entry]\nExec=\n", false}, EntryCase{"", false},
+                      EntryCase{"[Desktop Entry]\nExec=/x\nHidden=true\n", false},
+                      EntryCase{"[Desktop Entry]\nExec=/x\nX-GNOME-Autostart-enabled=false\n",
+                                false}));
 
 TEST(AutoRun, HiddenEntry_TurnOn_WritesAWorkingEntry) {
   TempFolder dir;

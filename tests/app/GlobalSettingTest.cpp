@@ -9,15 +9,17 @@
 #include <sstream>
 #include <vector>
 
-#include "tests/support/TempFolder.h"
 #include "platform/Ini.h"
+#include "tests/support/TempFolder.h"
 
 namespace vr {
 namespace {
 
 using test::TempFolder;
 
-void Put(const std::string& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
+void Put(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
 
 std::string Get(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -47,7 +49,8 @@ TEST(GlobalSetting, NoFile_Load_GivesDocumentedDefaults) {
   s.Load(dir.File("data"));
   EXPECT_TRUE(std::filesystem::is_directory(dir.File("data")));
   EXPECT_FALSE(s.FileExisted());
-  EXPECT_FALSE(std::filesystem::exists(dir.File("data/cfg.ini")));  // created by the first write only
+  EXPECT_FALSE(
+      std::filesystem::exists(dir.File("data/cfg.ini")));  // created by the first write only
   EXPECT_EQ(s.Path(), dir.File("data/cfg.ini"));
   EXPECT_TRUE(s.themeclr);
   EXPECT_TRUE(s.blur);
@@ -75,7 +78,8 @@ TEST(GlobalSetting, FullFile_Load_ReadsEveryKey) {
   Put(dir.File("cfg.ini"),
       "[VeskoRiLi]\nthemeclr=0\nblur=0\nengweek=1\nshowlunar=0\nfirstdayofweek=0\nbackalpha=55\n"
       "backimgalpha=70\ntheme=theme4\nautohide=0\nlockwnd=1\nlastwndposx=120\nlastwndposy=-30\n"
-      "hideside=3\nshowline=0\nshownote=1\njiered=1\nweekred=1\nlastwndsizex=800\nlastwndsizey=600\n");
+      "hideside=3\nshowline=0\nshownote=1\njiered=1\nweekred=1\nlastwndsizex=800\nlastwndsizey="
+      "600\n");
   GlobalSetting s;
   s.Load(dir.Path());
   EXPECT_TRUE(s.FileExisted());
@@ -117,17 +121,18 @@ TEST_P(BackAlphaLoad, StoredValue_Load_IsClamped) {
   EXPECT_EQ(s.backalpha, GetParam().backalpha) << GetParam().line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BackAlphaLoad,
-                         ::testing::Values(IntKeyCase{"backalpha=0", 1}, IntKeyCase{"backalpha=250", 100},
-                                           IntKeyCase{"backalpha=101", 100}, IntKeyCase{"backalpha=100", 100},
-                                           IntKeyCase{"backalpha=1", 1}, IntKeyCase{"backalpha=60", 60},
-                                           IntKeyCase{"backalpha=-5", -5}, IntKeyCase{"backalpha=", 1},
-                                           IntKeyCase{"backalpha=abc", 1}, IntKeyCase{"", 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackAlphaLoad,
+    ::testing::Values(IntKeyCase{"backalpha=0", 1}, IntKeyCase{"backalpha=250", 100},
+                      IntKeyCase{"backalpha=101", 100}, IntKeyCase{"backalpha=100", 100},
+                      IntKeyCase{"backalpha=1", 1}, IntKeyCase{"backalpha=60", 60},
+                      IntKeyCase{"backalpha=-5", -5}, IntKeyCase{"backalpha=", 1},
+                      IntKeyCase{"backalpha=abc", 1}, IntKeyCase{"", 1}));
 
 struct FlagCase {
   const char* value;
-  bool blur;      // default true
-  bool lockwnd;   // default false
+  bool blur;     // default true
+  bool lockwnd;  // default false
 };
 
 void PrintTo(const FlagCase& c, std::ostream* os) { *os << '"' << c.value << '"'; }
@@ -136,7 +141,8 @@ class FlagLoad : public ::testing::TestWithParam<FlagCase> {};
 
 TEST_P(FlagLoad, StoredValue_Load_IsTrueOnlyAboveZero) {
   TempFolder dir;
-  Put(dir.File("cfg.ini"), std::string("[VeskoRiLi]\nblur=") + GetParam().value + "\nlockwnd=" + GetParam().value + "\n");
+  Put(dir.File("cfg.ini"), std::string("[VeskoRiLi]\nblur=") + GetParam().value +
+                               "\nlockwnd=" + GetParam().value + "\n");
   GlobalSetting s;
   s.Load(dir.Path());
   EXPECT_EQ(s.blur, GetParam().blur) << GetParam().value;
@@ -145,8 +151,10 @@ TEST_P(FlagLoad, StoredValue_Load_IsTrueOnlyAboveZero) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlagLoad,
                          ::testing::Values(FlagCase{"1", true, true}, FlagCase{"7", true, true},
-                                           FlagCase{"0", false, false}, FlagCase{"-1", false, false},
-                                           FlagCase{"yes", false, false}, FlagCase{"", true, false}));
+                                           FlagCase{"0", false, false},
+                                           FlagCase{"-1", false, false},
+                                           FlagCase{"yes", false, false},
+                                           FlagCase{"", true, false}));
 
 TEST(GlobalSetting, MalformedFile_Load_GivesDefaultsAndNextWriteRepairs) {
   TempFolder dir;
@@ -221,14 +229,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GlobalSetting, FileWithOtherSectionsAndComments_WriteInt_KeepsThem) {
   TempFolder dir;
   const std::string before =
-      "; written by hand\n[VeskoSoft]\ndns=1.1.1.1\n\n[VeskoRiLi]\ncity=101010100\nblur=1\nfuture=keep\n";
+      "; written by "
+      "hand\n[VeskoSoft]\ndns=1.1.1.1\n\n[VeskoRiLi]\ncity=101010100\nblur=1\nfuture=keep\n";
   Put(dir.File("cfg.ini"), before);
   GlobalSetting s;
   s.Load(dir.Path());
   ASSERT_TRUE(s.WriteInt("blur", 0));
   ASSERT_TRUE(s.WriteInt("lastwndposx", -20));
   EXPECT_EQ(Get(dir.File("cfg.ini")),
-            "; written by hand\n[VeskoSoft]\ndns=1.1.1.1\n\n[VeskoRiLi]\ncity=101010100\nblur=0\nfuture=keep\n"
+            "; written by "
+            "hand\n[VeskoSoft]\ndns=1.1.1.1\n\n[VeskoRiLi]\ncity=101010100\nblur=0\nfuture=keep\n"
             "lastwndposx=-20\n");
   EXPECT_EQ(s.ReadString("city", ""), "101010100");
 }

@@ -16,8 +16,8 @@ class Recorder final : public TimeSvrDel {
   void OnNewDay(const TimeRecord& t) override { log_.push_back(name_ + " day " + Text(t)); }
   static std::string Text(const TimeRecord& t) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
-                  t.hour, t.minute, t.second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
     return buf;
   }
 
@@ -27,11 +27,14 @@ class Recorder final : public TimeSvrDel {
 };
 
 struct Fixture {
-  explicit Fixture(const TimeRecord& start) : clock(start), service(clock), a(log, "a"), b(log, "b") {
+  explicit Fixture(const TimeRecord& start)
+      : clock(start), service(clock), a(log, "a"), b(log, "b") {
     service.AddTimeObserver(&a);
     service.AddTimeObserver(&b);
-    service.SetSecondHook([this](const TimeRecord& t) { log.push_back("remind " + Recorder::Text(t)); });
-    service.SetNewDayHook([this](const TimeRecord& t) { log.push_back("rebuild " + Recorder::Text(t)); });
+    service.SetSecondHook(
+        [this](const TimeRecord& t) { log.push_back("remind " + Recorder::Text(t)); });
+    service.SetNewDayHook(
+        [this](const TimeRecord& t) { log.push_back("rebuild " + Recorder::Text(t)); });
   }
   ManualClock clock;
   TimeService service;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <sqlite3.h>
+#include <ostream>
 
 #include <filesystem>
 #include <string>
@@ -81,9 +81,10 @@ TEST(Almanac, DateWithoutRow_Lookup_GivesEmptyTexts) {
 
 TEST(Almanac, TableWithExtraColumns_Lookup_ReadsYiAndJi) {
   TempFolder folder;
-  MakeDatabase(folder.File("yj.db"),
-               "CREATE TABLE YiJi(id INTEGER PRIMARY KEY, date INTEGER, yi TEXT, ji TEXT, note TEXT);"
-               "INSERT INTO YiJi(date,yi,ji,note) VALUES(20250129,'祭祀','嫁娶','x');");
+  MakeDatabase(
+      folder.File("yj.db"),
+      "CREATE TABLE YiJi(id INTEGER PRIMARY KEY, date INTEGER, yi TEXT, ji TEXT, note TEXT);"
+      "INSERT INTO YiJi(date,yi,ji,note) VALUES(20250129,'祭祀','嫁娶','x');");
   Almanac almanac(folder.File("yj.db"));
   std::string yi, ji;
   EXPECT_EQ(almanac.Lookup(2025, 1, 29, yi, ji), "祭祀");
@@ -99,7 +100,6 @@ struct BrokenCase {
 };
 // Short names in test listings instead of the raw bytes of the case.
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
-
 
 class BrokenAlmanac : public testing::TestWithParam<BrokenCase> {};
 
@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenAlmanac,
     testing::Values(BrokenCase{"empty_file", "yj_empty.db", nullptr},
                     BrokenCase{"not_a_database", "yj_not_a_database.db", nullptr},
-                    BrokenCase{"no_table", nullptr, "CREATE TABLE Other(date INTEGER, yi TEXT, ji TEXT);"},
+                    BrokenCase{"no_table", nullptr,
+                               "CREATE TABLE Other(date INTEGER, yi TEXT, ji TEXT);"},
                     BrokenCase{"missing_column", nullptr,
                                "CREATE TABLE YiJi(date INTEGER, yi TEXT);"
                                "INSERT INTO YiJi VALUES(20250129,'祭祀');"}),

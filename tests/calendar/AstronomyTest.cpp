@@ -25,8 +25,8 @@ TEST(SxwnlSeries, GeneratedTables_BlockSizes_MatchTheSeries) {
 }
 
 TEST(SxwnlSeries, GeneratedTables_FirstRows_AreThePublishedValues) {
-  const double l0[] = {17534704567, 0, 0, 334165646, 4.669256804, 6283.075849991,
-                       3489428,     4.6261024, 12566.1517};
+  const double l0[] = {17534704567,    0,       0,         334165646, 4.669256804,
+                       6283.075849991, 3489428, 4.6261024, 12566.1517};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(kEarthLongitude[0].values[i], l0[i]) << i;
   const double m0[] = {22639.586, 0.78475822, 8328.691424623, 1.5229241, 25.0719, -0.123598};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(kMoonLongitude[0].values[i], m0[i]) << i;
@@ -70,7 +70,11 @@ TEST(Astronomy, Inverses_FastAndPrecise_AgreeWellInsideTheMidnightWindows) {
 TEST(Corrections, PackedStrings_Decompress_ToThePublishedLengths) {
   EXPECT_EQ(NewMoonCorrections().size(), 16598u);
   EXPECT_EQ(TermCorrections().size(), 7567u);
-  EXPECT_EQ(DecompressCorrections("J1tA"), "00" "1" "02" + std::string(60, '0'));
+  EXPECT_EQ(DecompressCorrections("J1tA"),
+            "00"
+            "1"
+            "02" +
+                std::string(60, '0'));
   EXPECT_EQ(DecompressCorrections("Fa"), std::string(10, '0') + "0000000001");
 }
 
@@ -96,13 +100,13 @@ TEST(CalcTermOrNewMoon, Regimes_KnownEvents_FallOnTheirDays) {
     int y, m, d;
     LunarEvent kind;
   } cases[] = {
-      {2000, 1, 7, LunarEvent::NewMoon},    // high precision
-      {2000, 3, 20, LunarEvent::Term},      // 春分
+      {2000, 1, 7, LunarEvent::NewMoon},  // high precision
+      {2000, 3, 20, LunarEvent::Term},    // 春分
       {2023, 1, 22, LunarEvent::NewMoon},
-      {1912, 2, 18, LunarEvent::NewMoon},   // low precision + correction
-      {1949, 12, 22, LunarEvent::Term},     // 冬至
+      {1912, 2, 18, LunarEvent::NewMoon},  // low precision + correction
+      {1949, 12, 22, LunarEvent::Term},    // 冬至
       {1800, 1, 25, LunarEvent::NewMoon},
-      {1500, 12, 12, LunarEvent::Term},     // fitted table (Julian calendar date)
+      {1500, 12, 12, LunarEvent::Term},  // fitted table (Julian calendar date)
   };
   for (const auto& c : cases) {
     double n = DayNumber(c.y, c.m, c.d);

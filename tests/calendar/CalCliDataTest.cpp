@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/calendar/CalendarFixtures.h"
 #include "calendar/Almanac.h"
 #include "calendar/CalendarData.h"
 #include "calendar/LunarCalendar.h"
 #include "calendar/cli/CalCommand.h"
+#include "tests/calendar/CalendarFixtures.h"
 
 namespace vr {
 namespace {
@@ -100,11 +100,13 @@ TEST_F(CalWithData, January2025_MonthGrid_ShowsCellTextsAndMarks) {
 }
 
 TEST_F(CalWithData, DaysCsv_Header_AppendsColumnsAfterEngineColumns) {
-  const std::vector<std::string> lines = Lines(RunCal({"days", "2025-01-26", "2025-01-29", "--csv"}));
+  const std::vector<std::string> lines =
+      Lines(RunCal({"days", "2025-01-26", "2025-01-29", "--csv"}));
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[0],
-            "ymd,weekday,lunar_year,lunar_month,leap,lunar_day,zodiac,year_stem,year_branch,month_stem,"
-            "month_branch,day_stem,day_branch,solar_term,cell_text,festivals,holiday,rest,work");
+  EXPECT_EQ(
+      lines[0],
+      "ymd,weekday,lunar_year,lunar_month,leap,lunar_day,zodiac,year_stem,year_branch,month_stem,"
+      "month_branch,day_stem,day_branch,solar_term,cell_text,festivals,holiday,rest,work");
   EXPECT_EQ(lines[1].substr(0, 9), "20250126,");
   EXPECT_EQ(lines[1].substr(lines[1].size() - 13), ",廿七,,,0,1");
   EXPECT_EQ(lines[3].substr(lines[3].size() - 19), ",除夕,除夕,,1,0");
@@ -112,7 +114,8 @@ TEST_F(CalWithData, DaysCsv_Header_AppendsColumnsAfterEngineColumns) {
 }
 
 TEST_F(CalWithData, DayWithSeveralFestivals_DaysCsv_JoinsThemWithSemicolons) {
-  const std::vector<std::string> lines = Lines(RunCal({"days", "2020-10-01", "2020-10-01", "--csv"}));
+  const std::vector<std::string> lines =
+      Lines(RunCal({"days", "2020-10-01", "2020-10-01", "--csv"}));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[1].find(",国庆节,中秋节;国庆节,国庆节,1,0"), std::string::npos) << lines[1];
 }
@@ -142,14 +145,17 @@ TEST(CalProgram, BuiltProgram_Day_FindsDataBesideItself) {
 TEST(CalProgram, DownloadedHolidayFile_Day_WinsOverShippedOne) {
   TempFolder dataHome;
   std::filesystem::create_directories(dataHome.File("VeskoRiLi"));
-  dataHome.Write("VeskoRiLi/holiday.xml",
-                 "<Holiday><Fests><Fest ID=\"1\" Day=\"20250129\" Desc=\"新年, &quot;下载&quot;\"/></Fests>"
-                 "<Duty><Day ID=\"1\">20250129</Day></Duty></Holiday>");
+  dataHome.Write(
+      "VeskoRiLi/holiday.xml",
+      "<Holiday><Fests><Fest ID=\"1\" Day=\"20250129\" Desc=\"新年, &quot;下载&quot;\"/></Fests>"
+      "<Duty><Day ID=\"1\">20250129</Day></Duty></Holiday>");
   const std::string out = RunProgram("day 2025-01-29", dataHome.Path());
   EXPECT_NE(out.find("假日  新年, \"下载\"\n"), std::string::npos) << out;
   EXPECT_NE(out.find("休班  班\n"), std::string::npos) << out;
   const std::string csv = RunProgram("days 2025-01-29 2025-01-29 --csv", dataHome.Path());
-  EXPECT_NE(csv.find(",\"新年, \"\"下载\"\"\",春节,\"新年, \"\"下载\"\"\",0,1\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",\"新年, \"\"下载\"\"\",春节,\"新年, \"\"下载\"\"\",0,1\n"),
+            std::string::npos)
+      << csv;
 }
 
 }  // namespace

@@ -53,9 +53,15 @@ TEST(CalCommand, DateTexts_ParseDate_AcceptsOnlyRealDates) {
 }
 
 TEST(CalCommand, BadArguments_Run_GiveOneLineAndCode2) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"day"}, {"day", "2023-02-30"}, {"days", "2023-01-01"}, {"days", "2023-02-01", "2023-01-01"},
-      {"2024-13"}, {"--bogus"}, {"2024-01", "2024-02"}, {"--csv"}, {"day", "x", "y"}};
+  const std::vector<std::vector<std::string>> cases = {{"day"},
+                                                       {"day", "2023-02-30"},
+                                                       {"days", "2023-01-01"},
+                                                       {"days", "2023-02-01", "2023-01-01"},
+                                                       {"2024-13"},
+                                                       {"--bogus"},
+                                                       {"2024-01", "2024-02"},
+                                                       {"--csv"},
+                                                       {"day", "x", "y"}};
   for (const auto& args : cases) {
     Result r = RunCal(args);
     EXPECT_EQ(r.code, 2) << args[0];

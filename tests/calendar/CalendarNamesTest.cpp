@@ -29,8 +29,8 @@ TEST(CalendarNames, LunarDays_LunarDayName_FollowsTheTraditionalForms) {
   const struct {
     int day;
     const char* name;
-  } cases[] = {{1, "初一"}, {10, "初十"}, {11, "十一"}, {19, "十九"}, {20, "二十"},
-               {21, "廿一"}, {29, "廿九"}, {30, "三十"}, {0, ""},     {31, ""}};
+  } cases[] = {{1, "初一"},  {10, "初十"}, {11, "十一"}, {19, "十九"}, {20, "二十"},
+               {21, "廿一"}, {29, "廿九"}, {30, "三十"}, {0, ""},      {31, ""}};
   for (const auto& c : cases) EXPECT_EQ(LunarDayName(c.day), c.name) << c.day;
 }
 

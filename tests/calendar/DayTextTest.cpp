@@ -68,10 +68,12 @@ TEST_P(PlainCellText, DayWithoutNamedDays_CellText_ShowsTermElseLunarDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlainCellText,
-                         testing::Values(TextCase{1, -1, "初一"}, TextCase{10, -1, "初十"}, TextCase{11, -1, "十一"},
-                                         TextCase{20, -1, "二十"}, TextCase{21, -1, "廿一"}, TextCase{30, -1, "三十"},
-                                         TextCase{0, -1, ""}, TextCase{31, -1, ""}, TextCase{5, 0, "冬至"},
-                                         TextCase{5, 23, "大雪"}, TextCase{5, 24, ""}));
+                         testing::Values(TextCase{1, -1, "初一"}, TextCase{10, -1, "初十"},
+                                         TextCase{11, -1, "十一"}, TextCase{20, -1, "二十"},
+                                         TextCase{21, -1, "廿一"}, TextCase{30, -1, "三十"},
+                                         TextCase{0, -1, ""}, TextCase{31, -1, ""},
+                                         TextCase{5, 0, "冬至"}, TextCase{5, 23, "大雪"},
+                                         TextCase{5, 24, ""}));
 
 // ---- Special text -----------------------------------------------------------
 
@@ -114,17 +116,20 @@ INSTANTIATE_TEST_SUITE_P(
                     SignCase{4, 21, "金牛座"}, SignCase{5, 21, "金牛座"}, SignCase{5, 22, "双子座"},
                     SignCase{6, 22, "双子座"}, SignCase{6, 23, "巨蟹座"}, SignCase{7, 23, "巨蟹座"},
                     SignCase{7, 24, "狮子座"}, SignCase{8, 23, "狮子座"}, SignCase{8, 24, "处女座"},
-                    SignCase{9, 23, "处女座"}, SignCase{9, 24, "天秤座"}, SignCase{10, 23, "天秤座"},
-                    SignCase{10, 24, "天蝎座"}, SignCase{11, 22, "天蝎座"}, SignCase{11, 23, "射手座"},
-                    SignCase{12, 21, "射手座"}, SignCase{12, 22, "摩羯座"}, SignCase{12, 31, "摩羯座"},
-                    SignCase{0, 15, "Non"}, SignCase{13, 1, "Non"}, SignCase{1, 0, "Non"}, SignCase{1, 32, "Non"},
-                    SignCase{-1, 5, "Non"}));
+                    SignCase{9, 23, "处女座"}, SignCase{9, 24, "天秤座"},
+                    SignCase{10, 23, "天秤座"}, SignCase{10, 24, "天蝎座"},
+                    SignCase{11, 22, "天蝎座"}, SignCase{11, 23, "射手座"},
+                    SignCase{12, 21, "射手座"}, SignCase{12, 22, "摩羯座"},
+                    SignCase{12, 31, "摩羯座"}, SignCase{0, 15, "Non"}, SignCase{13, 1, "Non"},
+                    SignCase{1, 0, "Non"}, SignCase{1, 32, "Non"}, SignCase{-1, 5, "Non"}));
 
 TEST(Constellation, EveryDayOfLeapYear_ConstellationName_IsOneOfTwelve) {
   int changes = 0;
   std::string previous = ConstellationName(1, 1);
   for (int month = 1; month <= 12; ++month)
-    for (int day = 1; day <= (month == 2 ? 29 : (month == 4 || month == 6 || month == 9 || month == 11) ? 30 : 31);
+    for (int day = 1; day <= (month == 2                                                ? 29
+                              : (month == 4 || month == 6 || month == 9 || month == 11) ? 30
+                                                                                        : 31);
          ++day) {
       const std::string name = ConstellationName(month, day);
       EXPECT_NE(name, "Non") << month << "/" << day;

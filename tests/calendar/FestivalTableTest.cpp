@@ -19,7 +19,8 @@ std::vector<std::string> Names(const DayInfo& info) {
 }
 
 // A record with only the fields CollectFestivals reads.
-DayInfo Record(int year, int month, int day, int lunarMonth, int lunarDay, bool leap = false, int term = -1) {
+DayInfo Record(int year, int month, int day, int lunarMonth, int lunarDay, bool leap = false,
+               int term = -1) {
   DayInfo info{};
   info.year = year;
   info.month = month;
@@ -86,7 +87,6 @@ struct CollectCase {
 // Short names in test listings instead of the raw bytes of the case.
 void PrintTo(const CollectCase& c, std::ostream* os) { *os << c.what; }
 
-
 class CollectRecord : public testing::TestWithParam<CollectCase> {};
 
 TEST_P(CollectRecord, Record_Collect_GivesFestivalsInDisplayOrder) {
@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CollectCase{"lunar new year", Record(2025, 1, 29, 1, 1), false, {"春节"}},
         CollectCase{"leap month repeats no festival", Record(2023, 3, 23, 2, 2, true), false, {}},
-        CollectCase{"lunar before gregorian", Record(2020, 10, 1, 8, 15), false, {"中秋节", "国庆节"}},
+        CollectCase{
+            "lunar before gregorian", Record(2020, 10, 1, 8, 15), false, {"中秋节", "国庆节"}},
         CollectCase{"start year 1949: not in 1949", Record(1949, 10, 1, 8, 10), false, {}},
         CollectCase{"start year 1949: from 1950", Record(1950, 10, 1, 8, 20), false, {"国庆节"}},
         CollectCase{"start year 0: every year", Record(1900, 12, 25, 11, 4), false, {"圣诞节"}},
@@ -111,13 +112,18 @@ INSTANTIATE_TEST_SUITE_P(
         CollectCase{"12/29 ending a 29-day month", Record(2025, 1, 28, 12, 29), true, {"除夕"}},
         CollectCase{"清明 term adds 清明节", Record(2025, 4, 4, 3, 7, false, 7), false, {"清明节"}},
         CollectCase{"other term adds nothing", Record(2025, 3, 20, 2, 21, false, 6), false, {}},
-        CollectCase{"second Sunday of May, after 护士节", Record(2024, 5, 12, 4, 5), false, {"护士节", "母亲节"}},
+        CollectCase{"second Sunday of May, after 护士节",
+                    Record(2024, 5, 12, 4, 5),
+                    false,
+                    {"护士节", "母亲节"}},
         CollectCase{"first Sunday of May", Record(2024, 5, 5, 3, 27), false, {}},
         CollectCase{"third Sunday of June", Record(2023, 6, 18, 5, 1), false, {"父亲节"}},
         CollectCase{"fourth Sunday of June", Record(2023, 6, 25, 5, 8), false, {}},
         CollectCase{"fourth Thursday of November", Record(2023, 11, 23, 10, 11), false, {"感恩节"}},
         CollectCase{"last but not fourth Thursday", Record(2023, 11, 30, 10, 18), false, {}}),
-    [](const testing::TestParamInfo<CollectCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<CollectCase>& info) {
+      return "Case" + std::to_string(info.index);
+    });
 
 TEST(FestivalTable, ComputedFestivals_Priorities_SortAfterTableEntries) {
   EXPECT_EQ(FestivalTable::Qingming().priority, 0);
@@ -125,7 +131,8 @@ TEST(FestivalTable, ComputedFestivals_Priorities_SortAfterTableEntries) {
   EXPECT_EQ(FestivalTable::MothersDay().priority, 113);
   EXPECT_EQ(FestivalTable::FathersDay().priority, 113);
   EXPECT_EQ(FestivalTable::Thanksgiving().priority, 112);
-  EXPECT_EQ(&FestivalTable::MothersDay(), &FestivalTable::MothersDay());  // one object for the process
+  EXPECT_EQ(&FestivalTable::MothersDay(),
+            &FestivalTable::MothersDay());  // one object for the process
 }
 
 // ---- Through BuildDayInfo, with the process-wide table installed ------------

@@ -26,7 +26,8 @@ DayInfo DateOnly(int year, int month, int day) {
 TEST(HolidayTable, SampleFile_Load_ReadsRecognisedEntriesInFileOrder) {
   HolidayTable table;
   ASSERT_TRUE(table.LoadFile(Fixture("holiday_sample.xml")));
-  ASSERT_EQ(table.Holidays().size(), 5u);  // two Fests sections accumulate; Note and Unknown skipped
+  ASSERT_EQ(table.Holidays().size(),
+            5u);  // two Fests sections accumulate; Note and Unknown skipped
   EXPECT_EQ(table.Holidays()[0].id, 1);
   EXPECT_EQ(table.Holidays()[0].day, 20250101);
   EXPECT_EQ(table.Holidays()[0].desc, "元旦");
@@ -79,9 +80,11 @@ TEST_P(BrokenHolidayFile, BrokenDocument_Load_LeavesEveryListEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BrokenHolidayFile,
-                         testing::Values(BrokenCase{"holiday_truncated.xml"}, BrokenCase{"holiday_mismatched.xml"},
-                                         BrokenCase{"holiday_wrong_root.xml"}, BrokenCase{"no_such_file.xml"},
-                                         BrokenCase{"yj_empty.db"}, BrokenCase{"yj_not_a_database.db"}));
+                         testing::Values(BrokenCase{"holiday_truncated.xml"},
+                                         BrokenCase{"holiday_mismatched.xml"},
+                                         BrokenCase{"holiday_wrong_root.xml"},
+                                         BrokenCase{"no_such_file.xml"}, BrokenCase{"yj_empty.db"},
+                                         BrokenCase{"yj_not_a_database.db"}));
 
 TEST(HolidayTable, LoadedTable_FailedReload_EmptiesIt) {
   HolidayTable table;
@@ -163,13 +166,13 @@ TEST_P(LeadingInt, Text_Parse_FollowsLeadingDigitsRule) {
   EXPECT_EQ(ParseLeadingInt(GetParam().text), GetParam().value) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LeadingInt,
-                         testing::Values(IntCase{"20250101", 20250101}, IntCase{"  \t\n42", 42},
-                                         IntCase{"+7", 7}, IntCase{"-12x", -12}, IntCase{"12 34", 12},
-                                         IntCase{"abc", 0}, IntCase{"", 0}, IntCase{"-", 0}, IntCase{" - 5", 0},
-                                         IntCase{"2147483647", INT32_MAX}, IntCase{"99999999999999999999", INT32_MAX},
-                                         IntCase{"-2147483648", INT32_MIN},
-                                         IntCase{"-99999999999999999999", INT32_MIN}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeadingInt,
+    testing::Values(IntCase{"20250101", 20250101}, IntCase{"  \t\n42", 42}, IntCase{"+7", 7},
+                    IntCase{"-12x", -12}, IntCase{"12 34", 12}, IntCase{"abc", 0}, IntCase{"", 0},
+                    IntCase{"-", 0}, IntCase{" - 5", 0}, IntCase{"2147483647", INT32_MAX},
+                    IntCase{"99999999999999999999", INT32_MAX}, IntCase{"-2147483648", INT32_MIN},
+                    IntCase{"-99999999999999999999", INT32_MIN}));
 
 TEST(HolidayFileChoice, BothCopiesPresent_Choose_PrefersDataFolder) {
   TempFolder program, data;
@@ -202,7 +205,8 @@ TEST_P(DownloadedCopyWins, BrokenDownloadedCopy_LoadHolidays_IgnoresShippedCopy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, DownloadedCopyWins,
-                         testing::Values(BrokenCase{"yj_empty.db"}, BrokenCase{"holiday_truncated.xml"},
+                         testing::Values(BrokenCase{"yj_empty.db"},
+                                         BrokenCase{"holiday_truncated.xml"},
                                          BrokenCase{"holiday_wrong_root.xml"}));
 
 TEST(ProcessHolidays, Reload_KeepsEarlierPointersValid) {

@@ -13,13 +13,12 @@ struct JdCase {
 
 TEST(JulianDay, KnownDates_ToJulianDay_GivesAstronomicalJd) {
   const JdCase cases[] = {
-      {2000, 1, 1.5, 2451545.0},     // J2000.0, noon
-      {1582, 10, 15.0, 2299160.5},   // first Gregorian day, midnight
-      {1582, 10, 4.0, 2299159.5},    // last Julian day, midnight
-      {1858, 11, 17.0, 2400000.5},   // modified JD zero
-      {-4712, 1, 1.5, 0.0},          // JD zero (Julian calendar)
-      {1900, 1, 1.0, 2415020.5},
-      {2100, 12, 31.75, 2488434.25},
+      {2000, 1, 1.5, 2451545.0},    // J2000.0, noon
+      {1582, 10, 15.0, 2299160.5},  // first Gregorian day, midnight
+      {1582, 10, 4.0, 2299159.5},   // last Julian day, midnight
+      {1858, 11, 17.0, 2400000.5},  // modified JD zero
+      {-4712, 1, 1.5, 0.0},         // JD zero (Julian calendar)
+      {1900, 1, 1.0, 2415020.5},   {2100, 12, 31.75, 2488434.25},
   };
   for (const JdCase& c : cases) {
     EXPECT_DOUBLE_EQ(ToJulianDay(c.year, c.month, c.day), c.jd) << c.year << "-" << c.month;

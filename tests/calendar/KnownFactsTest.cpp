@@ -27,12 +27,12 @@ struct LunarCase {
 
 TEST(KnownFacts, PublishedDates_BuildDayInfo_GivesTheAlmanacLunarDate) {
   const LunarCase cases[] = {
-      {1900, 1, 31, "1900正月初一"},  {1912, 2, 18, "1912正月初一"},
-      {1949, 10, 1, "1949八月初十"},  {1976, 9, 9, "1976八月十六"},
-      {2000, 1, 1, "1999十一月廿五"}, {2008, 8, 8, "2008七月初八"},
-      {2020, 5, 23, "2020闰四月初一"}, {2020, 6, 20, "2020闰四月廿九"},
-      {2023, 1, 21, "2022腊月三十"},  {2023, 1, 22, "2023正月初一"},
-      {2023, 3, 22, "2023闰二月初一"}, {2025, 7, 25, "2025闰六月初一"},
+      {1900, 1, 31, "1900正月初一"},      {1912, 2, 18, "1912正月初一"},
+      {1949, 10, 1, "1949八月初十"},      {1976, 9, 9, "1976八月十六"},
+      {2000, 1, 1, "1999十一月廿五"},     {2008, 8, 8, "2008七月初八"},
+      {2020, 5, 23, "2020闰四月初一"},    {2020, 6, 20, "2020闰四月廿九"},
+      {2023, 1, 21, "2022腊月三十"},      {2023, 1, 22, "2023正月初一"},
+      {2023, 3, 22, "2023闰二月初一"},    {2025, 7, 25, "2025闰六月初一"},
       {2033, 12, 22, "2033闰十一月初一"}, {2034, 2, 19, "2034正月初一"},
       {2100, 12, 31, "2100腊月初一"},
   };
@@ -97,7 +97,7 @@ struct LeapCase {
 };
 
 TEST(KnownFacts, LeapMonths_Years_HaveThePublishedLeapMonth) {
-  const LeapCase cases[] = {{2020, 4}, {2021, 0}, {2022, 0}, {2023, 2}, {2024, 0},
+  const LeapCase cases[] = {{2020, 4}, {2021, 0}, {2022, 0},  {2023, 2}, {2024, 0},
                             {2025, 6}, {2028, 5}, {2033, 11}, {2057, 0}, {1900, 8}};
   for (const LeapCase& c : cases) {
     std::set<int> leapMonths;
@@ -126,14 +126,20 @@ TEST(KnownFacts, EventsNearMidnight_BuildDayInfo_PutsThemOnTheirBeijingDate) {
   // The 2057 new moon is the famous borderline one: the full Moon series puts
   // it 26 s before midnight, a lighter truncation just after.
   const NearMidnightCase cases[] = {
-      {1979, 1, 20, 2, 22, "大寒 at 23:59:56"},     {1979, 1, 21, -1, 23, "the day after"},
-      {2008, 5, 20, -1, 16, "the day before"},      {2008, 5, 21, 10, 17, "小满 at 00:00:53"},
-      {2021, 12, 21, 0, 18, "冬至 at 23:59:09"},     {2021, 12, 22, -1, 19, "the day after"},
-      {2083, 2, 3, 3, 17, "立春 at 23:57:43"},      {2083, 2, 4, -1, 18, "the day after"},
+      {1979, 1, 20, 2, 22, "大寒 at 23:59:56"},
+      {1979, 1, 21, -1, 23, "the day after"},
+      {2008, 5, 20, -1, 16, "the day before"},
+      {2008, 5, 21, 10, 17, "小满 at 00:00:53"},
+      {2021, 12, 21, 0, 18, "冬至 at 23:59:09"},
+      {2021, 12, 22, -1, 19, "the day after"},
+      {2083, 2, 3, 3, 17, "立春 at 23:57:43"},
+      {2083, 2, 4, -1, 18, "the day after"},
       {2018, 11, 7, 21, 30, "立冬; new moon next day 00:01:58"},
       {2018, 11, 8, -1, 1, "new moon at 00:01:58"},
-      {2057, 9, 28, -1, 1, "new moon at 23:59:34"}, {2057, 9, 29, -1, 2, "the day after"},
-      {2089, 9, 4, -1, 1, "new moon at 23:57:15"},  {2097, 8, 6, 15, 29, "立秋"},
+      {2057, 9, 28, -1, 1, "new moon at 23:59:34"},
+      {2057, 9, 29, -1, 2, "the day after"},
+      {2089, 9, 4, -1, 1, "new moon at 23:57:15"},
+      {2097, 8, 6, 15, 29, "立秋"},
       {2097, 8, 7, -1, 1, "new moon at 23:59:24"},
   };
   for (const NearMidnightCase& c : cases) {
@@ -173,8 +179,8 @@ TEST(KnownFacts, ReusedRecord_BuildDayInfo_ResetsEveryField) {
 }
 
 TEST(KnownFacts, OddInput_BuildDayInfo_StillFillsARecord) {
-  const int inputs[][3] = {{2023, 13, 40}, {2023, 0, 0}, {-20000, 1, 1}, {2000000000, 1, 1},
-                           {-2000000000, 12, 31}, {500, 2, 29}};
+  const int inputs[][3] = {{2023, 13, 40},     {2023, 0, 0},          {-20000, 1, 1},
+                           {2000000000, 1, 1}, {-2000000000, 12, 31}, {500, 2, 29}};
   for (const auto& in : inputs) {
     DayInfo i{};
     BuildDayInfo(in[0], in[1], in[2], i);

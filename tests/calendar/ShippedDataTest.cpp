@@ -7,12 +7,12 @@
 #include <set>
 #include <string>
 
-#include "tests/calendar/CalendarFixtures.h"
 #include "calendar/Almanac.h"
 #include "calendar/CalendarData.h"
 #include "calendar/DayText.h"
 #include "calendar/HolidayTable.h"
 #include "calendar/LunarCalendar.h"
+#include "tests/calendar/CalendarFixtures.h"
 
 namespace vr {
 namespace {
@@ -70,7 +70,8 @@ TEST_F(ShippedHolidays, EveryYear2004To2026_Schedule_HasCoreHolidaysAndConsisten
         names.insert(e.desc);
         EXPECT_TRUE(rest.count(e.day)) << e.desc << " " << e.day << " is not a rest day";
       }
-    for (const char* name : {"元旦", "春节", "劳动节", "国庆节"}) EXPECT_TRUE(names.count(name)) << year << name;
+    for (const char* name : {"元旦", "春节", "劳动节", "国庆节"})
+      EXPECT_TRUE(names.count(name)) << year << name;
     if (year < 2008) continue;  // 清明节, 端午节 and 中秋节 became rest days in 2008
     for (const char* name : {"清明节", "端午节"}) EXPECT_TRUE(names.count(name)) << year << name;
     // In 2020 中秋节 fell on 10/1 and the schedule names the whole block 国庆节.
@@ -83,14 +84,16 @@ TEST_F(ShippedHolidays, EveryYear2004To2026_Schedule_HasCoreHolidaysAndConsisten
 
 TEST(ShippedAlmanac, WholeRange_Table_HasOneNonEmptyRowPerDay) {
   sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open_v2((kSourceData + "/yj.db").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open_v2((kSourceData + "/yj.db").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
   sqlite3_stmt* stmt = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db.get(),
-                               "SELECT count(*), count(DISTINCT date), min(date), max(date),"
-                               " sum(yi = '' AND ji = ''), sum(yi LIKE '%  %' OR ji LIKE '%  %'"
-                               " OR yi LIKE ' %' OR yi LIKE '% ' OR ji LIKE ' %' OR ji LIKE '% ') FROM YiJi",
-                               -1, &stmt, nullptr),
+  ASSERT_EQ(sqlite3_prepare_v2(
+                db.get(),
+                "SELECT count(*), count(DISTINCT date), min(date), max(date),"
+                " sum(yi = '' AND ji = ''), sum(yi LIKE '%  %' OR ji LIKE '%  %'"
+                " OR yi LIKE ' %' OR yi LIKE '% ' OR ji LIKE ' %' OR ji LIKE '% ') FROM YiJi",
+                -1, &stmt, nullptr),
             SQLITE_OK);
   ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
   EXPECT_EQ(sqlite3_column_int(stmt, 0), 73414);  // 1900-01-01 .. 2100-12-31
@@ -119,7 +122,9 @@ TEST(BuildOutput, DataFiles_Build_PlacedBesideExecutables) {
   for (const char* name : {"holiday.xml", "yj.db"}) {
     const std::filesystem::path placed = std::filesystem::path(VR_BIN_DIR) / name;
     ASSERT_TRUE(std::filesystem::exists(placed)) << placed;
-    EXPECT_EQ(std::filesystem::file_size(placed), std::filesystem::file_size(kSourceData + "/" + name)) << name;
+    EXPECT_EQ(std::filesystem::file_size(placed),
+              std::filesystem::file_size(kSourceData + "/" + name))
+        << name;
   }
 }
 

@@ -17,15 +17,17 @@
 namespace vr {
 namespace {
 
+using test::TempFolder;
 using testing::Pem;
 using testing::RefusingPort;
 using testing::TestCa;
 using testing::TestRequest;
 using testing::TestResponse;
 using testing::TestServer;
-using test::TempFolder;
 
-void Put(const std::string& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
+void Put(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
 
 std::string Get(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -95,12 +97,14 @@ TEST_P(HttpStatus, Answer_Get_IsNotRetriedAndKeepsBody) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HttpStatus,
-                         ::testing::Values(StatusCase{200, true}, StatusCase{299, true}, StatusCase{404, false},
-                                           StatusCase{500, false}, StatusCase{301, false}));
+                         ::testing::Values(StatusCase{200, true}, StatusCase{299, true},
+                                           StatusCase{404, false}, StatusCase{500, false},
+                                           StatusCase{301, false}));
 
 TEST_F(Http, BodyFramings_Get_ReadWholeBody) {
   const std::string big(300000, 'z');
-  for (auto framing : {TestResponse::Framing::kLength, TestResponse::Framing::kChunked, TestResponse::Framing::kClose}) {
+  for (auto framing : {TestResponse::Framing::kLength, TestResponse::Framing::kChunked,
+                       TestResponse::Framing::kClose}) {
     TestServer server([&](const TestRequest&) {
       TestResponse r = Ok(big);
       r.framing = framing;
@@ -161,7 +165,8 @@ TEST_F(Http, RedirectLoop_Get_GivesUp) {
   std::string body;
   EXPECT_FALSE(HttpGet(server.Url("/again"), body));
   EXPECT_TRUE(body.empty());
-  EXPECT_LE(server.Requests().size(), static_cast<size_t>(kHttpGetAttempts * (kHttpMaxRedirects + 1)));
+  EXPECT_LE(server.Requests().size(),
+            static_cast<size_t>(kHttpGetAttempts * (kHttpMaxRedirects + 1)));
 }
 
 TEST_F(Http, RedirectToLocalFile_Get_IsRefused) {
@@ -185,7 +190,9 @@ TEST_F(Http, ManyThreads_Get_EachGetsItsOwnAnswer) {
   for (int i = 0; i < 6; ++i)
     threads.emplace_back([&, i] {
       std::string body;
-      if (HttpGet(server.Url("/" + std::to_string(i)), body) && body == "answer/" + std::to_string(i)) ++good;
+      if (HttpGet(server.Url("/" + std::to_string(i)), body) &&
+          body == "answer/" + std::to_string(i))
+        ++good;
     });
   for (std::thread& t : threads) t.join();
   EXPECT_EQ(good.load(), 6);
@@ -277,7 +284,8 @@ TEST_F(HttpTls, DownloadOverUntrustedTls_LeavesNothing) {
 
 TEST_F(Http, NetIni_Load_ReadsDnsAndCaFile) {
   TempFolder dir;
-  Put(dir.File("net.ini"), "[Other]\ndns=9.9.9.9\n[VeskoSoft]\ndns = 1.1.1.1:53,8.8.8.8 \ncafile=certs/private.pem\n");
+  Put(dir.File("net.ini"),
+      "[Other]\ndns=9.9.9.9\n[VeskoSoft]\ndns = 1.1.1.1:53,8.8.8.8 \ncafile=certs/private.pem\n");
   LoadNetSettingsFrom(dir.File("net.ini"));
   EXPECT_EQ(CurrentNetSettings().dnsServers, "1.1.1.1:53,8.8.8.8");
   EXPECT_EQ(CurrentNetSettings().caFile, dir.File("certs/private.pem"));
@@ -316,7 +324,9 @@ int32_t RecordProgress(int32_t user, double, double dlNow, double, double) {
   return 0;
 }
 
-int32_t AbortOnFirstByte(int32_t, double, double dlNow, double, double) { return dlNow > 0 ? 1 : 0; }
+int32_t AbortOnFirstByte(int32_t, double, double dlNow, double, double) {
+  return dlNow > 0 ? 1 : 0;
+}
 
 TEST_F(Http, NewFile_Download_WritesItAndLeavesNoTemporary) {
   const std::string content(200000, 'h');
@@ -324,7 +334,8 @@ TEST_F(Http, NewFile_Download_WritesItAndLeavesNoTemporary) {
   TempFolder dir;
   gProgressCalls = 0;
   gProgressMaxNow = 0;
-  ASSERT_TRUE(HttpDownload(server.Url("/holiday.xml"), &RecordProgress, 4242, dir.File("holiday.xml")));
+  ASSERT_TRUE(
+      HttpDownload(server.Url("/holiday.xml"), &RecordProgress, 4242, dir.File("holiday.xml")));
   EXPECT_EQ(Get(dir.File("holiday.xml")), content);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"holiday.xml"});
   EXPECT_GT(gProgressCalls.load(), 0);
@@ -355,7 +366,8 @@ class HttpFailedDownload : public Http, public ::testing::WithParamInterface<Fai
 TEST_P(HttpFailedDownload, BadTransfer_Download_LeavesNothingBehind) {
   TestServer server([](const TestRequest&) { return GetParam().response; });
   TempFolder dir;
-  EXPECT_FALSE(HttpDownload(server.Url("/f"), GetParam().progress, 0, dir.File("f.xml"))) << GetParam().what;
+  EXPECT_FALSE(HttpDownload(server.Url("/f"), GetParam().progress, 0, dir.File("f.xml")))
+      << GetParam().what;
   EXPECT_TRUE(dir.Names().empty()) << GetParam().what;
 }
 
@@ -384,22 +396,24 @@ TestResponse Dropped() {
   return r;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HttpFailedDownload,
-                         ::testing::Values(FailedDownloadCase{"404", Status(404, "missing"), nullptr},
-                                           FailedDownloadCase{"500", Status(500, "broken"), nullptr},
-                                           FailedDownloadCase{"cut short", CutShort(), nullptr},
-                                           FailedDownloadCase{"chunks cut short", CutShortChunked(), nullptr},
-                                           FailedDownloadCase{"no answer", Dropped(), nullptr},
-                                           FailedDownloadCase{"aborted by progress", StallsAfterFirstPart(),
-                                                              &AbortOnFirstByte}),
-                         [](const ::testing::TestParamInfo<FailedDownloadCase>& info) {
-                           return std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HttpFailedDownload,
+    ::testing::Values(FailedDownloadCase{"404", Status(404, "missing"), nullptr},
+                      FailedDownloadCase{"500", Status(500, "broken"), nullptr},
+                      FailedDownloadCase{"cut short", CutShort(), nullptr},
+                      FailedDownloadCase{"chunks cut short", CutShortChunked(), nullptr},
+                      FailedDownloadCase{"no answer", Dropped(), nullptr},
+                      FailedDownloadCase{"aborted by progress", StallsAfterFirstPart(),
+                                         &AbortOnFirstByte}),
+    [](const ::testing::TestParamInfo<FailedDownloadCase>& info) {
+      return std::to_string(info.index);
+    });
 
 TEST_F(Http, ConnectionRefused_Download_LeavesNothingBehind) {
   RefusingPort port;
   TempFolder dir;
-  EXPECT_FALSE(HttpDownload("http://127.0.0.1:" + std::to_string(port.Port()) + "/f", nullptr, 0, dir.File("f")));
+  EXPECT_FALSE(HttpDownload("http://127.0.0.1:" + std::to_string(port.Port()) + "/f", nullptr, 0,
+                            dir.File("f")));
   EXPECT_TRUE(dir.Names().empty());
 }
 
@@ -411,7 +425,8 @@ TEST_F(Http, MissingFolder_Download_FailsWithoutRequest) {
 }
 
 TEST_F(Http, Redirect_Download_SavesTarget) {
-  TestServer server([](const TestRequest& r) { return r.path == "/f" ? Redirect("/g") : Ok("target"); });
+  TestServer server(
+      [](const TestRequest& r) { return r.path == "/f" ? Redirect("/g") : Ok("target"); });
   TempFolder dir;
   EXPECT_TRUE(HttpDownload(server.Url("/f"), nullptr, 0, dir.File("f")));
   EXPECT_EQ(Get(dir.File("f")), "target");
@@ -477,28 +492,34 @@ TEST_P(HttpEnsureKeeps, PresentFileAndUnusableAnswer_EnsureFile_FailsAndKeepsIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HttpEnsureKeeps,
-    ::testing::Values(
-        KeptFileCase{"length 0", [](const TestRequest&) { return Ok(""); }},
-        KeptFileCase{"no length, empty body",
-                     [](const TestRequest&) { return WithFraming(Ok(""), TestResponse::Framing::kChunked); }},
-        KeptFileCase{"no length, then 404",
-                     [](const TestRequest& r) {
-                       return r.method == "HEAD" ? WithFraming(Ok(""), TestResponse::Framing::kChunked)
-                                                 : Status(404, "gone");
-                     }},
-        KeptFileCase{"no length, then cut short",
-                     [](const TestRequest& r) {
-                       if (r.method == "HEAD") return WithFraming(Ok(""), TestResponse::Framing::kChunked);
-                       return WithFraming(CutShort(), TestResponse::Framing::kChunked);
-                     }},
-        KeptFileCase{"no answer", [](const TestRequest&) { return Dropped(); }}),
+    ::testing::Values(KeptFileCase{"length 0", [](const TestRequest&) { return Ok(""); }},
+                      KeptFileCase{"no length, empty body",
+                                   [](const TestRequest&) {
+                                     return WithFraming(Ok(""), TestResponse::Framing::kChunked);
+                                   }},
+                      KeptFileCase{"no length, then 404",
+                                   [](const TestRequest& r) {
+                                     return r.method == "HEAD"
+                                                ? WithFraming(Ok(""),
+                                                              TestResponse::Framing::kChunked)
+                                                : Status(404, "gone");
+                                   }},
+                      KeptFileCase{"no length, then cut short",
+                                   [](const TestRequest& r) {
+                                     if (r.method == "HEAD")
+                                       return WithFraming(Ok(""), TestResponse::Framing::kChunked);
+                                     return WithFraming(CutShort(),
+                                                        TestResponse::Framing::kChunked);
+                                   }},
+                      KeptFileCase{"no answer", [](const TestRequest&) { return Dropped(); }}),
     [](const ::testing::TestParamInfo<KeptFileCase>& info) { return std::to_string(info.index); });
 
 TEST_F(Http, PresentFileAndServerDown_EnsureFile_FailsAndKeepsIt) {
   RefusingPort port;
   TempFolder dir;
   Put(dir.File("holiday.xml"), "old");
-  EXPECT_FALSE(HttpEnsureFile(dir.File("holiday.xml"), "http://127.0.0.1:" + std::to_string(port.Port()) + "/h"));
+  EXPECT_FALSE(HttpEnsureFile(dir.File("holiday.xml"),
+                              "http://127.0.0.1:" + std::to_string(port.Port()) + "/h"));
   EXPECT_EQ(Get(dir.File("holiday.xml")), "old");
 }
 

@@ -56,7 +56,8 @@ X509Ptr Make(EVP_PKEY* key, const char* cn, X509* issuerCert, EVP_PKEY* issuerKe
   X509_gmtime_adj(X509_getm_notAfter(cert.get()), 86400);
   X509_set_pubkey(cert.get(), key);
   X509_NAME* name = X509_get_subject_name(cert.get());
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn), -1, -1, 0);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn),
+                             -1, -1, 0);
   X509* issuer = issuerCert ? issuerCert : cert.get();
   X509_set_issuer_name(cert.get(), X509_get_subject_name(issuer));
   if (ca) {
@@ -105,8 +106,8 @@ TestCa::~TestCa() {
 
 Pem TestCa::Issue(const std::string& altNames) const {
   KeyPtr key = NewKey();
-  X509Ptr cert = Make(key.get(), "test server", static_cast<X509*>(x509_), static_cast<EVP_PKEY*>(key_), false,
-                      altNames);
+  X509Ptr cert = Make(key.get(), "test server", static_cast<X509*>(x509_),
+                      static_cast<EVP_PKEY*>(key_), false, altNames);
   return Pem{CertText(cert.get()), KeyText(key.get())};
 }
 

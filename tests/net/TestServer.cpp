@@ -20,12 +20,18 @@ namespace {
 
 const char* Reason(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+      return "OK";
+    case 301:
+      return "Moved Permanently";
+    case 302:
+      return "Found";
+    case 404:
+      return "Not Found";
+    case 500:
+      return "Internal Server Error";
+    default:
+      return "Status";
   }
 }
 
@@ -78,7 +84,8 @@ std::string Head(const TestResponse& r) {
   for (const std::string& h : r.headers) head += h + "\r\n";
   if (r.framing == TestResponse::Framing::kLength)
     head += "Content-Length: " +
-            std::to_string(r.declaredLength >= 0 ? r.declaredLength : static_cast<long long>(r.body.size())) +
+            std::to_string(r.declaredLength >= 0 ? r.declaredLength
+                                                 : static_cast<long long>(r.body.size())) +
             "\r\n";
   if (r.framing == TestResponse::Framing::kChunked) head += "Transfer-Encoding: chunked\r\n";
   return head + "Connection: close\r\n\r\n";
@@ -94,7 +101,8 @@ TestServer::TestServer(Handler handler, const Pem* tls) : handler_(std::move(han
     BIO* keyBio = BIO_new_mem_buf(tls->key.data(), static_cast<int>(tls->key.size()));
     X509* cert = PEM_read_bio_X509(certBio, nullptr, nullptr, nullptr);
     EVP_PKEY* key = PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr);
-    bool ok = cert && key && SSL_CTX_use_certificate(ctx, cert) == 1 && SSL_CTX_use_PrivateKey(ctx, key) == 1;
+    bool ok = cert && key && SSL_CTX_use_certificate(ctx, cert) == 1 &&
+              SSL_CTX_use_PrivateKey(ctx, key) == 1;
     X509_free(cert);
     EVP_PKEY_free(key);
     BIO_free(certBio);
@@ -112,7 +120,8 @@ TestServer::TestServer(Handler handler, const Pem* tls) : handler_(std::move(han
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   addr.sin_port = 0;  // ephemeral
   socklen_t len = sizeof addr;
-  if (bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listenFd_, 64) != 0 ||
+  if (bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      listen(listenFd_, 64) != 0 ||
       getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
     throw std::runtime_error("test server: cannot listen");
   port_ = ntohs(addr.sin_port);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <thread>
-#include <unistd.h>
 
 #include "platform/TaskQueue.h"
 #include "platform/headless/HeadlessWindowSystem.h"
@@ -17,12 +17,16 @@ TEST(HeadlessLoop, TimersOfDifferentPeriods_AdvanceClock_FireInDueOrder) {
   WindowLoop& loop = sys.Loop();
   std::vector<std::pair<char, long>> fired;
   auto start = sys.Now();
-  auto at = [&] { return static_cast<long>(std::chrono::duration_cast<milliseconds>(sys.Now() - start).count()); };
+  auto at = [&] {
+    return static_cast<long>(std::chrono::duration_cast<milliseconds>(sys.Now() - start).count());
+  };
   loop.AddTimer(milliseconds(30), [&] { fired.emplace_back('a', at()); });
   loop.AddTimer(milliseconds(20), [&] { fired.emplace_back('b', at()); });
   loop.AddTimer(milliseconds(50), [&] { fired.emplace_back('c', at()); });
   sys.AdvanceClock(milliseconds(60));
-  std::vector<std::pair<char, long>> expected = {{'b', 20}, {'a', 30}, {'b', 40}, {'c', 50}, {'a', 60}, {'b', 60}};  // ties: the older timer first
+  std::vector<std::pair<char, long>> expected = {
+      {'b', 20}, {'a', 30}, {'b', 40},
+      {'c', 50}, {'a', 60}, {'b', 60}};  // ties: the older timer first
   EXPECT_EQ(fired, expected);
 }
 
@@ -104,7 +108,11 @@ TEST(HeadlessLoop, WorkerPostsTask_RunsOnUiThreadInOrder) {
   std::vector<int> order;
   std::thread::id ranOn;
   std::thread worker([&] {
-    for (int i = 0; i < 3; ++i) loop.PostTask([&, i] { order.push_back(i); ranOn = std::this_thread::get_id(); });
+    for (int i = 0; i < 3; ++i)
+      loop.PostTask([&, i] {
+        order.push_back(i);
+        ranOn = std::this_thread::get_id();
+      });
     loop.PostTask([&] { loop.Quit(); });
   });
   loop.Run();  // sleeps on the eventfd until the worker's tasks arrive

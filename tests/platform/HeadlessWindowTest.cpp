@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
+#include "WindowTestSupport.h"
 #include "platform/MonitorLayout.h"
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/HeadlessWindowSystem.h"
-#include "WindowTestSupport.h"
 
 namespace vr {
 namespace {
@@ -55,7 +55,7 @@ TEST_F(HeadlessWindowTest, ClickOnInactiveWindow_ActivatesBeforeButtonDown) {
   sys_.Click({120, 120});
   sys_.RunUntilIdle();
   EXPECT_EQ(ha_.Types(), (std::vector<T>{T::kMouseEnter, T::kMouseMove, T::kActivate, T::kFocusIn,
-                                          T::kButtonDown, T::kButtonUp}));
+                                         T::kButtonDown, T::kButtonUp}));
   EXPECT_TRUE(a_->HasKeyboardFocus());
   sys_.Click({390, 390});
   sys_.RunUntilIdle();
@@ -221,7 +221,8 @@ TEST(HeadlessScreen, ConfiguredMonitors_ReportedPrimaryFirstWithWorkAreas) {
   ASSERT_EQ(mons.size(), 2u);
   EXPECT_EQ(mons[0].workArea, (WinRect{0, 0, 1920, 1040}));
   EXPECT_EQ(mons[1].workArea, (WinRect{1920, 30, 3200, 1024}));
-  EXPECT_EQ(NearestMonitor(mons, WinRect::FromXYWH(1900, 100, 200, 100)), 1u);  // mostly on the second
+  EXPECT_EQ(NearestMonitor(mons, WinRect::FromXYWH(1900, 100, 200, 100)),
+            1u);  // mostly on the second
   EXPECT_EQ(NearestMonitor(mons, WinRect::FromXYWH(-500, 100, 100, 100)), 0u);  // off screen, left
 }
 
@@ -246,9 +247,11 @@ TEST_P(MonitorWorkAreaTest, DesktopWorkArea_ClippedToMonitor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MonitorWorkAreaTest,
-    ::testing::Values(WorkAreaCase{{0, 0, 1280, 800}, {0, 0, 1280, 770}, {0, 0, 1280, 770}},       // bottom panel
-                      WorkAreaCase{{1280, 0, 2560, 800}, {0, 30, 2560, 800}, {1280, 30, 2560, 800}},  // spans both
-                      WorkAreaCase{{0, 0, 1280, 800}, {5000, 0, 6000, 10}, {0, 0, 1280, 800}}));  // bogus
+    ::testing::Values(
+        WorkAreaCase{{0, 0, 1280, 800}, {0, 0, 1280, 770}, {0, 0, 1280, 770}},  // bottom panel
+        WorkAreaCase{
+            {1280, 0, 2560, 800}, {0, 30, 2560, 800}, {1280, 30, 2560, 800}},       // spans both
+        WorkAreaCase{{0, 0, 1280, 800}, {5000, 0, 6000, 10}, {0, 0, 1280, 800}}));  // bogus
 
 }  // namespace
 }  // namespace vr

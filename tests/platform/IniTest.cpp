@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{"no final newline", "[S]\nk=v", "S", "k", "v"},
         StringCase{"bom skipped", "\xEF\xBB\xBF[S]\nk=v\n", "S", "k", "v"},
         StringCase{"utf-8 value", "[S]\nk=北京\n", "S", "k", "北京"},
-        StringCase{"invalid utf-8 makes the file invalid", "[S]\nk=v\n\xC3\x28\n", "S", "k", "<none>"},
+        StringCase{"invalid utf-8 makes the file invalid", "[S]\nk=v\n\xC3\x28\n", "S", "k",
+                   "<none>"},
         StringCase{"utf-16 byte-order mark is invalid", "\xFF\xFE[S]\nk=v\n", "S", "k", "<none>"}),
     [](const ::testing::TestParamInfo<StringCase>& info) { return std::to_string(info.index); });
 
@@ -118,9 +119,9 @@ TEST_P(IniIntRead, Value_ReadInt_GivesLeadingDecimal) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniIntRead,
                          ::testing::Values(IntCase{"42", 42}, IntCase{"-1", -1}, IntCase{"+5", 5},
-                                           IntCase{"  12", 12}, IntCase{"12abc", 12}, IntCase{"1.9", 1},
-                                           IntCase{"abc", 0}, IntCase{"-", 0}, IntCase{"", 77},
-                                           IntCase{"\"\"", 77}, IntCase{"0x10", 0},
+                                           IntCase{"  12", 12}, IntCase{"12abc", 12},
+                                           IntCase{"1.9", 1}, IntCase{"abc", 0}, IntCase{"-", 0},
+                                           IntCase{"", 77}, IntCase{"\"\"", 77}, IntCase{"0x10", 0},
                                            IntCase{"2147483647", INT32_MAX},
                                            IntCase{"99999999999999999999", INT32_MAX},
                                            IntCase{"-2147483648", INT32_MIN},
@@ -253,7 +254,8 @@ TEST(Ini, ConcurrentReaders_WhileWriting_NeverSeeTornFile) {
     });
   }
   for (int i = 0; i < 60; ++i)
-    ASSERT_TRUE(WriteIniString(path, "S", "big", std::string(kLen, static_cast<char>('a' + i % 26))));
+    ASSERT_TRUE(
+        WriteIniString(path, "S", "big", std::string(kLen, static_cast<char>('a' + i % 26))));
   done = true;
   for (std::thread& t : readers) t.join();
   EXPECT_EQ(torn.load(), 0);

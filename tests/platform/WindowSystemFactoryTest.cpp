@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/WindowSystem.h"
 #include "WindowTestSupport.h"
+#include "platform/WindowSystem.h"
 
 namespace vr {
 namespace {

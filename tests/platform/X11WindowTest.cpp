@@ -7,11 +7,11 @@
 
 #include <thread>
 
+#include "WindowTestSupport.h"
 #include "platform/linux/X11BackBuffer.h"
 #include "platform/linux/X11Window.h"
 #include "platform/linux/X11WindowSystem.h"
 #include "platform/linux/XvfbServer.h"
-#include "WindowTestSupport.h"
 
 namespace vr {
 namespace {

@@ -32,9 +32,10 @@ TEST_F(NoteMgrTest, FreshInstallation_Load_CreatesFiveEmptyTablesAndDefaultCodeO
   EXPECT_EQ(last.status, OpenStatus::Opened);
   EXPECT_TRUE(mgr->IsOpen());
   RawDb raw(path);
-  EXPECT_EQ(raw.Rows("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"),
-            (std::vector<std::vector<std::string>>{
-                {"BirthDayRecord"}, {"FlagRecord"}, {"LockRecord"}, {"NoteRecord"}, {"PassRecord"}}));
+  EXPECT_EQ(
+      raw.Rows("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"),
+      (std::vector<std::vector<std::string>>{
+          {"BirthDayRecord"}, {"FlagRecord"}, {"LockRecord"}, {"NoteRecord"}, {"PassRecord"}}));
   EXPECT_EQ(raw.One("PRAGMA journal_mode"), "delete");
   EXPECT_TRUE(mgr->Notes().empty());
   EXPECT_TRUE(mgr->CheckLockCode("480915"));
@@ -140,10 +141,12 @@ TEST_F(NoteMgrTest, StoredNote_Update_CopiesFieldsAndBindsQuoteSafely) {
   EXPECT_EQ(mgr->FindNote("it's")->inf, "edited");
   EXPECT_NE(mgr->FindNote("it's"), &changed);
   RawDb raw(path);
-  EXPECT_EQ(raw.Rows("SELECT guid,inf,remind FROM NoteRecord"),
-            (std::vector<std::vector<std::string>>{{"it's", "edited", "5"}, {"other", "two", "0"}}));
+  EXPECT_EQ(
+      raw.Rows("SELECT guid,inf,remind FROM NoteRecord"),
+      (std::vector<std::vector<std::string>>{{"it's", "edited", "5"}, {"other", "two", "0"}}));
   EXPECT_TRUE(mgr->DeleteNote("it's"));
-  EXPECT_EQ(raw.Rows("SELECT guid FROM NoteRecord"), (std::vector<std::vector<std::string>>{{"other"}}));
+  EXPECT_EQ(raw.Rows("SELECT guid FROM NoteRecord"),
+            (std::vector<std::vector<std::string>>{{"other"}}));
   NoteData unknown = test::MakeNote("nobody", clock.Now(), 0);
   EXPECT_FALSE(mgr->UpdateNote(unknown));
   EXPECT_FALSE(mgr->DeleteNote("nobody"));
@@ -207,7 +210,8 @@ TEST_F(NoteMgrTest, Birthday_AddUpdateDelete_MirrorsFileAndNotifies) {
   EXPECT_FALSE(mgr->AddBirthday(b));
   RawDb raw(path);
   EXPECT_EQ(raw.Rows("SELECT guid,name,date,class,remind,solar,attr FROM BirthDayRecord"),
-            (std::vector<std::vector<std::string>>{{"B1", "张三", "1990/05/12 08:00:00", "0", "1", "0", ""}}));
+            (std::vector<std::vector<std::string>>{
+                {"B1", "张三", "1990/05/12 08:00:00", "0", "1", "0", ""}}));
   b.solar = true;
   b.category = 2;
   EXPECT_TRUE(mgr->UpdateBirthday(b));

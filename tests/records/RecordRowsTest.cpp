@@ -15,8 +15,8 @@ RowTexts Row(const std::array<const char*, N>& cols) {
 }
 
 TEST(NoteFromRow, FullRow_Convert_FillsEveryField) {
-  const std::array<const char*, 8> row = {"0", "G-1", "un", "2024/03/15 09:05:00", "line1\nline2",
-                                          "", "3", "nc=1|nf=0|np=2|show=1"};
+  const std::array<const char*, 8> row = {
+      "0", "G-1", "un", "2024/03/15 09:05:00", "line1\nline2", "", "3", "nc=1|nf=0|np=2|show=1"};
   const auto note = NoteFromRow(Row(row), kNow);
   ASSERT_TRUE(note);
   EXPECT_EQ(note->uid, "0");
@@ -30,7 +30,8 @@ TEST(NoteFromRow, FullRow_Convert_FillsEveryField) {
 }
 
 TEST(NoteFromRow, NullsAndJunk_Convert_ReadAsEmptyZeroAndNow) {
-  const std::array<const char*, 8> row = {nullptr, "G", nullptr, nullptr, nullptr, nullptr, "x", nullptr};
+  const std::array<const char*, 8> row = {nullptr, "G",     nullptr, nullptr,
+                                          nullptr, nullptr, "x",     nullptr};
   const auto note = NoteFromRow(Row(row), kNow);
   ASSERT_TRUE(note);
   EXPECT_EQ(note->uid, "");
@@ -52,10 +53,12 @@ TEST(RowConversions, WrongColumnCounts_Convert_SkipTheRow) {
 }
 
 TEST(BirthdayFromRow, SolarColumn_Convert_PositiveMeansGregorian) {
-  const std::pair<const char*, bool> cases[] = {
-      {"5", true}, {"1", true}, {"0", false}, {"-1", false}, {"", false}, {nullptr, false}, {"abc", false}};
+  const std::pair<const char*, bool> cases[] = {{"5", true},   {"1", true}, {"0", false},
+                                                {"-1", false}, {"", false}, {nullptr, false},
+                                                {"abc", false}};
   for (auto [solar, gregorian] : cases) {
-    const std::array<const char*, 7> row = {"G", "张三", "1990/05/12 08:00:00", "1", "1", solar, ""};
+    const std::array<const char*, 7> row = {"G",   "张三", "1990/05/12 08:00:00", "1", "1",
+                                            solar, ""};
     const auto b = BirthdayFromRow(Row(row), kNow);
     ASSERT_TRUE(b);
     EXPECT_EQ(b->solar, gregorian) << (solar ? solar : "NULL");
@@ -67,7 +70,8 @@ TEST(BirthdayFromRow, SolarColumn_Convert_PositiveMeansGregorian) {
 TEST(PassFromRow, EncodedColumns_Convert_DecodeUserAndPass) {
   const std::string user = StoredTextCodec::Encode("alice");
   const std::string pass = StoredTextCodec::Encode("s3cret!");
-  const std::array<const char*, 6> row = {"G", "mail", user.c_str(), pass.c_str(), "https://x", "7"};
+  const std::array<const char*, 6> row = {"G",          "mail",      user.c_str(),
+                                          pass.c_str(), "https://x", "7"};
   const auto p = PassFromRow(Row(row));
   ASSERT_TRUE(p);
   EXPECT_EQ(p->user, "alice");

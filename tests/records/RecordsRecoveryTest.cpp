@@ -28,7 +28,8 @@ class RecoveryTest : public ::testing::Test {
     ASSERT_TRUE(raw.Exec("BEGIN"));
     for (int i = 0; i < notes; ++i)
       ASSERT_TRUE(raw.Exec("insert into NoteRecord VALUES('0','G" + std::to_string(i) +
-                           "','un','2024/01/01 00:00:00','" + std::string(200, 'x') + "','',0,'')"));
+                           "','un','2024/01/01 00:00:00','" + std::string(200, 'x') +
+                           "','',0,'')"));
     ASSERT_TRUE(raw.Exec("COMMIT"));
   }
   // After recovery: the copy holds the original bytes, the file is fresh,
@@ -36,7 +37,8 @@ class RecoveryTest : public ::testing::Test {
   void ExpectRecoveredFrom(const std::string& originalBytes) {
     EXPECT_EQ(last.status, OpenStatus::Recovered);
     EXPECT_EQ(last.keptAside, path + ".corrupt-20240315-100000");
-    EXPECT_TRUE(test::ReadBytes(last.keptAside) == originalBytes) << "the copy differs from the original";
+    EXPECT_TRUE(test::ReadBytes(last.keptAside) == originalBytes)
+        << "the copy differs from the original";
   }
   void ExpectFreshAndWritable(NoteMgr& mgr) {
     EXPECT_TRUE(mgr.IsOpen());
@@ -109,11 +111,16 @@ TEST_F(RecoveryTest, OddRows_Load_ReadAsDefaults) {
   {
     auto mgr = Open();
     RawDb raw(path);
-    ASSERT_TRUE(raw.Exec("insert into NoteRecord VALUES(NULL,'N1',NULL,'2024/3/5',NULL,NULL,NULL,NULL)"));
-    ASSERT_TRUE(raw.Exec("insert into NoteRecord VALUES('0','N2','un','2024/3/5 8:7:6','x','','abc','a=1=2|b|=3')"));
-    ASSERT_TRUE(raw.Exec("insert into BirthDayRecord VALUES('B5','a','1990/05/12 08:00:00',0,1,5,'')"));
-    ASSERT_TRUE(raw.Exec("insert into BirthDayRecord VALUES('B0','b','1990/05/12 08:00:00',0,1,0,'')"));
-    ASSERT_TRUE(raw.Exec("insert into BirthDayRecord VALUES('B-1','c','1990/05/12 08:00:00',0,1,-1,NULL)"));
+    ASSERT_TRUE(
+        raw.Exec("insert into NoteRecord VALUES(NULL,'N1',NULL,'2024/3/5',NULL,NULL,NULL,NULL)"));
+    ASSERT_TRUE(raw.Exec(
+        "insert into NoteRecord VALUES('0','N2','un','2024/3/5 8:7:6','x','','abc','a=1=2|b|=3')"));
+    ASSERT_TRUE(
+        raw.Exec("insert into BirthDayRecord VALUES('B5','a','1990/05/12 08:00:00',0,1,5,'')"));
+    ASSERT_TRUE(
+        raw.Exec("insert into BirthDayRecord VALUES('B0','b','1990/05/12 08:00:00',0,1,0,'')"));
+    ASSERT_TRUE(
+        raw.Exec("insert into BirthDayRecord VALUES('B-1','c','1990/05/12 08:00:00',0,1,-1,NULL)"));
     ASSERT_TRUE(raw.Exec("insert into FlagRecord VALUES('x',NULL,NULL)"));
   }
   clock.Set(MakeTimeRecord(2026, 1, 2, 3, 4, 5));
@@ -137,12 +144,13 @@ TEST_F(RecoveryTest, NonsenseDates_LoadAndRebuild_NoCrashNoReminder) {
   {
     auto mgr = Open();
     RawDb raw(path);
-    for (const char* date : {"1990/13/45 08:00:00", "0/0/0 0:0:0", "1/1/1 10:00:00", "9999/12/31 10:00:00",
-                             "65535/2/29 10:00:00", "-5/-5/-5 -1:-1:-1"}) {
+    for (const char* date : {"1990/13/45 08:00:00", "0/0/0 0:0:0", "1/1/1 10:00:00",
+                             "9999/12/31 10:00:00", "65535/2/29 10:00:00", "-5/-5/-5 -1:-1:-1"}) {
       for (int solar : {0, 1})
         for (int remind : {1, 2, 6, 8}) {
-          ASSERT_TRUE(raw.Exec(std::string("insert into BirthDayRecord VALUES('B','x','") + date + "',0," +
-                               std::to_string(remind) + "," + std::to_string(solar) + ",'')"));
+          ASSERT_TRUE(raw.Exec(std::string("insert into BirthDayRecord VALUES('B','x','") + date +
+                               "',0," + std::to_string(remind) + "," + std::to_string(solar) +
+                               ",'')"));
           ASSERT_TRUE(raw.Exec(std::string("insert into NoteRecord VALUES('0','N','un','") + date +
                                "','x','','" + std::to_string(remind) + "','')"));
         }
@@ -219,7 +227,8 @@ TEST_F(RecoveryTest, KilledMidBurst_Reopen_EveryAcknowledgedChangeIsThere) {
   }
   writer.KillAndReap();
   EXPECT_TRUE(WIFSIGNALED(writer.status) && WTERMSIG(writer.status) == SIGKILL);
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) reported.append(buf, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+    reported.append(buf, static_cast<size_t>(n));
   close(fds[0]);
 
   // What the child was told is stored: each note, with its last acknowledged

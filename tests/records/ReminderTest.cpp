@@ -47,7 +47,8 @@ TEST(NoteGetRemindTime, Codes0To9_Compute_CrossMidnightMonthAndYearEnds) {
     const bool has = note.GetRemindTime(out, MakeRemindDay(T(2024, 3, 15)));
     EXPECT_EQ(has, c.has) << FormatTime(c.time) << " code " << c.remind;
     if (has && c.has) {
-      EXPECT_EQ(FormatTime(out), FormatTime(c.expected)) << FormatTime(c.time) << " code " << c.remind;
+      EXPECT_EQ(FormatTime(out), FormatTime(c.expected))
+          << FormatTime(c.time) << " code " << c.remind;
       EXPECT_EQ(out.dayOfWeek, c.expected.dayOfWeek);
     }
   }
@@ -55,7 +56,8 @@ TEST(NoteGetRemindTime, Codes0To9_Compute_CrossMidnightMonthAndYearEnds) {
 
 // ------------------------------------------------------------- birthdays
 
-BirthdayData Birthday(const TimeRecord& born, int remind, bool solar, const std::string& name = "张三") {
+BirthdayData Birthday(const TimeRecord& born, int remind, bool solar,
+                      const std::string& name = "张三") {
   BirthdayData b;
   b.guid = "B-" + FormatTime(born) + std::to_string(remind) + (solar ? "s" : "l");
   b.name = name;
@@ -94,7 +96,8 @@ TEST(BirthdayGetRemindTime, GregorianCodes_Compute_ThisYearsDate) {
   for (const auto& c : cases) {
     TimeRecord out;
     ASSERT_TRUE(Birthday(c.born, c.remind, true).GetRemindTime(out, day)) << FormatTime(c.born);
-    EXPECT_EQ(FormatTime(out), FormatTime(c.expected)) << FormatTime(c.born) << " code " << c.remind;
+    EXPECT_EQ(FormatTime(out), FormatTime(c.expected))
+        << FormatTime(c.born) << " code " << c.remind;
   }
   TimeRecord out;
   EXPECT_FALSE(Birthday(T(1990, 5, 12), 0, true).GetRemindTime(out, day));
@@ -105,19 +108,23 @@ TEST(BirthdayGetRemindTime, GregorianLeapDay_SweepYears_OnlyLeapYearsMatch) {
   EXPECT_EQ(DueDaysOf(b, 2023), Texts{});
   EXPECT_EQ(DueDaysOf(b, 2024), Texts{"2024/02/29 08:00:00"});
   EXPECT_EQ(DueDaysOf(b, 2100), Texts{});  // not a leap year
-  EXPECT_EQ(DueDaysOf(Birthday(T(1990, 5, 12, 8, 0, 0), 1, true), 2025), Texts{"2025/05/12 08:00:00"});
+  EXPECT_EQ(DueDaysOf(Birthday(T(1990, 5, 12, 8, 0, 0), 1, true), 2025),
+            Texts{"2025/05/12 08:00:00"});
 }
 
 TEST(BirthdayGetRemindTime, LunarBirthday_SweepYear_MatchesTheLunarDate) {
   // Born 2023-03-01, lunar 2/10. In 2024 lunar 2/10 is 19 March.
   const BirthdayData b = Birthday(T(2023, 3, 1, 7, 30, 0), 1, false);
   EXPECT_EQ(DueDaysOf(b, 2024), Texts{"2024/03/19 07:30:00"});
-  EXPECT_EQ(DueDaysOf(Birthday(T(2023, 3, 1, 7, 30, 0), 3, false), 2024), Texts{"2024/03/19 07:15:00"});
+  EXPECT_EQ(DueDaysOf(Birthday(T(2023, 3, 1, 7, 30, 0), 3, false), 2024),
+            Texts{"2024/03/19 07:15:00"});
 }
 
 TEST(BirthdayGetRemindTime, LunarBirthdayCode7_SweepYear_NoonTheDayBefore) {
-  EXPECT_EQ(DueDaysOf(Birthday(T(2023, 3, 1, 7, 30, 0), 7, false), 2024), Texts{"2024/03/18 12:00:00"});
-  EXPECT_EQ(DueDaysOf(Birthday(T(2023, 3, 1, 7, 30, 0), 6, false), 2024), Texts{"2024/03/18 09:00:00"});
+  EXPECT_EQ(DueDaysOf(Birthday(T(2023, 3, 1, 7, 30, 0), 7, false), 2024),
+            Texts{"2024/03/18 12:00:00"});
+  EXPECT_EQ(DueDaysOf(Birthday(T(2023, 3, 1, 7, 30, 0), 6, false), 2024),
+            Texts{"2024/03/18 09:00:00"});
   EXPECT_EQ(DueDaysOf(Birthday(T(2023, 3, 1, 7, 30, 0), 9, false), 2024), Texts{});
 }
 
@@ -177,7 +184,8 @@ TEST(ReminderList, MissedMinute_TakeDue_IsNotCaughtUp) {
   EXPECT_EQ(list.TakeDue(T(2024, 3, 15, 15, 0, 45)), Texts{"A"});
 }
 
-// ------------------------------------------------------------- the manager, driven second by second
+// ------------------------------------------------------------- the manager, driven second by
+// second
 
 class RemindersTest : public ::testing::Test {
  protected:
@@ -328,7 +336,8 @@ TEST_F(RemindersTest, LunarBirthdays_RebuildOnTheDay_ShowAtBirthTimeAndNoonBefor
   clock.Set(T(2024, 3, 19, 0, 0, 0));
   mgr.RebuildToday(clock.Now());
   RunUntil(T(2024, 3, 19, 7, 30, 0));
-  EXPECT_EQ(Shown(), (Texts{"生日提醒:2023/03/01 是 前一天 的生日", "生日提醒:2023/03/01 是 农历 的生日"}));
+  EXPECT_EQ(Shown(),
+            (Texts{"生日提醒:2023/03/01 是 前一天 的生日", "生日提醒:2023/03/01 是 农历 的生日"}));
 }
 
 TEST_F(RemindersTest, LoadedRecords_RebuildToday_SchedulesNotesThenBirthdays) {

@@ -24,14 +24,8 @@ struct SplitCase {
 
 TEST(SplitText, Table_Split_KeepsInnerEmptiesDropsTrailingOne) {
   const SplitCase cases[] = {
-      {"", {}},
-      {"a", {"a"}},
-      {"a|b", {"a", "b"}},
-      {"a||b", {"a", "", "b"}},
-      {"a|", {"a"}},
-      {"a||", {"a", ""}},
-      {"|", {""}},
-      {"|a", {"", "a"}},
+      {"", {}},      {"a", {"a"}},       {"a|b", {"a", "b"}}, {"a||b", {"a", "", "b"}},
+      {"a|", {"a"}}, {"a||", {"a", ""}}, {"|", {""}},         {"|a", {"", "a"}},
   };
   for (const SplitCase& c : cases) {
     std::vector<std::string> got;
@@ -41,9 +35,15 @@ TEST(SplitText, Table_Split_KeepsInnerEmptiesDropsTrailingOne) {
 }
 
 TEST(ReadLeadingInt, Table_Read_TakesLeadingDigitsOnly) {
-  const std::pair<const char*, int> cases[] = {
-      {"12", 12}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"-3", -3}, {" 7", 7},
-      {"+4x", 4}, {"99999999999999", 2147483647}, {"-99999999999999", -2147483647 - 1}};
+  const std::pair<const char*, int> cases[] = {{"12", 12},
+                                               {"12abc", 12},
+                                               {"abc", 0},
+                                               {"", 0},
+                                               {"-3", -3},
+                                               {" 7", 7},
+                                               {"+4x", 4},
+                                               {"99999999999999", 2147483647},
+                                               {"-99999999999999", -2147483647 - 1}};
   for (auto [text, value] : cases) EXPECT_EQ(ReadLeadingInt(text), value) << text;
 }
 
@@ -69,11 +69,11 @@ TEST(ParseTime, MalformedTexts_Parse_KeepTheCurrentTimeWhereUnread) {
   TimeRecord dateOnly = MakeTimeRecord(2024, 3, 5, 10, 11, 12);
   TimeRecord timeOnly = MakeTimeRecord(2026, 7, 8, 8, 7, 6);
   const ParseCase cases[] = {
-      {"2024/3/5", kNow},                    // one piece: nothing read
+      {"2024/3/5", kNow},  // one piece: nothing read
       {"", kNow},
-      {"2024/3/5 8:7:6 x", kNow},            // three pieces
-      {"2024/3/5 8:7", dateOnly},            // the time piece has two parts
-      {"2024/3 8:7:6", timeOnly},            // the date piece has two parts
+      {"2024/3/5 8:7:6 x", kNow},  // three pieces
+      {"2024/3/5 8:7", dateOnly},  // the time piece has two parts
+      {"2024/3 8:7:6", timeOnly},  // the date piece has two parts
       {"x/y/z 8:7:6", TimeRecord{0, 0, 0, 0, 8, 7, 6, 0}},
   };
   for (const ParseCase& c : cases) {
@@ -142,16 +142,20 @@ TEST(StoredTextCodec, Alphabet_IsAPermutationOfBase64) {
 
 TEST(StoredTextCodec, KnownTexts_Encode_MatchBase64UnderThePermutation) {
   // RFC 4648 test vectors, mapped back to the standard alphabet.
-  const std::pair<const char*, const char*> cases[] = {
-      {"", ""},         {"f", "Zg=="},     {"fo", "Zm8="},        {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+  const std::pair<const char*, const char*> cases[] = {{"", ""},
+                                                       {"f", "Zg=="},
+                                                       {"fo", "Zm8="},
+                                                       {"foo", "Zm9v"},
+                                                       {"foob", "Zm9vYg=="},
+                                                       {"fooba", "Zm9vYmE="},
+                                                       {"foobar", "Zm9vYmFy"}};
   for (auto [text, base64] : cases) EXPECT_EQ(Base64Standard(text), base64) << text;
 }
 
 TEST(StoredTextCodec, LongTexts_Encode_BreakLineAfterEvery19thFullGroup) {
-  const std::string exact(57, 'x');      // exactly 19 full groups
-  const std::string more(57 + 1, 'x');   // 19 full groups and a padded one
-  const std::string two(114, 'x');       // 38 full groups
+  const std::string exact(57, 'x');     // exactly 19 full groups
+  const std::string more(57 + 1, 'x');  // 19 full groups and a padded one
+  const std::string two(114, 'x');      // 38 full groups
   const std::string e1 = StoredTextCodec::Encode(exact);
   EXPECT_EQ(e1.size(), 78u);
   EXPECT_EQ(e1.substr(76), "\r\n");
@@ -219,9 +223,12 @@ TEST(ShiftSeconds, Sweep1900To2100_ShiftByADay_MatchesNextDate) {
 }
 
 TEST(ShiftSeconds, AcrossYearEnd_ShiftBack_RollsOver) {
-  EXPECT_EQ(ShiftSeconds(MakeTimeRecord(2024, 1, 1, 0, 2, 0), -300), MakeTimeRecord(2023, 12, 31, 23, 57, 0));
-  EXPECT_EQ(ShiftSeconds(MakeTimeRecord(2024, 3, 1, 0, 0, 0), -1), MakeTimeRecord(2024, 2, 29, 23, 59, 59));
-  EXPECT_EQ(ShiftSeconds(MakeTimeRecord(1960, 1, 1, 0, 0, 0), -1), MakeTimeRecord(1959, 12, 31, 23, 59, 59));
+  EXPECT_EQ(ShiftSeconds(MakeTimeRecord(2024, 1, 1, 0, 2, 0), -300),
+            MakeTimeRecord(2023, 12, 31, 23, 57, 0));
+  EXPECT_EQ(ShiftSeconds(MakeTimeRecord(2024, 3, 1, 0, 0, 0), -1),
+            MakeTimeRecord(2024, 2, 29, 23, 59, 59));
+  EXPECT_EQ(ShiftSeconds(MakeTimeRecord(1960, 1, 1, 0, 0, 0), -1),
+            MakeTimeRecord(1959, 12, 31, 23, 59, 59));
   EXPECT_EQ(DayOfWeek(1969, 12, 31), 3);
   EXPECT_EQ(DayOfWeek(1960, 1, 1), 5);
 }

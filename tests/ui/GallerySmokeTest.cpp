@@ -25,7 +25,8 @@ namespace vr {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr std::chrono::seconds kWatchdog{20};  // bound for every wait; a healthy run needs well under 1 s
+constexpr std::chrono::seconds kWatchdog{
+    20};  // bound for every wait; a healthy run needs well under 1 s
 
 const std::string kGallery = std::string(VR_BIN_DIR) + "/veskorili-gallery";
 
@@ -190,10 +191,12 @@ TEST(GallerySmoke, GalleryWindow_UnderXvfb_MapsTakesClickAndPaints) {
   EXPECT_EQ(press.rfind("press 40 25 ", 0), 0u) << press;
 
   const char* shot = std::getenv("VR_GALLERY_SCREENSHOT");
-  EXPECT_GT(DistinctColours(d, w, attrs.width, attrs.height, shot), 20u) << "the window looks blank";
-  std::printf("gallery: %s (process start to first frame on screen, ms); mapped seen after %.1f ms\n",
-              frame.c_str() + 6,
-              std::chrono::duration<double, std::milli>(mapped - gallery.Started()).count());
+  EXPECT_GT(DistinctColours(d, w, attrs.width, attrs.height, shot), 20u)
+      << "the window looks blank";
+  std::printf(
+      "gallery: %s (process start to first frame on screen, ms); mapped seen after %.1f ms\n",
+      frame.c_str() + 6,
+      std::chrono::duration<double, std::milli>(mapped - gallery.Started()).count());
 
   EXPECT_EQ(gallery.Terminate(), 0) << "SIGTERM must end the window loop cleanly";
   XCloseDisplay(d);

@@ -48,19 +48,22 @@ int main(int argc, char** argv) {
   const fs::path root = argv[2];
   std::vector<vr::respack::Entry> entries;
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it); it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
     if (!it->is_regular_file()) continue;
     const fs::path relative = fs::relative(it->path(), root);
     if (Skipped(relative)) continue;
     std::ifstream in(it->path(), std::ios::binary);
-    vr::respack::Entry e{PackName(relative), std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {})};
+    vr::respack::Entry e{PackName(relative),
+                         std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {})};
     entries.push_back(std::move(e));
   }
   if (ec) {
     std::fprintf(stderr, "vr_respack: cannot read %s: %s\n", argv[2], ec.message().c_str());
     return 1;
   }
-  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
   const std::vector<uint8_t> pack = vr::respack::Write(entries);
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(pack.data()), static_cast<std::streamsize>(pack.size()));

@@ -1,10 +1,10 @@
 #include "ui/controls/UIButton.h"
 
 #include "ui/core/IUIContainer.h"
-#include "ui/resources/StyleParser.h"
 #include "ui/core/UIAttr.h"
 #include "ui/render/UIGraphics.h"
 #include "ui/render/UIRender.h"
+#include "ui/resources/StyleParser.h"
 
 namespace vr {
 

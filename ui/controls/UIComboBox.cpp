@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "ui/core/IUIContainer.h"
 #include "ui/controls/UIComboBoxItem.h"
 #include "ui/controls/UIComboListWidget.h"
-#include "ui/render/UIGraphics.h"
-#include "ui/host/UIHostWnd.h"
+#include "ui/core/IUIContainer.h"
 #include "ui/core/UIMessages.h"
+#include "ui/host/UIHostWnd.h"
+#include "ui/render/UIGraphics.h"
 #include "ui/render/UIRender.h"
 #include "ui/render/UIRenderImg.h"
 
@@ -47,7 +47,8 @@ bool UIComboBox::SetAttribute(const std::string& name, const std::string& value)
     const size_t before = items_.size();
     while (start <= value.size()) {
       const size_t bar = value.find('|', start);
-      items_.push_back(value.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+      items_.push_back(
+          value.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
       if (bar == std::string::npos) break;
       start = bar + 1;
     }
@@ -71,7 +72,9 @@ bool UIComboBox::SetAttribute(const std::string& name, const std::string& value)
   return UILabel::SetAttribute(name, value);
 }
 
-void UIComboBox::TextRect(UIRect* rect) { *rect = UIRect{marginLeft_, 0, std::max(marginLeft_, Width() - kArrowZone), Height()}; }
+void UIComboBox::TextRect(UIRect* rect) {
+  *rect = UIRect{marginLeft_, 0, std::max(marginLeft_, Width() - kArrowZone), Height()};
+}
 
 int UIComboBox::ArrowStateIndex() const {
   if (!IsEnabledSelf()) return 3;
@@ -80,7 +83,10 @@ int UIComboBox::ArrowStateIndex() const {
 }
 
 void UIComboBox::PaintBody(UIGraphics& g) {
-  const int bodyIndex = !IsEnabledSelf() ? 3 : (State() & kStatePressed) ? 2 : (State() & kStateHover) ? 1 : 0;
+  const int bodyIndex = !IsEnabledSelf()            ? 3
+                        : (State() & kStatePressed) ? 2
+                        : (State() & kStateHover)   ? 1
+                                                    : 0;
   if (UIRender* body = body_.Get(bodyIndex)) {
     body->SetDstRect(UIRect{0, 0, Width(), Height()});
     body->Draw(this, g);
@@ -88,7 +94,8 @@ void UIComboBox::PaintBody(UIGraphics& g) {
   if (UIRender* arrow = arrow_.Get(ArrowStateIndex())) {
     // Frames are cut from the strip; its source rectangle gives the frame size.
     UIRect frame{0, 0, 12, 12};
-    if (auto* img = dynamic_cast<UIRenderImg*>(arrow); img && !img->Src().IsEmpty()) frame = img->Src();
+    if (auto* img = dynamic_cast<UIRenderImg*>(arrow); img && !img->Src().IsEmpty())
+      frame = img->Src();
     const int fw = frame.Width(), fh = frame.Height();
     const int x = Width() - (kArrowZone + fw) / 2 - 2, y = (Height() - fh) / 2;
     arrow->SetDstRect(UIRect::FromXYWH(x, y, fw, fh));
@@ -137,7 +144,9 @@ void UIComboBox::CloseUp() {
   if (popup_) popup_->HidePopup();
 }
 
-bool UIComboBox::OnArrow(intptr_t lparam) const { return LParamLow(lparam) >= Width() - kArrowZone; }
+bool UIComboBox::OnArrow(intptr_t lparam) const {
+  return LParamLow(lparam) >= Width() - kArrowZone;
+}
 
 bool UIComboBox::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, intptr_t* result) {
   switch (msg) {

@@ -24,8 +24,8 @@ uint32_t UIComboBoxItem::BackgroundColour() const {
 void UIComboBoxItem::Paint(UIGraphics& g) {
   if (const uint32_t c = BackgroundColour()) {
     cairo_t* cr = g.Cairo();
-    cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
-                          ((c >> 24) & 0xFF) / 255.0);
+    cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                          (c & 0xFF) / 255.0, ((c >> 24) & 0xFF) / 255.0);
     cairo_rectangle(cr, 0, 0, Width(), Height());
     cairo_fill(cr);
   }

@@ -3,8 +3,8 @@
 #include "platform/VirtualKeys.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIComboBoxItem.h"
-#include "ui/core/UIMessages.h"
 #include "ui/controls/UIScrollVertView.h"
+#include "ui/core/UIMessages.h"
 
 namespace vr {
 
@@ -84,7 +84,8 @@ void UIComboListWidget::HidePopup() {
 }
 
 int UIComboListWidget::OnNotify(const UIEvent& event) {
-  if (event.name == "click" && event.sender && std::string(event.sender->ClassName()) == "UIComboBoxItem") {
+  if (event.name == "click" && event.sender &&
+      std::string(event.sender->ClassName()) == "UIComboBoxItem") {
     const int index = static_cast<UIComboBoxItem*>(event.sender)->Index();
     HidePopup();
     if (owner_) owner_->OnItemClicked(index);
@@ -93,8 +94,10 @@ int UIComboListWidget::OnNotify(const UIEvent& event) {
   return UIHostWnd::OnNotify(event);
 }
 
-bool UIComboListWidget::HandleWindowMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, intptr_t* result) {
-  const bool escape = (msg == uimsg::kChar && wparam == 27) || (msg == uimsg::kKeyDown && wparam == vk::kEscape);
+bool UIComboListWidget::HandleWindowMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam,
+                                            intptr_t* result) {
+  const bool escape =
+      (msg == uimsg::kChar && wparam == 27) || (msg == uimsg::kKeyDown && wparam == vk::kEscape);
   if (msg == uimsg::kKillFocus || escape) HidePopup();
   if (escape) {
     *result = 0;

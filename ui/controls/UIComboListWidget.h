@@ -32,7 +32,8 @@ class UIComboListWidget : public UIHostWnd {
   const char* ClassName() const override { return "UIComboListWidget"; }
   void OnCreated() override;
   int OnNotify(const UIEvent& event) override;
-  bool HandleWindowMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, intptr_t* result) override;
+  bool HandleWindowMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam,
+                           intptr_t* result) override;
 
  protected:
   ~UIComboListWidget() override = default;

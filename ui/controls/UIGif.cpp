@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "ui/render/GifAnimation.h"
 #include "ui/core/IUIContainer.h"
-#include "ui/render/SkinBitmap.h"
 #include "ui/core/UIAttr.h"
+#include "ui/render/GifAnimation.h"
+#include "ui/render/SkinBitmap.h"
 #include "ui/render/UIGraphics.h"
 #include "ui/resources/UIResLoader.h"
 
@@ -59,7 +59,8 @@ bool UIGif::FormatFramePath(const std::string& pattern, long long value, std::st
     if (j < pattern.size() && pattern[j] == '.') {
       spec += pattern[j++];
       digits = 0;
-      while (j < pattern.size() && IsDigit(pattern[j]) && digits < 3) spec += pattern[j++], ++digits;
+      while (j < pattern.size() && IsDigit(pattern[j]) && digits < 3)
+        spec += pattern[j++], ++digits;
     }
     while (j < pattern.size() && (pattern[j] == 'h' || pattern[j] == 'l' || pattern[j] == 'z')) ++j;
     if (j >= pattern.size() || !IsIntConversion(pattern[j]) || converted) return false;
@@ -93,13 +94,15 @@ void UIGif::SetFrames(const std::string& gifValue) {
   }
   paths_ = std::move(paths);
   if (paths_.size() == 1) {
-    if (UIResLoader* loader = GetResLoader()) animation_ = GifAnimation::Decode(loader->GetData(paths_[0]));
+    if (UIResLoader* loader = GetResLoader())
+      animation_ = GifAnimation::Decode(loader->GetData(paths_[0]));
   }
   Invalidate(nullptr);
 }
 
 int UIGif::FrameCount() const {
-  return animation_ ? static_cast<int>(animation_->Frames().size()) : static_cast<int>(paths_.size());
+  return animation_ ? static_cast<int>(animation_->Frames().size())
+                    : static_cast<int>(paths_.size());
 }
 
 int UIGif::CurrentDelayMs() const {

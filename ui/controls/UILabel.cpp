@@ -13,8 +13,8 @@ namespace {
 
 // The attribute names that are the text renderer's own keys.
 constexpr std::array<std::string_view, 18> kTextKeys = {
-    "clr",  "font",  "horz",  "vert",  "multi", "trim", "ntrim", "inset", "shadow", "keyword",
-    "clr0", "clr1",  "clr2",  "clr3",  "font0", "font1", "font2", "font3"};
+    "clr",     "font", "horz", "vert", "multi", "trim",  "ntrim", "inset", "shadow",
+    "keyword", "clr0", "clr1", "clr2", "clr3",  "font0", "font1", "font2", "font3"};
 
 bool IsTextKey(std::string_view name) {
   for (std::string_view key : kTextKeys) {

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UILabel.h"
 #include "ui/render/FontSpec.h"
 #include "ui/render/SkinBitmap.h"
 #include "ui/render/TextEngine.h"
-#include "ui/controls/UIButton.h"
 #include "ui/render/UIFont.h"
-#include "ui/controls/UILabel.h"
 #include "ui/resources/UIResLoader.h"
 
 namespace vr {
@@ -55,8 +55,8 @@ T* AddAt(UIControl* parent, T* child, int x, int y, int w, int h) {
 
 }  // namespace
 
-UIMessageBox::UIMessageBox(WindowSystem& system, std::string title, std::string text, std::string iconPath,
-                           std::vector<std::string> captions)
+UIMessageBox::UIMessageBox(WindowSystem& system, std::string title, std::string text,
+                           std::string iconPath, std::vector<std::string> captions)
     : UIHostWnd(system, ""),
       title_(std::move(title)),
       text_(std::move(text)),
@@ -113,7 +113,8 @@ void UIMessageBox::OnCreated() {
   const int n = static_cast<int>(captions_.size());
   const int x0 = (w - kButtonPitch * n - 20) / 2 + 20;
   for (int i = 0; i < n; ++i) {
-    auto* button = AddAt(root, new UIButton(), x0 + kButtonPitch * i, h - 60, kButtonWidth, kButtonHeight);
+    auto* button =
+        AddAt(root, new UIButton(), x0 + kButtonPitch * i, h - 60, kButtonWidth, kButtonHeight);
     const bool last = i == n - 1;
     button->SetAttribute("btn", last ? "img\\msgbox\\btnb.png" : "img\\msgbox\\btnw.png");
     button->SetAttribute("clr", last ? "#ffffffff" : kTextColour);
@@ -165,7 +166,8 @@ std::vector<std::string> SplitCaptions(const std::string& captions) {
   size_t start = 0;
   while (true) {
     const size_t bar = captions.find('|', start);
-    out.push_back(captions.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    out.push_back(
+        captions.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
     if (bar == std::string::npos) break;
     start = bar + 1;
   }

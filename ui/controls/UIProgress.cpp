@@ -33,7 +33,9 @@ void UIProgress::SetValue(int percent) {
   Invalidate(nullptr);
 }
 
-int UIProgress::FillWidth() const { return static_cast<int>(static_cast<long long>(Width()) * value_ / 100); }
+int UIProgress::FillWidth() const {
+  return static_cast<int>(static_cast<long long>(Width()) * value_ / 100);
+}
 
 void UIProgress::ReplaceImage(UIRenderImg** slot, const std::string& path) {
   auto* render = new UIRenderImg();

@@ -88,7 +88,8 @@ void UIScrollBar::OnMove(UIPoint p) {
   SetThumbHover(ThumbRect().Contains(p.x, p.y));
   if (!Dragging()) return;
   const long long h = Height() > 0 ? Height() : 1;
-  const long long pos = std::max<long long>(0, (static_cast<long long>(p.y) - thumbOffset_) * range_ / h);
+  const long long pos =
+      std::max<long long>(0, (static_cast<long long>(p.y) - thumbOffset_) * range_ / h);
   SetScrollPos(static_cast<int>(std::min<long long>(pos, MaxPosition())));
   if (Parent()) Parent()->Invalidate(nullptr);
 }

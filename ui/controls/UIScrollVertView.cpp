@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ui/core/UIAttr.h"
 #include "ui/controls/UIScrollBar.h"
+#include "ui/core/UIAttr.h"
 
 namespace vr {
 
@@ -87,7 +87,8 @@ void UIScrollVertView::OnBarEvent(void* self, const UIEvent& event) {
   content->Invalidate(nullptr);
 }
 
-bool UIScrollVertView::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, intptr_t* result) {
+bool UIScrollVertView::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam,
+                                     intptr_t* result) {
   if (msg == uimsg::kMouseWheel) {
     // The wheel delta is the signed high word of wparam; below zero is a
     // turn towards the user, which scrolls the content up.

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "ui/core/IUIContainer.h"
-#include "ui/render/SkinBitmap.h"
 #include "ui/core/UIAttr.h"
+#include "ui/render/SkinBitmap.h"
 #include "ui/render/UIGraphics.h"
 #include "ui/render/UIRender.h"
 #include "ui/render/UIRenderImg.h"
@@ -78,8 +78,8 @@ void UISlider::Paint(UIGraphics& g) {
   if (!thumb_) return;
   const int tw = ThumbWidth();
   if (tw <= 0) return;
-  DrawImagePart(g.Cairo(), thumb_->Surface(), UIRect::FromXYWH(ThumbStateIndex() * tw, 0, tw, thumb_->Height()),
-                ThumbRect());
+  DrawImagePart(g.Cairo(), thumb_->Surface(),
+                UIRect::FromXYWH(ThumbStateIndex() * tw, 0, tw, thumb_->Height()), ThumbRect());
 }
 
 // --- Mouse ---------------------------------------------------------------------

@@ -35,7 +35,8 @@ SkinBitmap* UIStateImages::LoadStrip(const std::string& path, bool stacked) {
     auto* frame = new UIRenderImg();
     frame->SetImage(image);
     frame->SetType(0);
-    frame->SetSrcRect(stacked ? UIRect::FromXYWH(0, i * h, w, h) : UIRect::FromXYWH(i * w, 0, w, h));
+    frame->SetSrcRect(stacked ? UIRect::FromXYWH(0, i * h, w, h)
+                              : UIRect::FromXYWH(i * w, 0, w, h));
     Replace(i, frame);
   }
   return image;

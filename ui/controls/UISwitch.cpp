@@ -1,7 +1,7 @@
 #include "ui/controls/UISwitch.h"
 
-#include "ui/resources/StyleParser.h"
 #include "ui/core/UIAttr.h"
+#include "ui/resources/StyleParser.h"
 
 namespace vr {
 

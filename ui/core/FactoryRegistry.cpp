@@ -3,19 +3,19 @@
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICaption.h"
 #include "ui/controls/UICheckBox.h"
-#include "ui/core/UIControl.h"
-#include "ui/edit/UIEditCtrl.h"
+#include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIGif.h"
 #include "ui/controls/UIImage.h"
 #include "ui/controls/UILabel.h"
 #include "ui/controls/UILink.h"
 #include "ui/controls/UIProgress.h"
 #include "ui/controls/UIRadioBox.h"
-#include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIScrollVertView.h"
 #include "ui/controls/UIScrollView.h"
 #include "ui/controls/UISlider.h"
 #include "ui/controls/UISwitch.h"
+#include "ui/core/UIControl.h"
+#include "ui/edit/UIEditCtrl.h"
 
 namespace vr {
 

@@ -21,9 +21,7 @@ LayoutLine::~LayoutLine() {
   for (UIControl* child : children) child->Release();
 }
 
-int ClampToInt(long long v) {
-  return ClampCoord(v);
-}
+int ClampToInt(long long v) { return ClampCoord(v); }
 
 LayoutLine CollectLine(UIControl* control, bool horizontal) {
   LayoutLine line;

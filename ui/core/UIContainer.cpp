@@ -19,13 +19,14 @@ bool IsAncestorOrSelf(const UIControl* ancestor, const UIControl* control) {
 }
 
 bool IsButtonMessage(uint32_t msg) {
-  return (msg >= uimsg::kLButtonDown && msg <= wndmsg::kMButtonDblClk) || (msg >= 523 && msg <= 525) ||
-         msg == uimsg::kMouseHover;
+  return (msg >= uimsg::kLButtonDown && msg <= wndmsg::kMButtonDblClk) ||
+         (msg >= 523 && msg <= 525) || msg == uimsg::kMouseHover;
 }
 
 bool IsFocusedInput(uint32_t msg) {
   return (msg > uimsg::kKeyDown && msg <= 265) ||
-         (msg >= wndmsg::kImeStartComposition && msg <= wndmsg::kImeComposition) || msg == wndmsg::kImeChar;
+         (msg >= wndmsg::kImeStartComposition && msg <= wndmsg::kImeComposition) ||
+         msg == wndmsg::kImeChar;
 }
 
 }  // namespace
@@ -78,7 +79,8 @@ void UIContainer::InvalidateInParent(const UIRect& rect) {
 // --- Hover and leave tracking ----------------------------------------------------
 
 void UIContainer::AddLeaveTracking(int serial) {
-  if (std::find(tracking_.begin(), tracking_.end(), serial) == tracking_.end()) tracking_.push_back(serial);
+  if (std::find(tracking_.begin(), tracking_.end(), serial) == tracking_.end())
+    tracking_.push_back(serial);
 }
 
 void UIContainer::RemoveLeaveTracking(int serial) {
@@ -148,7 +150,8 @@ intptr_t UIContainer::RouteMessage(uint32_t msg, uintptr_t wparam, intptr_t lpar
   return result;
 }
 
-intptr_t UIContainer::RouteToFocused(uint32_t msg, uintptr_t wparam, intptr_t lparam, bool* handled) {
+intptr_t UIContainer::RouteToFocused(uint32_t msg, uintptr_t wparam, intptr_t lparam,
+                                     bool* handled) {
   UIControl* focused = Find(focus_.Focused());
   if (!focused) return 0;
   return focused->SendMsg(msg, wparam, lparam, handled);
@@ -205,7 +208,8 @@ void UIContainer::RouteMouseLeave() {
   if (captured) captured->SendMsg(uimsg::kMouseLeave, 0, 0);
   UIControl* hovered = Find(hover_);
   hover_ = 0;
-  if (hovered && hovered != captured && !hovered->IsTrack()) hovered->SendMsg(uimsg::kMouseLeave, 0, 0);
+  if (hovered && hovered != captured && !hovered->IsTrack())
+    hovered->SendMsg(uimsg::kMouseLeave, 0, 0);
   const std::vector<int> tracked = tracking_;
   for (int serial : tracked) {
     UIControl* c = Find(serial);

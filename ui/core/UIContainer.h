@@ -31,7 +31,8 @@ class UIContainer : public UIControl, public IUIContainer {
   void AddLeaveTracking(int serial) override;
   void RemoveLeaveTracking(int serial) override;
   void SetHover(UIControl* control) override;
-  intptr_t RouteMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, bool* handled = nullptr) override;
+  intptr_t RouteMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam,
+                        bool* handled = nullptr) override;
 
   // Per-control drop handlers, kept by serial. The window never registers
   // with a drag-and-drop protocol, so they receive nothing.

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "ui/core/ControlRegistry.h"
-#include "ui/resources/CssTable.h"
-#include "ui/render/HighlightMarkup.h"
 #include "ui/core/IUIContainer.h"
-#include "ui/resources/StyleParser.h"
 #include "ui/core/UIAttr.h"
-#include "ui/render/UIGraphics.h"
 #include "ui/core/UILayout.h"
+#include "ui/render/HighlightMarkup.h"
+#include "ui/render/UIGraphics.h"
 #include "ui/render/UIRender.h"
+#include "ui/resources/CssTable.h"
+#include "ui/resources/StyleParser.h"
 
 namespace vr {
 
@@ -475,7 +475,8 @@ int UIControl::FireEvent(const std::string& name, int value1, int value2) {
 }
 
 uint32_t UIControl::ControlTimerId(int index, int serial) {
-  return ((static_cast<uint32_t>(index) | 0x80u) << 24) | (static_cast<uint32_t>(serial) & 0xFFFFFFu);
+  return ((static_cast<uint32_t>(index) | 0x80u) << 24) |
+         (static_cast<uint32_t>(serial) & 0xFFFFFFu);
 }
 
 void UIControl::SetControlTimer(int index, uint32_t milliseconds) {

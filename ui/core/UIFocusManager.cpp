@@ -29,7 +29,8 @@ bool UIFocusManager::CanTakeFocus(const UIControl* control) {
   // The state bits only change through messages; a control built hidden by
   // its attributes has just the own flags, so both are consulted.
   for (const UIControl* c = control; c; c = c->Parent()) {
-    if (c->IsHidden() || c->IsDisabled() || !c->IsVisibleSelf() || !c->IsEnabledSelf()) return false;
+    if (c->IsHidden() || c->IsDisabled() || !c->IsVisibleSelf() || !c->IsEnabledSelf())
+      return false;
   }
   return true;
 }

@@ -43,8 +43,10 @@ struct UIRect {
   bool IsEmpty() const { return right <= left || bottom <= top; }
   bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
   UIRect Offset(int dx, int dy) const {
-    return {ClampCoord(static_cast<long long>(left) + dx), ClampCoord(static_cast<long long>(top) + dy),
-            ClampCoord(static_cast<long long>(right) + dx), ClampCoord(static_cast<long long>(bottom) + dy)};
+    return {ClampCoord(static_cast<long long>(left) + dx),
+            ClampCoord(static_cast<long long>(top) + dy),
+            ClampCoord(static_cast<long long>(right) + dx),
+            ClampCoord(static_cast<long long>(bottom) + dy)};
   }
 
   // Empty rectangles come out as all zeros, so callers can test IsEmpty().

@@ -36,8 +36,8 @@ inline constexpr intptr_t kKeyRepeatBit = intptr_t{1} << 30;
 
 // GetDlgCode bits: which keys a focused control wants for itself.
 namespace dlgcode {
-inline constexpr int kWantTab = 0x2;       // Tab reaches the control instead of moving focus
-inline constexpr int kWantSysKeys = 0x4;   // Alt combinations reach the control
+inline constexpr int kWantTab = 0x2;      // Tab reaches the control instead of moving focus
+inline constexpr int kWantSysKeys = 0x4;  // Alt combinations reach the control
 }  // namespace dlgcode
 
 }  // namespace vr

@@ -27,7 +27,8 @@ size_t EditBuffer::LineCount() const {
 
 size_t EditBuffer::LineFromPos(size_t pos) const {
   pos = Clamp(pos);
-  return static_cast<size_t>(std::count(text_.begin(), text_.begin() + static_cast<ptrdiff_t>(pos), U'\n'));
+  return static_cast<size_t>(
+      std::count(text_.begin(), text_.begin() + static_cast<ptrdiff_t>(pos), U'\n'));
 }
 
 size_t EditBuffer::LineStart(size_t line) const {

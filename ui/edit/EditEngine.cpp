@@ -46,7 +46,9 @@ void EditEngine::SetReadOnly(bool on) {
   style_ = on ? (style_ | es::kReadOnly) : (style_ & ~es::kReadOnly);
 }
 
-void EditEngine::SetLimit(size_t limit) { limit_ = (limit == 0 || limit > kMaxLimit) ? kMaxLimit : limit; }
+void EditEngine::SetLimit(size_t limit) {
+  limit_ = (limit == 0 || limit > kMaxLimit) ? kMaxLimit : limit;
+}
 
 void EditEngine::SetPasswordChar(char32_t cp) {
   if (cp == 0) {
@@ -61,7 +63,9 @@ void EditEngine::SetPasswordChar(char32_t cp) {
 
 std::string EditEngine::TextUtf8() const { return EncodeUtf8(buffer_.Text()); }
 
-std::string EditEngine::SelectedTextUtf8() const { return EncodeUtf8(buffer_.Slice(SelStart(), SelEnd())); }
+std::string EditEngine::SelectedTextUtf8() const {
+  return EncodeUtf8(buffer_.Slice(SelStart(), SelEnd()));
+}
 
 std::u32string EditEngine::DisplayText() const {
   if (!Has(es::kPassword)) return buffer_.Text();
@@ -100,7 +104,8 @@ void EditEngine::SetSel(long long start, long long end) {
     SetSelection(caret_, caret_);
     return;
   }
-  const size_t e = (end < 0 || static_cast<unsigned long long>(end) > n) ? n : static_cast<size_t>(end);
+  const size_t e =
+      (end < 0 || static_cast<unsigned long long>(end) > n) ? n : static_cast<size_t>(end);
   const size_t s = std::min(static_cast<size_t>(std::min<unsigned long long>(start, n)), n);
   SetSelection(s, e);
 }
@@ -151,8 +156,8 @@ bool EditEngine::Filter(std::u32string* text, InputKind kind) const {
 
 // --- Changing the text ----------------------------------------------------------
 
-void EditEngine::ApplyChange(size_t from, size_t to, std::u32string_view with, EditChange::Kind undoKind,
-                             bool canUndo) {
+void EditEngine::ApplyChange(size_t from, size_t to, std::u32string_view with,
+                             EditChange::Kind undoKind, bool canUndo) {
   EditChange change;
   change.pos = from;
   change.anchorBefore = anchor_;
@@ -172,7 +177,8 @@ void EditEngine::ApplyChange(size_t from, size_t to, std::u32string_view with, E
   if (listener_) listener_->OnEditSelectionChanged();
 }
 
-bool EditEngine::Insert(std::u32string text, InputKind kind, EditChange::Kind undoKind, bool canUndo) {
+bool EditEngine::Insert(std::u32string text, InputKind kind, EditChange::Kind undoKind,
+                        bool canUndo) {
   if (!Filter(&text, kind)) {
     Refuse();
     return false;
@@ -216,7 +222,8 @@ bool EditEngine::TypeText(std::string_view utf8) {
     return false;
   }
   undo_.BreakGroup();
-  const bool changed = Insert(DecodeUtf8Lossy(utf8), InputKind::kTyped, EditChange::Kind::kOther, true);
+  const bool changed =
+      Insert(DecodeUtf8Lossy(utf8), InputKind::kTyped, EditChange::Kind::kOther, true);
   undo_.BreakGroup();
   return changed;
 }
@@ -256,7 +263,8 @@ bool EditEngine::DeleteForward(bool word) {
 
 bool EditEngine::ReplaceSel(std::string_view utf8, bool canUndo) {
   undo_.BreakGroup();
-  const bool changed = Insert(DecodeUtf8Lossy(utf8), InputKind::kProgram, EditChange::Kind::kOther, canUndo);
+  const bool changed =
+      Insert(DecodeUtf8Lossy(utf8), InputKind::kProgram, EditChange::Kind::kOther, canUndo);
   undo_.BreakGroup();
   return changed;
 }
@@ -265,7 +273,9 @@ bool EditEngine::ReplaceSel(std::string_view utf8, bool canUndo) {
 
 bool EditEngine::CanUndo() const { return !Has(es::kReadOnly) && undo_.CanUndo(); }
 bool EditEngine::CanRedo() const { return !Has(es::kReadOnly) && undo_.CanRedo(); }
-bool EditEngine::CanCut() const { return HasSelection() && !Has(es::kReadOnly) && !Has(es::kPassword); }
+bool EditEngine::CanCut() const {
+  return HasSelection() && !Has(es::kReadOnly) && !Has(es::kPassword);
+}
 bool EditEngine::CanCopy() const { return HasSelection() && !Has(es::kPassword); }
 bool EditEngine::CanPaste() { return !Has(es::kReadOnly) && Board().MayHaveText(); }
 bool EditEngine::CanDelete() const { return HasSelection() && !Has(es::kReadOnly); }
@@ -317,7 +327,8 @@ bool EditEngine::Paste() {
   const std::optional<std::string> text = Board().GetText();
   if (!text) return false;
   undo_.BreakGroup();
-  const bool changed = Insert(DecodeUtf8Lossy(*text), InputKind::kPasted, EditChange::Kind::kOther, true);
+  const bool changed =
+      Insert(DecodeUtf8Lossy(*text), InputKind::kPasted, EditChange::Kind::kOther, true);
   undo_.BreakGroup();
   return changed;
 }

@@ -38,7 +38,7 @@ class EditEngine {
   static constexpr size_t kDefaultLimit = 32767;
   // No limit can exceed this, and text set by the application is cut here:
   // far more than any note, small enough that laying the text out stays fast.
-  static constexpr size_t kMaxLimit = 1u << 16;  // 65536 code points
+  static constexpr size_t kMaxLimit = 1u << 16;             // 65536 code points
   static constexpr char32_t kDefaultPasswordChar = 0x25CF;  // BLACK CIRCLE
 
   explicit EditEngine(uint32_t style = es::kAutoHScroll);

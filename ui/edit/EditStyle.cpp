@@ -10,12 +10,12 @@ struct StyleName {
   uint32_t bit;
 };
 constexpr StyleName kStyleNames[] = {
-    {"ES_CENTER", es::kCenter},         {"ES_RIGHT", es::kRight},
-    {"ES_MULTILINE", es::kMultiline},   {"ES_UPPERCASE", es::kUppercase},
-    {"ES_LOWERCASE", es::kLowercase},   {"ES_PASSWORD", es::kPassword},
+    {"ES_CENTER", es::kCenter},           {"ES_RIGHT", es::kRight},
+    {"ES_MULTILINE", es::kMultiline},     {"ES_UPPERCASE", es::kUppercase},
+    {"ES_LOWERCASE", es::kLowercase},     {"ES_PASSWORD", es::kPassword},
     {"ES_AUTOVSCROLL", es::kAutoVScroll}, {"ES_AUTOHSCROLL", es::kAutoHScroll},
-    {"ES_NOHIDESEL", es::kNoHideSel},   {"ES_OEMCONVERT", es::kOemConvert},
-    {"ES_READONLY", es::kReadOnly},     {"ES_WANTRETURN", es::kWantReturn},
+    {"ES_NOHIDESEL", es::kNoHideSel},     {"ES_OEMCONVERT", es::kOemConvert},
+    {"ES_READONLY", es::kReadOnly},       {"ES_WANTRETURN", es::kWantReturn},
     {"ES_NUMBER", es::kNumber},
 };
 }  // namespace

@@ -56,7 +56,8 @@ void EditTextView::SetFont(const UIFont& font) {
 
 void EditTextView::SetGeometry(const Geometry& geometry) {
   if (geometry == geometry_) return;
-  const bool relayout = geometry.width != geometry_.width || geometry.multiline != geometry_.multiline ||
+  const bool relayout = geometry.width != geometry_.width ||
+                        geometry.multiline != geometry_.multiline ||
                         geometry.wrap != geometry_.wrap || geometry.align != geometry_.align;
   geometry_ = geometry;
   if (relayout) Invalidate();
@@ -129,7 +130,8 @@ size_t EditTextView::PosOfByte(int byte) const {
     const int end = static_cast<int>(offsets_[preeditPos_]);
     if (byte >= end - preeditBytes_ && byte < end) return preeditPos_;  // inside the pre-edit
   }
-  const auto it = std::upper_bound(offsets_.begin(), offsets_.end(), static_cast<uint32_t>(std::max(0, byte)));
+  const auto it =
+      std::upper_bound(offsets_.begin(), offsets_.end(), static_cast<uint32_t>(std::max(0, byte)));
   return it == offsets_.begin() ? 0 : static_cast<size_t>(it - offsets_.begin()) - 1;
 }
 
@@ -193,9 +195,9 @@ size_t EditTextView::PosAt(int x, int y) {
   int index = 0, trailing = 0;
   const long long lx = static_cast<long long>(x - o.x) * PANGO_SCALE;
   const long long ly = static_cast<long long>(y - o.y) * PANGO_SCALE;
-  pango_layout_xy_to_index(Layout(), static_cast<int>(std::clamp<long long>(lx, -(1LL << 30), 1LL << 30)),
-                           static_cast<int>(std::clamp<long long>(ly, -(1LL << 30), 1LL << 30)), &index,
-                           &trailing);
+  pango_layout_xy_to_index(
+      Layout(), static_cast<int>(std::clamp<long long>(lx, -(1LL << 30), 1LL << 30)),
+      static_cast<int>(std::clamp<long long>(ly, -(1LL << 30), 1LL << 30)), &index, &trailing);
   const size_t pos = PosOfByte(index);
   return std::min(text_.size(), pos + static_cast<size_t>(std::max(0, trailing)));
 }
@@ -248,7 +250,8 @@ bool EditTextView::ScrollToShow(size_t pos) {
 bool EditTextView::ScrollLines(int lines) {
   if (!geometry_.multiline) return false;
   const int old = scrollY_;
-  scrollY_ = ClampCoord(static_cast<long long>(scrollY_) + static_cast<long long>(lines) * LineHeight());
+  scrollY_ =
+      ClampCoord(static_cast<long long>(scrollY_) + static_cast<long long>(lines) * LineHeight());
   ClampScroll();
   return scrollY_ != old;
 }
@@ -324,7 +327,8 @@ size_t EditTextView::End(size_t pos) const {
   pango_layout_index_to_line_x(Layout(), ByteOf(pos), FALSE, &line, &x);
   PangoLayoutLine* l = pango_layout_get_line_readonly(layout_, line);
   size_t end = PosOfByte(l->start_index + l->length);
-  const bool wrapped = line + 1 < pango_layout_get_line_count(layout_) && end < text_.size() && text_[end] != U'\n';
+  const bool wrapped =
+      line + 1 < pango_layout_get_line_count(layout_) && end < text_.size() && text_[end] != U'\n';
   // A position at a wrap point shows at the start of the next line; stop
   // before the character that ends this one instead.
   if (wrapped && end > PosOfByte(l->start_index)) --end;
@@ -337,7 +341,9 @@ size_t EditTextView::Step(size_t pos, int direction) const {
   if (!preedit_.empty()) return direction < 0 ? (pos > 0 ? pos - 1 : 0) : std::min(n, pos + 1);
   int count = 0;
   const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(Layout(), &count);
-  const auto stop = [&](size_t p) { return p >= static_cast<size_t>(count) || attrs[p].is_cursor_position; };
+  const auto stop = [&](size_t p) {
+    return p >= static_cast<size_t>(count) || attrs[p].is_cursor_position;
+  };
   if (direction < 0) {
     if (pos == 0) return 0;
     size_t p = pos - 1;
@@ -355,11 +361,13 @@ size_t EditTextView::Vertical(size_t pos, int lines, int* goalX) const {
   pango_layout_index_to_line_x(Layout(), ByteOf(pos), FALSE, &line, &x);
   if (*goalX < 0) *goalX = std::max(0, x);
   const int last = pango_layout_get_line_count(layout_) - 1;
-  const int target = static_cast<int>(std::clamp<long long>(static_cast<long long>(line) + lines, 0, last));
+  const int target =
+      static_cast<int>(std::clamp<long long>(static_cast<long long>(line) + lines, 0, last));
   PangoLayoutLine* l = pango_layout_get_line_readonly(layout_, target);
   int index = 0, trailing = 0;
   pango_layout_line_x_to_index(l, *goalX, &index, &trailing);
-  const size_t found = std::min(text_.size(), PosOfByte(index) + static_cast<size_t>(std::max(0, trailing)));
+  const size_t found =
+      std::min(text_.size(), PosOfByte(index) + static_cast<size_t>(std::max(0, trailing)));
   return std::min(found, End(PosOfByte(l->start_index)));
 }
 

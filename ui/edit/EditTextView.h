@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/edit/EditNavigator.h"
 #include "ui/core/UIGeometry.h"
+#include "ui/edit/EditNavigator.h"
 
 namespace vr {
 
@@ -94,7 +94,7 @@ class EditTextView final : public EditNavigator {
   std::u32string preedit_;
   size_t preeditPos_ = 0;
   int preeditBytes_ = 0;
-  mutable std::string utf8_;              // layout text
+  mutable std::string utf8_;               // layout text
   mutable std::vector<uint32_t> offsets_;  // byte offset of each position, pre-edit left out
   int scrollX_ = 0;
   int scrollY_ = 0;

@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "platform/VirtualKeys.h"
-#include "ui/edit/EditMessages.h"
 #include "ui/core/IUIContainer.h"
+#include "ui/edit/EditMessages.h"
+#include "ui/host/UIWindowImp.h"
 #include "ui/menu/MenuLoader.h"
 #include "ui/render/TextDraw.h"
 #include "ui/render/UIColor.h"
 #include "ui/render/UIFont.h"
 #include "ui/render/UIGraphics.h"
-#include "ui/host/UIWindowImp.h"
 #include "ui/render/Utf8Text.h"
 
 namespace vr {
@@ -173,7 +173,8 @@ void UIEditCtrl::HandleChar(char32_t cp) {
 
 // --- Standard edit messages -------------------------------------------------------------
 
-bool UIEditCtrl::HandleEditMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, intptr_t* result) {
+bool UIEditCtrl::HandleEditMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam,
+                                   intptr_t* result) {
   const auto pos = [&](uintptr_t w) {
     const intptr_t v = static_cast<intptr_t>(w);
     return v < 0 ? engine_.Caret() : engine_.Buffer().Clamp(static_cast<size_t>(v));
@@ -195,7 +196,8 @@ bool UIEditCtrl::HandleEditMessage(uint32_t msg, uintptr_t wparam, intptr_t lpar
     case editmsg::kGetSel: {
       if (wparam) *reinterpret_cast<uint32_t*>(wparam) = static_cast<uint32_t>(engine_.SelStart());
       if (lparam) *reinterpret_cast<uint32_t*>(lparam) = static_cast<uint32_t>(engine_.SelEnd());
-      *result = PackLow16(static_cast<long long>(engine_.SelStart()), static_cast<long long>(engine_.SelEnd()));
+      *result = PackLow16(static_cast<long long>(engine_.SelStart()),
+                          static_cast<long long>(engine_.SelEnd()));
       return true;
     }
     case editmsg::kSetSel:
@@ -222,7 +224,8 @@ bool UIEditCtrl::HandleEditMessage(uint32_t msg, uintptr_t wparam, intptr_t lpar
       SyncView();
       const intptr_t line = static_cast<intptr_t>(wparam);
       size_t start = 0;
-      const int which = line < 0 ? view_.LineOf(engine_.Caret()) : static_cast<int>(std::min<intptr_t>(line, 1 << 30));
+      const int which = line < 0 ? view_.LineOf(engine_.Caret())
+                                 : static_cast<int>(std::min<intptr_t>(line, 1 << 30));
       *result = view_.LineStartPos(which, &start) ? static_cast<intptr_t>(start) : -1;
       return true;
     }
@@ -237,7 +240,8 @@ bool UIEditCtrl::HandleEditMessage(uint32_t msg, uintptr_t wparam, intptr_t lpar
       *result = 0;
       return true;
     case editmsg::kGetLine:
-      *result = GetLine(static_cast<int>(std::min<uintptr_t>(wparam, 1u << 30)), reinterpret_cast<char*>(lparam));
+      *result = GetLine(static_cast<int>(std::min<uintptr_t>(wparam, 1u << 30)),
+                        reinterpret_cast<char*>(lparam));
       return true;
     case editmsg::kLimitText:
       engine_.SetLimit(wparam);
@@ -319,7 +323,8 @@ intptr_t UIEditCtrl::GetText(size_t size, char* buffer) const {
   if (!buffer || size == 0) return 0;
   const std::string text = engine_.TextUtf8();
   size_t n = std::min(text.size(), size - 1);
-  while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;  // whole code points
+  while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+    --n;  // whole code points
   std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
   return static_cast<intptr_t>(n);
@@ -434,7 +439,8 @@ void UIEditCtrl::MouseMove(intptr_t lparam) {
   dragPoint_ = ToLocal(lparam);
   SyncView();
   engine_.MoveCaret(view_.PosAt(dragPoint_.x, dragPoint_.y), true);
-  const bool outside = dragPoint_.x < 0 || dragPoint_.y < 0 || dragPoint_.x >= Width() || dragPoint_.y >= Height();
+  const bool outside =
+      dragPoint_.x < 0 || dragPoint_.y < 0 || dragPoint_.x >= Width() || dragPoint_.y >= Height();
   if (outside) {
     SetControlTimer(kAutoScrollTimer, kAutoScrollMs);
   } else {
@@ -511,7 +517,9 @@ void UIEditCtrl::SyncView() {
   view_.SetPreedit(engine_.Caret(), composition_);
 }
 
-bool UIEditCtrl::ShowsHint() const { return !focused_ && engine_.Length() == 0 && composition_.empty(); }
+bool UIEditCtrl::ShowsHint() const {
+  return !focused_ && engine_.Length() == 0 && composition_.empty();
+}
 
 void UIEditCtrl::Paint(UIGraphics& g) {
   UIControl::Paint(g);
@@ -521,13 +529,14 @@ void UIEditCtrl::Paint(UIGraphics& g) {
     UIFont* font = Host() ? Host()->GetFont(kFontSpec) : nullptr;
     TextFormat format;
     format.vert = 1;
-    DrawTextInRect(cr, font ? *font : DefaultFont(), hint_, hintArgb_, UIRect{5, 0, Width() - 5, Height()},
-                   format);
+    DrawTextInRect(cr, font ? *font : DefaultFont(), hint_, hintArgb_,
+                   UIRect{5, 0, Width() - 5, Height()}, format);
     return;
   }
   SyncView();
   const bool showSelection = focused_ || engine_.Has(es::kNoHideSel);
-  view_.Draw(cr, textArgb_, showSelection ? engine_.SelStart() : 0, showSelection ? engine_.SelEnd() : 0);
+  view_.Draw(cr, textArgb_, showSelection ? engine_.SelStart() : 0,
+             showSelection ? engine_.SelEnd() : 0);
   if (CaretShown()) {
     const UIRect r = view_.CaretRect(engine_.Caret());
     cairo_save(cr);
@@ -558,15 +567,21 @@ constexpr int kMenuSelectAll = 177;
 
 bool UIEditCtrl::RunMenuCommand(int id) {
   switch (id) {
-    case kMenuUndo: return Undo();
-    case kMenuCut: return Cut();
-    case kMenuCopy: return Copy();
-    case kMenuPaste: return Paste();
-    case kMenuDelete: return DeleteSelection();
+    case kMenuUndo:
+      return Undo();
+    case kMenuCut:
+      return Cut();
+    case kMenuCopy:
+      return Copy();
+    case kMenuPaste:
+      return Paste();
+    case kMenuDelete:
+      return DeleteSelection();
     case kMenuSelectAll:
       SelectAll();
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

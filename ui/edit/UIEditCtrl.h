@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/core/UIControl.h"
 #include "ui/edit/EditEngine.h"
 #include "ui/edit/EditTextView.h"
-#include "ui/core/UIControl.h"
 
 namespace vr {
 
@@ -109,7 +109,7 @@ class UIEditCtrl : public UIControl, private EditEngineListener {
   std::u32string composition_;
   uint32_t textArgb_ = kDefaultTextArgb;
   uint32_t hintArgb_ = kDefaultHintArgb;
-  bool textDirty_ = true;     // the view has not seen the latest text
+  bool textDirty_ = true;  // the view has not seen the latest text
   bool focused_ = false;
   bool caretOn_ = false;
   bool dragging_ = false;

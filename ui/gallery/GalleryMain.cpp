@@ -19,16 +19,16 @@
 #include "platform/QuitSignals.h"
 #include "platform/WindowSystem.h"
 
-#include "ui/resources/CssTable.h"
-#include "ui/edit/EditMessages.h"
 #include "ui/core/FactoryRegistry.h"
-#include "ui/resources/ResLoaderMgr.h"
 #include "ui/core/UIAttr.h"
-#include "ui/host/UIHeadlessHost.h"
-#include "ui/host/UIHostWnd.h"
+#include "ui/edit/EditMessages.h"
 #include "ui/gallery/GalleryPopups.h"
 #include "ui/gallery/GallerySampleList.h"
 #include "ui/host/ThreadTask.h"
+#include "ui/host/UIHeadlessHost.h"
+#include "ui/host/UIHostWnd.h"
+#include "ui/resources/CssTable.h"
+#include "ui/resources/ResLoaderMgr.h"
 
 namespace {
 
@@ -78,7 +78,8 @@ class GalleryWindow final : public vr::UIHostWnd {
  public:
   using UIHostWnd::UIHostWnd;
 
-  bool HandleWindowMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, intptr_t* result) override {
+  bool HandleWindowMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam,
+                           intptr_t* result) override {
     if (msg == vr::uimsg::kLButtonDown) ReportPress(lparam);
     if (msg == vr::uimsg::kShowWindow && wparam) shown_ = true;
     const int paints = PaintCount();
@@ -86,7 +87,8 @@ class GalleryWindow final : public vr::UIHostWnd {
     // The first frame pushed while the window is on screen.
     if (msg == vr::uimsg::kPaint && shown_ && !framed_ && PaintCount() > paints) {
       framed_ = true;
-      const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kStart);
+      const auto ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kStart);
       std::printf("frame %.1f\n", ms.count());
       std::fflush(stdout);
     }
@@ -144,8 +146,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   vr::RegisterBuiltinFactories();
-  vr::FactoryRegistry::Instance().Register("GallerySampleList",
-                                           [] { return static_cast<vr::UIControl*>(new vr::GallerySampleList()); });
+  vr::FactoryRegistry::Instance().Register(
+      "GallerySampleList", [] { return static_cast<vr::UIControl*>(new vr::GallerySampleList()); });
   vr::ResLoaderMgr loader(vr::EmbeddedPack());
   vr::SetResLoader(&loader);
   const std::vector<uint8_t> css = loader.GetData("cssData.json");

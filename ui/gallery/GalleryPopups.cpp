@@ -3,11 +3,11 @@
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/HeadlessWindowSystem.h"
-#include "ui/menu/MenuLoader.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIComboListWidget.h"
-#include "ui/host/UIHostWnd.h"
 #include "ui/controls/UIMessageBox.h"
+#include "ui/host/UIHostWnd.h"
+#include "ui/menu/MenuLoader.h"
 
 namespace vr {
 

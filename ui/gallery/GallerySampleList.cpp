@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "ui/resources/LayoutBuilder.h"
-#include "ui/core/UIAttr.h"
 #include "ui/controls/UIScrollBar.h"
+#include "ui/core/UIAttr.h"
+#include "ui/resources/LayoutBuilder.h"
 
 namespace vr {
 
@@ -23,7 +23,8 @@ intptr_t GallerySampleList::OnCreate(intptr_t param) {
   for (int i = 1; i <= items_; ++i) {
     UIControl* item = BuildFromDocument(UIBuilder{Host()}, nullptr, itemDoc_);
     if (!item) break;
-    if (UIControl* title = item->FindById("title")) title->SetText("第 " + std::to_string(i) + " 项");
+    if (UIControl* title = item->FindById("title"))
+      title->SetText("第 " + std::to_string(i) + " 项");
     AddItem(item);
   }
   Relayout();

@@ -15,7 +15,8 @@ ControlTimerTick ResolveControlTimer(uint32_t id, const UIControl* root) {
   if (!tick.control) {
     tick.kind = ControlTimerTick::Kind::kVanished;
   } else {
-    tick.kind = tick.control == root ? ControlTimerTick::Kind::kRoot : ControlTimerTick::Kind::kControl;
+    tick.kind =
+        tick.control == root ? ControlTimerTick::Kind::kRoot : ControlTimerTick::Kind::kControl;
   }
   return tick;
 }

@@ -1,7 +1,7 @@
 #include "ui/host/HostPaint.h"
 
-#include "ui/host/PaintTree.h"
 #include "ui/core/UIControl.h"
+#include "ui/host/PaintTree.h"
 #include "ui/render/UIGraphics.h"
 
 namespace vr {

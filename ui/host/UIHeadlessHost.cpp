@@ -5,8 +5,8 @@
 #include "ui/core/ControlRegistry.h"
 #include "ui/host/ControlTimerRoute.h"
 #include "ui/host/HostPaint.h"
-#include "ui/resources/LayoutBuilder.h"
 #include "ui/render/UIGraphics.h"
+#include "ui/resources/LayoutBuilder.h"
 
 namespace vr {
 

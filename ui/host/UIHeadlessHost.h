@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/render/FontCache.h"
 #include "ui/core/IUIContainer.h"
 #include "ui/core/UIControl.h"
+#include "ui/render/FontCache.h"
 
 namespace vr {
 
@@ -30,7 +30,9 @@ class UIHeadlessHost : public UIControl, public IUIContainer {
   int RaiseEvent(UIControl* sender, const std::string& name, int value1, int value2) override;
   void SetHostTimer(uint32_t id, uint32_t milliseconds) override { timers_[id] = milliseconds; }
   void KillHostTimer(uint32_t id) override { timers_.erase(id); }
-  UIPoint ClientToScreen(UIPoint p) const override { return UIPoint{p.x + origin_.x, p.y + origin_.y}; }
+  UIPoint ClientToScreen(UIPoint p) const override {
+    return UIPoint{p.x + origin_.x, p.y + origin_.y};
+  }
   void SetSystemCursor(int cursorId) override { cursor_ = cursorId; }
   UIFont* GetFont(const std::string& spec) override { return fonts_.Get(spec); }
 
@@ -56,7 +58,9 @@ class UIHeadlessHost : public UIControl, public IUIContainer {
   void SetOrigin(UIPoint origin) { origin_ = origin; }
   void SetHoverId(int serial) { hover_ = serial; }
   // Called for every event that reaches the window; returns its answer.
-  void SetNotifyHandler(std::function<int(const UIEvent&)> handler) { notify_ = std::move(handler); }
+  void SetNotifyHandler(std::function<int(const UIEvent&)> handler) {
+    notify_ = std::move(handler);
+  }
 
   cairo_surface_t* BackBuffer() const { return back_; }
   uint32_t PixelAt(int x, int y) const;  // premultiplied ARGB

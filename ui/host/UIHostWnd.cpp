@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "ui/core/ControlRegistry.h"
-#include "ui/host/ControlTimerRoute.h"
-#include "ui/host/HostPaint.h"
-#include "ui/resources/LayoutBuilder.h"
-#include "ui/edit/UIEditCtrl.h"
-#include "ui/render/UIGraphics.h"
 #include "ui/core/UIMessages.h"
 #include "ui/core/WindowMessages.h"
+#include "ui/edit/UIEditCtrl.h"
+#include "ui/host/ControlTimerRoute.h"
+#include "ui/host/HostPaint.h"
+#include "ui/render/UIGraphics.h"
+#include "ui/resources/LayoutBuilder.h"
 
 namespace vr {
 
@@ -22,17 +22,28 @@ constexpr int kMaxSide = 8192;
 
 PointerShape ShapeFor(int cursorId) {
   switch (cursorId) {
-    case 32513: return PointerShape::kIBeam;
-    case uicursor::kWait: return PointerShape::kWait;
-    case uicursor::kCross: return PointerShape::kCross;
-    case uicursor::kHand: return PointerShape::kHand;
-    case 32642: return PointerShape::kSizeNWSE;
-    case 32643: return PointerShape::kSizeNESW;
-    case 32644: return PointerShape::kSizeWE;
-    case 32645: return PointerShape::kSizeNS;
-    case 32646: return PointerShape::kSizeAll;
-    case 32648: return PointerShape::kNo;
-    default: return PointerShape::kArrow;
+    case 32513:
+      return PointerShape::kIBeam;
+    case uicursor::kWait:
+      return PointerShape::kWait;
+    case uicursor::kCross:
+      return PointerShape::kCross;
+    case uicursor::kHand:
+      return PointerShape::kHand;
+    case 32642:
+      return PointerShape::kSizeNWSE;
+    case 32643:
+      return PointerShape::kSizeNESW;
+    case 32644:
+      return PointerShape::kSizeWE;
+    case 32645:
+      return PointerShape::kSizeNS;
+    case 32646:
+      return PointerShape::kSizeAll;
+    case 32648:
+      return PointerShape::kNo;
+    default:
+      return PointerShape::kArrow;
   }
 }
 
@@ -45,12 +56,16 @@ void SendNullPreOrder(UIControl* control) {
 uint32_t UpMessageFor(uint32_t msg) {
   switch (msg) {
     case uimsg::kLButtonDown:
-    case uimsg::kLButtonDblClk: return uimsg::kLButtonUp;
+    case uimsg::kLButtonDblClk:
+      return uimsg::kLButtonUp;
     case uimsg::kRButtonDown:
-    case uimsg::kRButtonDblClk: return uimsg::kRButtonUp;
+    case uimsg::kRButtonDblClk:
+      return uimsg::kRButtonUp;
     case uimsg::kMButtonDown:
-    case wndmsg::kMButtonDblClk: return uimsg::kMButtonUp;
-    default: return 0;
+    case wndmsg::kMButtonDblClk:
+      return uimsg::kMButtonUp;
+    default:
+      return 0;
   }
 }
 
@@ -226,7 +241,9 @@ void UIHostWnd::OnPaintMessage(const WinRect* exposed) {
   if (!native) return;
   UIRect area = invalid_;
   invalid_ = UIRect{};
-  if (exposed) area = UIRect::Union(area, UIRect{exposed->left, exposed->top, exposed->right, exposed->bottom});
+  if (exposed)
+    area =
+        UIRect::Union(area, UIRect{exposed->left, exposed->top, exposed->right, exposed->bottom});
   cairo_surface_t* back = native->BackBuffer();
   if (!back) return;
   const int w = cairo_image_surface_get_width(back);
@@ -261,14 +278,16 @@ void UIHostWnd::ReportTextInputRect() {
     UIRect origin;
     edit->WindowRect(&origin);
     const UIRect r = edit->CaretRect();
-    caret = WinRect{origin.left + r.left, origin.top + r.top, origin.left + r.right, origin.top + r.bottom};
+    caret = WinRect{origin.left + r.left, origin.top + r.top, origin.left + r.right,
+                    origin.top + r.bottom};
   }
   native->SetTextInputRect(caret);
 }
 
 // --- Messages ----------------------------------------------------------------------------
 
-bool UIHostWnd::HandleWindowMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, intptr_t* result) {
+bool UIHostWnd::HandleWindowMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam,
+                                    intptr_t* result) {
   *result = 0;
   switch (msg) {
     case uimsg::kCreate:
@@ -320,7 +339,8 @@ bool UIHostWnd::HandleWindowMessage(uint32_t msg, uintptr_t wparam, intptr_t lpa
       break;
   }
   if ((msg >= uimsg::kKeyDown && msg <= 265) ||
-      (msg >= wndmsg::kImeStartComposition && msg <= wndmsg::kImeComposition) || msg == wndmsg::kImeChar) {
+      (msg >= wndmsg::kImeStartComposition && msg <= wndmsg::kImeComposition) ||
+      msg == wndmsg::kImeChar) {
     return OnKeyMessage(msg, wparam, lparam);
   }
   if ((msg >= uimsg::kMouseMove && msg <= uimsg::kMouseHWheel) || msg == uimsg::kMouseHover ||

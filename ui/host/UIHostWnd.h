@@ -5,10 +5,10 @@
 #include <map>
 #include <string>
 
-#include "ui/render/FontCache.h"
 #include "ui/core/UIContainer.h"
 #include "ui/core/UIWindowCommands.h"
 #include "ui/host/UIWindowImp.h"
+#include "ui/render/FontCache.h"
 
 namespace vr {
 
@@ -90,7 +90,8 @@ class UIHostWnd : public UIContainer, public UIWindowImp, public UIWindowCommand
   virtual void MouseMovedHook() {}
 
   // --- UIWindowImp ---
-  bool HandleWindowMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, intptr_t* result) override;
+  bool HandleWindowMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam,
+                           intptr_t* result) override;
 
   // --- Inspection ---
   const UIRect& InvalidRect() const { return invalid_; }

@@ -155,9 +155,11 @@ void UIWindowImp::OnWindowEvent(const WindowEvent& e) {
     case WindowEventType::kHWheel: {
       // Win32 packing: the signed delta in the high 16 bits, buttons and
       // modifiers below; the position in screen coordinates.
-      const uintptr_t wparam = (static_cast<uint32_t>(e.wheelDelta & 0xFFFF) << 16) | (e.mods & winmod::kMouseMask);
-      SendWindowMessage(e.type == WindowEventType::kWheel ? uimsg::kMouseWheel : uimsg::kMouseHWheel, wparam,
-                        PointLParam(e.screenPos));
+      const uintptr_t wparam =
+          (static_cast<uint32_t>(e.wheelDelta & 0xFFFF) << 16) | (e.mods & winmod::kMouseMask);
+      SendWindowMessage(
+          e.type == WindowEventType::kWheel ? uimsg::kMouseWheel : uimsg::kMouseHWheel, wparam,
+          PointLParam(e.screenPos));
       break;
     }
     case WindowEventType::kMouseEnter:
@@ -215,8 +217,8 @@ void UIWindowImp::OnWindowEvent(const WindowEvent& e) {
 void UIWindowImp::TranslateMouse(const WindowEvent& e) {
   if (drag_.active) {
     const WinRect b = native_->Bounds();
-    native_->SetBounds(WinRect::FromXYWH(e.screenPos.x - drag_.offset.x, e.screenPos.y - drag_.offset.y,
-                                         b.Width(), b.Height()));
+    native_->SetBounds(WinRect::FromXYWH(e.screenPos.x - drag_.offset.x,
+                                         e.screenPos.y - drag_.offset.y, b.Width(), b.Height()));
     return;
   }
   const intptr_t lparam = PointLParam(e.pos);

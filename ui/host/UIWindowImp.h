@@ -33,7 +33,8 @@ class UIWindowImp : public WindowHandler {
   // Phase 0 before handling, 1 after.
   virtual void FilterMessage(MessageRecord* record, int phase);
   // True when handled; otherwise the default processing runs.
-  virtual bool HandleWindowMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, intptr_t* result);
+  virtual bool HandleWindowMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam,
+                                   intptr_t* result);
   // The native window is gone and no message of it is being dispatched.
   // The object may delete itself here.
   virtual void OnFinalMessage();

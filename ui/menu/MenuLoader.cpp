@@ -4,9 +4,9 @@
 
 #include <charconv>
 
+#include "ui/host/UIWindowImp.h"
 #include "ui/menu/MenuTracker.h"
 #include "ui/resources/UIResLoader.h"
-#include "ui/host/UIWindowImp.h"
 
 namespace vr {
 namespace {

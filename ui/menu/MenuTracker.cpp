@@ -5,7 +5,8 @@
 
 namespace vr {
 
-MenuTracker::MenuTracker(WindowSystem& system, uint64_t ownerWindowId) : system_(system), owner_(ownerWindowId) {}
+MenuTracker::MenuTracker(WindowSystem& system, uint64_t ownerWindowId)
+    : system_(system), owner_(ownerWindowId) {}
 
 MenuTracker::~MenuTracker() = default;
 
@@ -39,7 +40,8 @@ int MenuTracker::Track(SkinMenu& menu, WinPoint at) {
   auto top = std::make_unique<SkinMenuWnd>(*this, menu, fonts_);
   if (!top->Create(system_, owner_, at)) return 0;
   const WinPoint origin = Place(at, top->MenuWidth(), top->MenuHeight(), nullptr);
-  top->Native()->SetBounds(WinRect::FromXYWH(origin.x, origin.y, top->MenuWidth(), top->MenuHeight()));
+  top->Native()->SetBounds(
+      WinRect::FromXYWH(origin.x, origin.y, top->MenuWidth(), top->MenuHeight()));
   top->Native()->Show(true);
   top->Native()->TakeKeyboardFocus();
   top->Native()->SetCapture();
@@ -79,9 +81,11 @@ void MenuTracker::CloseAbove(int level) {
 
 bool MenuTracker::OpenSub(int level, int index) {
   SkinMenuWnd* parent = Level(level);
-  if (!parent || index < 0 || index >= static_cast<int>(parent->Menu().Items().size())) return false;
+  if (!parent || index < 0 || index >= static_cast<int>(parent->Menu().Items().size()))
+    return false;
   const SkinMenuItem& item = parent->Menu().Items()[index];
-  if (item.type != SkinMenuItem::Type::kSubMenu || !item.Selectable() || !item.sub || item.sub->Items().empty()) {
+  if (item.type != SkinMenuItem::Type::kSubMenu || !item.Selectable() || !item.sub ||
+      item.sub->Items().empty()) {
     return false;
   }
   CloseAbove(level);
@@ -91,7 +95,8 @@ bool MenuTracker::OpenSub(int level, int index) {
   const WinPoint want{parentRect.right - 4, itemRect.top - SkinMenuWnd::kTop};
   if (!sub->Create(system_, owner_, want)) return false;
   const WinPoint origin = Place(want, sub->MenuWidth(), sub->MenuHeight(), &parentRect);
-  sub->Native()->SetBounds(WinRect::FromXYWH(origin.x, origin.y, sub->MenuWidth(), sub->MenuHeight()));
+  sub->Native()->SetBounds(
+      WinRect::FromXYWH(origin.x, origin.y, sub->MenuWidth(), sub->MenuHeight()));
   sub->Native()->Show(false);
   sub->Paint();
   levels_.push_back(std::move(sub));

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/WindowSystem.h"
-#include "ui/render/FontCache.h"
 #include "ui/menu/SkinMenu.h"
+#include "ui/render/FontCache.h"
 
 namespace vr {
 
@@ -44,7 +44,7 @@ class MenuTracker {
   void OnChar(char32_t c);
   // Opens the sub-menu of item `index` of level `level`; false when it has none.
   bool OpenSub(int level, int index);
-  void CloseAbove(int level);  // closes every level deeper than `level`
+  void CloseAbove(int level);           // closes every level deeper than `level`
   void Activate(int level, int index);  // chooses a command or opens its sub-menu
   void MoveHighlight(int step);
   int LevelAt(WinPoint screen) const;

@@ -37,7 +37,9 @@ class SkinMenu : public UIRefObj {
   SkinMenuItem* FindById(int32_t id);
   // Sets or clears a state bit of every item with `id`; false when none has it.
   bool SetItemState(int32_t id, uint32_t bit, bool on);
-  bool EnableItem(int32_t id, bool enable) { return SetItemState(id, SkinMenuItem::kDisabled, !enable); }
+  bool EnableItem(int32_t id, bool enable) {
+    return SetItemState(id, SkinMenuItem::kDisabled, !enable);
+  }
   bool CheckItem(int32_t id, bool check) { return SetItemState(id, SkinMenuItem::kChecked, check); }
 
  protected:

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "ui/render/FontCache.h"
-#include "ui/menu/MenuTracker.h"
-#include "ui/render/SkinBitmap.h"
-#include "ui/resources/StyleParser.h"
-#include "ui/render/TextDraw.h"
 #include "ui/core/UIControl.h"
+#include "ui/menu/MenuTracker.h"
+#include "ui/render/FontCache.h"
+#include "ui/render/SkinBitmap.h"
+#include "ui/render/TextDraw.h"
 #include "ui/render/UIGraphics.h"
 #include "ui/render/UIRender.h"
 #include "ui/render/UIRenderImg.h"
-#include "ui/resources/UIResLoader.h"
 #include "ui/render/Utf8Text.h"
+#include "ui/resources/StyleParser.h"
+#include "ui/resources/UIResLoader.h"
 
 namespace vr {
 namespace {
@@ -26,8 +26,8 @@ constexpr const char* kBackground = "img:file=img\\menu\\bg.png|type=3";
 constexpr const char* kCheckImage = "img\\menu\\check.png";
 
 void SetSource(cairo_t* cr, uint32_t argb) {
-  cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
-                        ((argb >> 24) & 0xFF) / 255.0);
+  cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
+                        (argb & 0xFF) / 255.0, ((argb >> 24) & 0xFF) / 255.0);
 }
 
 // A detached control of the menu's size, so style renderers can draw over it.
@@ -172,9 +172,11 @@ void SkinMenuWnd::PaintItem(cairo_t* cr, int index) {
   std::string imagePath = item.image;
   if (imagePath.empty() && (item.state & SkinMenuItem::kChecked)) imagePath = kCheckImage;
   UIResLoader* loader = GetResLoader();
-  if (SkinBitmap* image = (!imagePath.empty() && loader) ? loader->GetImage(imagePath) : nullptr; image && image->Ok()) {
+  if (SkinBitmap* image = (!imagePath.empty() && loader) ? loader->GetImage(imagePath) : nullptr;
+      image && image->Ok()) {
     const int w = image->Width(), h = image->Height();
-    const UIRect dst = UIRect::FromXYWH(r.left + (kImageColumn - w) / 2, r.top + (r.Height() - h) / 2, w, h);
+    const UIRect dst =
+        UIRect::FromXYWH(r.left + (kImageColumn - w) / 2, r.top + (r.Height() - h) / 2, w, h);
     DrawImagePart(cr, image->Surface(), UIRect::FromXYWH(0, 0, w, h), dst);
   }
   const bool disabled = (item.state & SkinMenuItem::kDisabled) != 0;

@@ -19,10 +19,10 @@ class SkinMenuWnd final : public WindowHandler {
   // Metrics in pixels.
   static constexpr int kItemHeight = 24;
   static constexpr int kSeparatorHeight = 9;
-  static constexpr int kTop = 10;          // first item's y; the same margin below the last
-  static constexpr int kInset = 8;         // items' left and right inset
-  static constexpr int kTextExtra = 47;    // item width beyond its text
-  static constexpr int kSubExtra = 22;     // more for the sub-menu arrow
+  static constexpr int kTop = 10;        // first item's y; the same margin below the last
+  static constexpr int kInset = 8;       // items' left and right inset
+  static constexpr int kTextExtra = 47;  // item width beyond its text
+  static constexpr int kSubExtra = 22;   // more for the sub-menu arrow
   static constexpr int kMinItemWidth = 100;
   static constexpr int kImageColumn = 26;  // the image column at an item's left
 

@@ -37,7 +37,8 @@ size_t SkipSubBlocks(std::span<const uint8_t> b, size_t pos) {
 
 int GifAnimation::CountFrames(std::span<const uint8_t> b) {
   // Header (6) and logical screen descriptor (7).
-  if (b.size() < 13 || (std::memcmp(b.data(), "GIF87a", 6) != 0 && std::memcmp(b.data(), "GIF89a", 6) != 0)) {
+  if (b.size() < 13 ||
+      (std::memcmp(b.data(), "GIF87a", 6) != 0 && std::memcmp(b.data(), "GIF89a", 6) != 0)) {
     return 0;
   }
   size_t pos = 13;
@@ -70,9 +71,11 @@ std::unique_ptr<GifAnimation> GifAnimation::Decode(std::span<const uint8_t> byte
   if (count < 2 || count > kMaxFrames) return nullptr;
   // The logical screen size from the header bounds every frame before any
   // pixel memory is taken.
-  const long long screen = static_cast<long long>(bytes[6] | (bytes[7] << 8)) * (bytes[8] | (bytes[9] << 8));
+  const long long screen =
+      static_cast<long long>(bytes[6] | (bytes[7] << 8)) * (bytes[8] | (bytes[9] << 8));
   if (screen * count > kMaxTotalPixels) return nullptr;
-  std::unique_ptr<GdkPixbufLoader, GObjectDeleter> loader(gdk_pixbuf_loader_new_with_type("gif", nullptr));
+  std::unique_ptr<GdkPixbufLoader, GObjectDeleter> loader(
+      gdk_pixbuf_loader_new_with_type("gif", nullptr));
   if (!loader) return nullptr;
   GError* error = nullptr;
   const bool written = gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), &error);
@@ -83,15 +86,16 @@ std::unique_ptr<GifAnimation> GifAnimation::Decode(std::span<const uint8_t> byte
   if (!written || !closed) return nullptr;
   GdkPixbufAnimation* anim = gdk_pixbuf_loader_get_animation(loader.get());  // owned by the loader
   if (!anim || gdk_pixbuf_animation_is_static_image(anim)) return nullptr;
-  const long long pixels =
-      static_cast<long long>(gdk_pixbuf_animation_get_width(anim)) * gdk_pixbuf_animation_get_height(anim);
+  const long long pixels = static_cast<long long>(gdk_pixbuf_animation_get_width(anim)) *
+                           gdk_pixbuf_animation_get_height(anim);
   if (pixels <= 0 || pixels * count > kMaxTotalPixels) return nullptr;
 
   // The iterator is driven with a synthetic time that moves by each frame's
   // own delay, so it steps exactly one frame per advance.
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   GTimeVal t{0, 0};
-  std::unique_ptr<GdkPixbufAnimationIter, GObjectDeleter> iter(gdk_pixbuf_animation_get_iter(anim, &t));
+  std::unique_ptr<GdkPixbufAnimationIter, GObjectDeleter> iter(
+      gdk_pixbuf_animation_get_iter(anim, &t));
   std::unique_ptr<GifAnimation> out(new GifAnimation());
   for (int i = 0; i < count && iter; ++i) {
     cairo_surface_t* s = SurfaceFromPixbuf(gdk_pixbuf_animation_iter_get_pixbuf(iter.get()));

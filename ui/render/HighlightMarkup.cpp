@@ -11,11 +11,21 @@ constexpr const char* kHighlightColour = "#ffff0000";
 void AppendEscaped(std::string* out, const std::string& text) {
   for (char c : text) {
     switch (c) {
-      case '&': *out += "&amp;"; break;
-      case '<': *out += "&lt;"; break;
-      case '>': *out += "&gt;"; break;
-      case '"': *out += "&quot;"; break;
-      default: *out += c; break;
+      case '&':
+        *out += "&amp;";
+        break;
+      case '<':
+        *out += "&lt;";
+        break;
+      case '>':
+        *out += "&gt;";
+        break;
+      case '"':
+        *out += "&quot;";
+        break;
+      default:
+        *out += c;
+        break;
     }
   }
 }
@@ -64,7 +74,8 @@ bool ParseHighlightMarkup(const std::string& markup, HighlightDoc* doc) {
   doc->clr = root.attribute("clr").value();
   doc->runs.clear();
   for (pugi::xml_node p = root.child("p"); p; p = p.next_sibling("p")) {
-    doc->runs.push_back(HighlightRun{p.text().get(), p.attribute("clr").value(), p.attribute("font").value()});
+    doc->runs.push_back(
+        HighlightRun{p.text().get(), p.attribute("clr").value(), p.attribute("font").value()});
   }
   return true;
 }

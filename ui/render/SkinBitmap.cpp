@@ -23,8 +23,8 @@ cairo_surface_t* SurfaceFromPixbuf(const GdkPixbuf* pixbuf) {
   const int w = gdk_pixbuf_get_width(pixbuf);
   const int h = gdk_pixbuf_get_height(pixbuf);
   const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 ||
-      (channels != 3 && channels != 4)) {
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide ||
+      gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 || (channels != 3 && channels != 4)) {
     return nullptr;
   }
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);

@@ -87,8 +87,9 @@ void DrawTextInRect(cairo_t* cr, const UIFont& font, const std::string& text, ui
   cairo_save(cr);
   cairo_new_path(cr);
   // Only whole lines: the clip ends below the last line that fits.
-  const int clipBottom = format.singleLine ? rect.bottom
-                                           : std::min<int>(rect.bottom, static_cast<int>(y) + textHeight);
+  const int clipBottom = format.singleLine
+                             ? rect.bottom
+                             : std::min<int>(rect.bottom, static_cast<int>(y) + textHeight);
   cairo_rectangle(cr, rect.left, rect.top, w, clipBottom - rect.top);
   cairo_clip(cr);
   SetSourceArgb(cr, argb);

@@ -60,7 +60,8 @@ PangoLayout* TextEngine::NewLayout(cairo_t* cr, const UIFont& font, const std::s
   pango_layout_set_font_description(layout, font.Description());
   if (font.Underline() || font.Strikeout()) {
     PangoAttrList* attrs = pango_attr_list_new();
-    if (font.Underline()) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (font.Underline())
+      pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     if (font.Strikeout()) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
     pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);

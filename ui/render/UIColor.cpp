@@ -13,14 +13,13 @@ int HexDigit(char c) {
   return 0;
 }
 
-uint32_t Channel(std::string_view part) {
-  return static_cast<uint32_t>(ParseAttrInt(part)) & 0xFF;
-}
+uint32_t Channel(std::string_view part) { return static_cast<uint32_t>(ParseAttrInt(part)) & 0xFF; }
 
 }  // namespace
 
 uint32_t ParseColor(std::string_view text) {
-  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+    text.remove_prefix(2);
   if (!text.empty() && text[0] == '#') text.remove_prefix(1);
   if (text.find(',') == std::string_view::npos) {
     if (text.empty()) return 0;

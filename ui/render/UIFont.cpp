@@ -27,10 +27,10 @@ std::unique_ptr<UIFont> UIFont::Create(const FontSpec& spec) {
   PangoFontDescription* desc = pango_font_description_new();
   pango_font_description_set_family(desc, family.c_str());
   pango_font_description_set_absolute_size(desc, spec.sizePx * PANGO_SCALE);
-  pango_font_description_set_weight(desc, (spec.style & FontSpec::kBold) ? PANGO_WEIGHT_BOLD
-                                                                        : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(desc, (spec.style & FontSpec::kItalic) ? PANGO_STYLE_ITALIC
-                                                                         : PANGO_STYLE_NORMAL);
+  pango_font_description_set_weight(
+      desc, (spec.style & FontSpec::kBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(
+      desc, (spec.style & FontSpec::kItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   return std::unique_ptr<UIFont>(new UIFont(desc, std::move(family), spec.sizePx, spec.style));
 }
 

@@ -1,8 +1,8 @@
 #include "ui/render/UIGradientColor.h"
 
 #include "ui/core/UIAttr.h"
-#include "ui/render/UIColor.h"
 #include "ui/core/UIControl.h"
+#include "ui/render/UIColor.h"
 #include "ui/render/UIGraphics.h"
 
 namespace vr {
@@ -21,10 +21,22 @@ void UIGradientColor::Draw(UIControl* control, UIGraphics& g) {
   if (w <= 0 || h <= 0) return;
   double x0 = 0, y0 = 0, x1 = w, y1 = 0;
   switch (mode_) {
-    case 1: x1 = 0; y1 = h; break;
-    case 2: x1 = w; y1 = h; break;
-    case 3: x0 = w; y0 = 0; x1 = 0; y1 = h; break;
-    default: break;
+    case 1:
+      x1 = 0;
+      y1 = h;
+      break;
+    case 2:
+      x1 = w;
+      y1 = h;
+      break;
+    case 3:
+      x0 = w;
+      y0 = 0;
+      x1 = 0;
+      y1 = h;
+      break;
+    default:
+      break;
   }
   cairo_pattern_t* pattern = cairo_pattern_create_linear(x0, y0, x1, y1);
   const uint32_t from = fill_[kNormal];

@@ -14,7 +14,8 @@ UIRect UIGraphics::ClipBounds() const {
 
 void UIGraphics::IntersectClip(const UIRect& r) {
   cairo_new_path(cr_);
-  cairo_rectangle(cr_, r.left, r.top, r.Width() < 0 ? 0 : r.Width(), r.Height() < 0 ? 0 : r.Height());
+  cairo_rectangle(cr_, r.left, r.top, r.Width() < 0 ? 0 : r.Width(),
+                  r.Height() < 0 ? 0 : r.Height());
   cairo_clip(cr_);
 }
 

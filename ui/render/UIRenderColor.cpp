@@ -1,8 +1,8 @@
 #include "ui/render/UIRenderColor.h"
 
 #include "ui/core/UIAttr.h"
-#include "ui/render/UIColor.h"
 #include "ui/core/UIControl.h"
+#include "ui/render/UIColor.h"
 #include "ui/render/UIGraphics.h"
 
 namespace vr {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "ui/render/SkinBitmap.h"
 #include "ui/core/UIAttr.h"
 #include "ui/core/UIControl.h"
+#include "ui/render/SkinBitmap.h"
 #include "ui/render/UIGraphics.h"
 #include "ui/resources/UIResLoader.h"
 
@@ -13,7 +13,8 @@ namespace vr {
 void DrawImagePart(cairo_t* cr, cairo_surface_t* image, const UIRect& srcAsked, const UIRect& dst) {
   // A sub-surface outside the image would put the context into an error
   // state, so the source is kept inside the image.
-  const UIRect bounds{0, 0, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)};
+  const UIRect bounds{0, 0, cairo_image_surface_get_width(image),
+                      cairo_image_surface_get_height(image)};
   const UIRect src = UIRect::Intersect(srcAsked, bounds);
   if (src.IsEmpty() || dst.IsEmpty()) return;
   cairo_save(cr);
@@ -25,8 +26,8 @@ void DrawImagePart(cairo_t* cr, cairo_surface_t* image, const UIRect& srcAsked, 
               static_cast<double>(dst.Height()) / src.Height());
   // Pad so stretched slices do not blend with transparent pixels past the
   // slice's edge inside the image.
-  cairo_surface_t* part = cairo_surface_create_for_rectangle(image, src.left, src.top, src.Width(),
-                                                             src.Height());
+  cairo_surface_t* part =
+      cairo_surface_create_for_rectangle(image, src.left, src.top, src.Width(), src.Height());
   cairo_pattern_t* padded = cairo_pattern_create_for_surface(part);
   cairo_pattern_set_extend(padded, CAIRO_EXTEND_PAD);
   cairo_pattern_set_filter(padded, CAIRO_FILTER_GOOD);
@@ -118,11 +119,21 @@ void UIRenderImg::Draw(UIControl* control, UIGraphics& g) {
   const UIRect s = src_.IsEmpty() ? UIRect{0, 0, iw, ih} : src_;
   cairo_t* cr = g.Cairo();
   switch (type_) {
-    case 1: ThreeSliceH(cr, img, s, d); break;
-    case 2: ThreeSliceV(cr, img, s, d); break;
-    case 3: NineGrid(cr, img, iw, ih, d); break;
-    case 4: ThreeSliceWhole(cr, img, iw, ih, d); break;
-    default: DrawImagePart(cr, img, s, d); break;
+    case 1:
+      ThreeSliceH(cr, img, s, d);
+      break;
+    case 2:
+      ThreeSliceV(cr, img, s, d);
+      break;
+    case 3:
+      NineGrid(cr, img, iw, ih, d);
+      break;
+    case 4:
+      ThreeSliceWhole(cr, img, iw, ih, d);
+      break;
+    default:
+      DrawImagePart(cr, img, s, d);
+      break;
   }
 }
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/render/HighlightMarkup.h"
 #include "ui/core/IUIContainer.h"
-#include "ui/render/TextDraw.h"
 #include "ui/core/UIAttr.h"
-#include "ui/render/UIColor.h"
 #include "ui/core/UIControl.h"
+#include "ui/render/HighlightMarkup.h"
+#include "ui/render/TextDraw.h"
+#include "ui/render/UIColor.h"
 #include "ui/render/UIFont.h"
 #include "ui/render/UIGraphics.h"
 
@@ -80,14 +80,15 @@ void UIRenderText::DrawInRect(UIControl* control, UIGraphics& g, const UIRect& r
                       DrawMarkup(control, g, r, font, colour);
   if (!markup) {
     if (shadow_) DrawShadow(g, r, font, text);
-    DrawTextInRect(g.Cairo(), font, text, colour, r, TextFormat{horz_, vert_, singleLine_, trimming_});
+    DrawTextInRect(g.Cairo(), font, text, colour, r,
+                   TextFormat{horz_, vert_, singleLine_, trimming_});
   }
   control_ = nullptr;
   font_ = nullptr;
 }
 
-bool UIRenderText::DrawMarkup(UIControl* control, UIGraphics& g, const UIRect& r, const UIFont& font,
-                              uint32_t colour) {
+bool UIRenderText::DrawMarkup(UIControl* control, UIGraphics& g, const UIRect& r,
+                              const UIFont& font, uint32_t colour) {
   HighlightDoc doc;
   if (!ParseHighlightMarkup(control->Text(), &doc)) return false;
   const uint32_t docColour = ParseColor(doc.clr) ? ParseColor(doc.clr) : colour;
@@ -130,7 +131,8 @@ void UIRenderText::DrawShadow(UIGraphics& g, const UIRect& r, const UIFont& font
       cairo_surface_status(shadow) == CAIRO_STATUS_SUCCESS) {
     {
       UIGraphics inkG(ink);
-      DrawTextInRect(inkG.Cairo(), font, text, kShadowInk, UIRect{0, kShadowDrop, w, h + kShadowDrop},
+      DrawTextInRect(inkG.Cairo(), font, text, kShadowInk,
+                     UIRect{0, kShadowDrop, w, h + kShadowDrop},
                      TextFormat{horz_, vert_, singleLine_, trimming_});
     }
     cairo_surface_flush(ink);

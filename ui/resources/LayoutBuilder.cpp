@@ -86,7 +86,8 @@ UIControl* BuildFromDocument(const UIBuilder& builder, UIControl* parent, const 
   return DocumentIn(state, parent, path);
 }
 
-UIControl* BuildElement(const UIBuilder& builder, UIControl* parent, const pugi::xml_node& element) {
+UIControl* BuildElement(const UIBuilder& builder, UIControl* parent,
+                        const pugi::xml_node& element) {
   BuildState state{builder};
   return ElementIn(state, parent, element);
 }

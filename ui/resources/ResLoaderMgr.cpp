@@ -1,7 +1,7 @@
 #include "ui/resources/ResLoaderMgr.h"
 
-#include "ui/render/SkinBitmap.h"
 #include "ui/core/UIAttr.h"
+#include "ui/render/SkinBitmap.h"
 
 namespace vr {
 

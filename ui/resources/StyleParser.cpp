@@ -1,11 +1,11 @@
 #include "ui/resources/StyleParser.h"
 
-#include "ui/resources/CssTable.h"
 #include "ui/core/UIAttr.h"
 #include "ui/render/UIGradientColor.h"
 #include "ui/render/UIRenderColor.h"
 #include "ui/render/UIRenderImg.h"
 #include "ui/render/UIRenderText.h"
+#include "ui/resources/CssTable.h"
 
 namespace vr {
 

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "ControlsTestSupport.h"
-#include "ui/core/FactoryRegistry.h"
-#include "ui/resources/LayoutBuilder.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICaption.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIScrollVertView.h"
+#include "ui/core/FactoryRegistry.h"
 #include "ui/core/UIWindowCommands.h"
+#include "ui/resources/LayoutBuilder.h"
 
 namespace vr::controls_test {
 namespace {
@@ -83,7 +83,8 @@ struct DoubleClickCase {
   std::vector<std::string> expected;
 };
 
-class CaptionDoubleClick : public CaptionFixture, public ::testing::WithParamInterface<DoubleClickCase> {};
+class CaptionDoubleClick : public CaptionFixture,
+                           public ::testing::WithParamInterface<DoubleClickCase> {};
 
 TEST_P(CaptionDoubleClick, Window_DoubleClick_MaximisesOrRestores) {
   host_->canMaximize = GetParam().canMaximize;
@@ -92,11 +93,12 @@ TEST_P(CaptionDoubleClick, Window_DoubleClick_MaximisesOrRestores) {
   EXPECT_EQ(host_->calls, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CaptionDoubleClick,
-                         ::testing::Values(DoubleClickCase{"normal_maximises", true, false, {"maximize"}},
-                                           DoubleClickCase{"maximised_restores", true, true, {"restore"}},
-                                           DoubleClickCase{"fixed_size_ignores", false, false, {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CaptionDoubleClick,
+    ::testing::Values(DoubleClickCase{"normal_maximises", true, false, {"maximize"}},
+                      DoubleClickCase{"maximised_restores", true, true, {"restore"}},
+                      DoubleClickCase{"fixed_size_ignores", false, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CaptionWithoutWindowCommands, LeftDownAndDoubleClick_Send_NothingHappens) {
   auto host = UIHeadlessHost::Create(100, 50);
@@ -124,16 +126,17 @@ TEST_P(BasicControlFactory, ElementName_Create_ControlOfThatClass) {
   EXPECT_EQ(c->RefCount(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BasicControlFactory,
-                         ::testing::Values(FactoryCase{"UILabel", "UILabel"}, FactoryCase{"UIButton", "UIButton"},
-                                           FactoryCase{"UILink", "UILink"}, FactoryCase{"UICheckBox", "UICheckBox"},
-                                           FactoryCase{"UIRadioBox", "UIRadioBox"}, FactoryCase{"UISwitch", "UISwitch"},
-                                           FactoryCase{"UIImage", "UIImage"}, FactoryCase{"UIGif", "UIGif"},
-                                           FactoryCase{"UIProgress", "UIProgress"}, FactoryCase{"UISlider", "UISlider"},
-                                           FactoryCase{"UIScrollView", "UIScrollView"},
-                                           FactoryCase{"UIScrollVertView", "UIScrollVertView"},
-                                           FactoryCase{"UICaption", "UICaption"}),
-                         [](const auto& info) { return std::string(info.param.element); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BasicControlFactory,
+    ::testing::Values(FactoryCase{"UILabel", "UILabel"}, FactoryCase{"UIButton", "UIButton"},
+                      FactoryCase{"UILink", "UILink"}, FactoryCase{"UICheckBox", "UICheckBox"},
+                      FactoryCase{"UIRadioBox", "UIRadioBox"}, FactoryCase{"UISwitch", "UISwitch"},
+                      FactoryCase{"UIImage", "UIImage"}, FactoryCase{"UIGif", "UIGif"},
+                      FactoryCase{"UIProgress", "UIProgress"}, FactoryCase{"UISlider", "UISlider"},
+                      FactoryCase{"UIScrollView", "UIScrollView"},
+                      FactoryCase{"UIScrollVertView", "UIScrollVertView"},
+                      FactoryCase{"UICaption", "UICaption"}),
+    [](const auto& info) { return std::string(info.param.element); });
 
 TEST_F(ControlFixture, DocumentOfBasicControls_Build_AttributesApplied) {
   RegisterBuiltinFactories();
@@ -146,7 +149,8 @@ TEST_F(ControlFixture, DocumentOfBasicControls_Build_AttributesApplied) {
       R"(<UIScrollVertView id="v" pos="0,80,100,100" hscrollwidth="6"/>)"
       R"(</UIWnd>)";
   loader_ = std::make_unique<ResLoaderMgr>(
-      respack::Write({{"xml\\doc.xml", std::vector<uint8_t>(doc.begin(), doc.end())}, TestPack()[0],
+      respack::Write({{"xml\\doc.xml", std::vector<uint8_t>(doc.begin(), doc.end())},
+                      TestPack()[0],
                       TestPack()[2]}));
   SetResLoader(loader_.get());
   UIControl* root = host_->LoadDocument("xml\\doc.xml");
@@ -182,8 +186,8 @@ TEST_F(ControlFixture, HostileAttributeValues_BuildRenderAndDrive_NoCrash) {
       R"(<UIScrollVertView height="1" hscrollwidth="-5"/>)"
       R"(<UIScrollView height="5"/><UICaption height="5"/>)"
       R"(</UIWnd>)";
-  loader_ = std::make_unique<ResLoaderMgr>(
-      respack::Write({{"xml\\bad.xml", std::vector<uint8_t>(doc.begin(), doc.end())}, TestPack()[5]}));
+  loader_ = std::make_unique<ResLoaderMgr>(respack::Write(
+      {{"xml\\bad.xml", std::vector<uint8_t>(doc.begin(), doc.end())}, TestPack()[5]}));
   SetResLoader(loader_.get());
   UIControl* root = host_->LoadDocument("xml\\bad.xml");
   ASSERT_NE(root, nullptr);

@@ -81,7 +81,8 @@ class CheckBoxPaint : public ControlFixture, public ::testing::WithParamInterfac
 
 TEST_P(CheckBoxPaint, State_Render_FrameOfCheckedOrUncheckedSetCentred) {
   const BoxPaintCase& tc = GetParam();
-  auto* ck = Add<UICheckBox>({{"pos", "0,0,100,40"}, {"ckimg", "img\\ck.png"}, {"unckimg", "img\\unck.png"}});
+  auto* ck = Add<UICheckBox>(
+      {{"pos", "0,0,100,40"}, {"ckimg", "img\\ck.png"}, {"unckimg", "img\\unck.png"}});
   ck->SetChecked(tc.checked);
   if (tc.hover) ck->SendMsg(uimsg::kMouseHover, 0, 0);
   host_->RenderAll();
@@ -95,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckBoxPaint,
                          ::testing::Values(BoxPaintCase{"unchecked", false, false, kLooks[0]},
                                            BoxPaintCase{"unchecked_hover", false, true, kLooks[1]},
                                            BoxPaintCase{"checked", true, false, kCheckedLooks[0]},
-                                           BoxPaintCase{"checked_hover", true, true, kCheckedLooks[1]}),
+                                           BoxPaintCase{"checked_hover", true, true,
+                                                        kCheckedLooks[1]}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControlFixture, CheckBoxRcbox_Render_BoxAtItsXAndSize) {
@@ -157,13 +159,15 @@ TEST_F(ControlFixture, Switch_Click_TogglesAndRaisesCheckChangedThenClick) {
   EXPECT_TRUE(sw->IsOn());
   Click(sw, 5, 5);
   EXPECT_FALSE(sw->IsOn());
-  EXPECT_EQ(EventNames(), (std::vector<std::string>{"checkchanged", "click", "checkchanged", "click"}));
+  EXPECT_EQ(EventNames(),
+            (std::vector<std::string>{"checkchanged", "click", "checkchanged", "click"}));
   EXPECT_EQ(host_->Events()[0].value2, 1);
   EXPECT_EQ(host_->Events()[2].value2, 0);
 }
 
 TEST_F(ControlFixture, SwitchOn_Render_UsesSecondSetFallingBackToItsNormal) {
-  auto* sw = Add<UISwitch>({{"pos", "0,0,24,20"}, {"btn", "img\\strip96.png"}, {"bkn2", "clr:clr=#ff808080"}});
+  auto* sw = Add<UISwitch>(
+      {{"pos", "0,0,24,20"}, {"btn", "img\\strip96.png"}, {"bkn2", "clr:clr=#ff808080"}});
   host_->RenderAll();
   EXPECT_EQ(host_->PixelAt(5, 5), kLooks[0]);
   sw->SetOn(true);

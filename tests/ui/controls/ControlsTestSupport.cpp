@@ -18,8 +18,8 @@ std::vector<uint8_t> ToPng(cairo_surface_t* s) {
 }
 
 void Fill(cairo_t* cr, int x, int y, int w, int h, uint32_t argb) {
-  cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
-                        ((argb >> 24) & 0xFF) / 255.0);
+  cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
+                        (argb & 0xFF) / 255.0, ((argb >> 24) & 0xFF) / 255.0);
   cairo_rectangle(cr, x, y, w, h);
   cairo_fill(cr);
 }
@@ -50,7 +50,8 @@ void Put16(std::vector<uint8_t>& v, int n) {
 
 std::vector<uint8_t> StripPng(int w, int h, const std::vector<uint32_t>& colours, bool stacked) {
   const int n = static_cast<int>(colours.size());
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, stacked ? w : w * n, stacked ? h * n : h);
+  cairo_surface_t* s =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, stacked ? w : w * n, stacked ? h * n : h);
   cairo_t* cr = cairo_create(s);
   for (int i = 0; i < n; ++i) Fill(cr, stacked ? 0 : i * w, stacked ? i * h : 0, w, h, colours[i]);
   cairo_destroy(cr);
@@ -68,7 +69,8 @@ std::vector<uint8_t> AnimatedGif(int w, int h, const std::vector<int>& colourInd
   g.insert(g.end(), {0x81, 0, 0});  // global table of 4 colours
   g.insert(g.end(), {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255});
   // Loop forever.
-  g.insert(g.end(), {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 0x03, 0x01, 0, 0, 0});
+  g.insert(g.end(), {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 0x03,
+                     0x01, 0, 0, 0});
   for (int colour : colourIndexes) {
     g.insert(g.end(), {0x21, 0xF9, 0x04, 0x00});
     Put16(g, delayCs);
@@ -91,7 +93,8 @@ std::vector<uint8_t> AnimatedGif(int w, int h, const std::vector<int>& colourInd
     for (size_t at = 0; at < data.size(); at += 255) {
       const size_t n = std::min<size_t>(255, data.size() - at);
       g.push_back(static_cast<uint8_t>(n));
-      g.insert(g.end(), data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(at + n));
+      g.insert(g.end(), data.begin() + static_cast<long>(at),
+               data.begin() + static_cast<long>(at + n));
     }
     g.push_back(0x00);
   }

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "ui/core/UIMessages.h"
+#include "ui/host/UIHeadlessHost.h"
 #include "ui/resources/ResLoaderMgr.h"
 #include "ui/resources/ResPack.h"
-#include "ui/host/UIHeadlessHost.h"
-#include "ui/core/UIMessages.h"
 
 namespace vr::controls_test {
 
@@ -33,7 +33,8 @@ inline const uint32_t kLooks[4] = {kRed, kGreen, kBlue, kYellow};
 inline const uint32_t kCheckedLooks[4] = {kCyan, kMagenta, kGrey, kWhite};
 
 // A PNG of `frames` solid blocks of w x h side by side (or stacked).
-std::vector<uint8_t> StripPng(int w, int h, const std::vector<uint32_t>& colours, bool stacked = false);
+std::vector<uint8_t> StripPng(int w, int h, const std::vector<uint32_t>& colours,
+                              bool stacked = false);
 // A solid PNG.
 std::vector<uint8_t> SolidPng(int w, int h, uint32_t colour);
 // A GIF89a animation of w x h frames, one solid palette colour each
@@ -70,7 +71,8 @@ class ControlFixture : public ::testing::Test {
 
   // Adds a control to the host root, applies attributes in order.
   template <typename T>
-  T* Add(const std::vector<std::pair<std::string, std::string>>& attrs, UIControl* parent = nullptr) {
+  T* Add(const std::vector<std::pair<std::string, std::string>>& attrs,
+         UIControl* parent = nullptr) {
     auto* c = new T();
     (parent ? parent : static_cast<UIControl*>(host_.get()))->AddChild(c);
     for (const auto& [k, v] : attrs) c->SetAttribute(k, v);

@@ -6,10 +6,10 @@
 
 #include "ControlsTestSupport.h"
 #include "platform/headless/FakeLoopTime.h"
-#include "ui/render/GifAnimation.h"
-#include "ui/render/SkinBitmap.h"
 #include "ui/controls/UIGif.h"
 #include "ui/controls/UIImage.h"
+#include "ui/render/GifAnimation.h"
+#include "ui/render/SkinBitmap.h"
 
 namespace vr::controls_test {
 namespace {
@@ -30,7 +30,8 @@ TEST_F(ControlFixture, ImageBack_Render_PackImageStretchedOverControl) {
 }
 
 TEST_F(ControlFixture, ImageBackMissing_Render_DrawsNothing) {
-  auto* img = Add<UIImage>({{"pos", "0,0,40,30"}, {"back", "img\\red.png"}, {"back", "img\\none.png"}});
+  auto* img =
+      Add<UIImage>({{"pos", "0,0,40,30"}, {"back", "img\\red.png"}, {"back", "img\\none.png"}});
   EXPECT_EQ(img->Image(), nullptr);
   host_->RenderAll();
   EXPECT_EQ(host_->PixelAt(5, 5), 0u);
@@ -108,7 +109,9 @@ TEST_P(GifValue, Attribute_Parse_ListsFramePaths) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GifValue,
-    ::testing::Values(GifValueCase{"range", "0|3|img\\f%d.png", {"img\\f0.png", "img\\f1.png", "img\\f2.png", "img\\f3.png"}},
+    ::testing::Values(GifValueCase{"range",
+                                   "0|3|img\\f%d.png",
+                                   {"img\\f0.png", "img\\f1.png", "img\\f2.png", "img\\f3.png"}},
                       GifValueCase{"single", "2|2|img\\f%d.png", {"img\\f2.png"}},
                       GifValueCase{"reversed_range", "3|1|img\\f%d.png", {}},
                       GifValueCase{"two_parts", "0|img\\f%d.png", {}},
@@ -134,7 +137,9 @@ class GifPlay : public ControlFixture {
     gif->SetAttribute("gif", value);
     return gif;
   }
-  uint32_t TimerId(UIGif* gif) const { return UIControl::ControlTimerId(UIGif::kTimerIndex, gif->Serial()); }
+  uint32_t TimerId(UIGif* gif) const {
+    return UIControl::ControlTimerId(UIGif::kTimerIndex, gif->Serial());
+  }
   void Tick(UIGif* gif, int ms) {
     time_.Set(time_.Now() + milliseconds(ms));
     host_->FireTimer(TimerId(gif));
@@ -278,12 +283,12 @@ std::vector<uint8_t> WithScreenSize(std::vector<uint8_t> v, int w, int h) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GifAnimationRefuses,
-    ::testing::Values(BadGifCase{"empty", {}},
-                      BadGifCase{"png", SolidPng(4, 4, kRed)},
+    ::testing::Values(BadGifCase{"empty", {}}, BadGifCase{"png", SolidPng(4, 4, kRed)},
                       BadGifCase{"one_frame", AnimatedGif(4, 4, {1}, 5)},
                       BadGifCase{"header_only", Truncated(AnimatedGif(4, 4, {1, 2}, 5), 13)},
                       BadGifCase{"cut_in_first_frame", Truncated(AnimatedGif(4, 4, {1, 2}, 5), 40)},
-                      BadGifCase{"giant_screen", WithScreenSize(AnimatedGif(4, 4, {1, 2, 3}, 5), 65535, 65535)}),
+                      BadGifCase{"giant_screen",
+                                 WithScreenSize(AnimatedGif(4, 4, {1, 2, 3}, 5), 65535, 65535)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

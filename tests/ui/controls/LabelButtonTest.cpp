@@ -35,16 +35,22 @@ TEST_P(LabelTextRect, Insets_TextRect_ShrinksAndNeverInverts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LabelTextRect,
-    ::testing::Values(TextRectCase{"plain", {}, {0, 0, 100, 30}},
-                      TextRectCase{"xstart_xend", {{"xstart", "10"}, {"xend", "5"}}, {10, 0, 95, 30}},
-                      TextRectCase{"inset_adds", {{"xstart", "10"}, {"inset", "2,3,4,5"}}, {12, 3, 96, 25}},
-                      TextRectCase{"crossed_clamped", {{"xstart", "80"}, {"xend", "40"}, {"inset", "0,20,0,20"}},
-                                   {80, 20, 80, 20}},
-                      TextRectCase{"txtattr_inset", {{"txtattr", "inset=1,1,1,1|clr=#ff112233"}}, {1, 1, 99, 29}}),
+    ::testing::Values(
+        TextRectCase{"plain", {}, {0, 0, 100, 30}},
+        TextRectCase{"xstart_xend", {{"xstart", "10"}, {"xend", "5"}}, {10, 0, 95, 30}},
+        TextRectCase{"inset_adds", {{"xstart", "10"}, {"inset", "2,3,4,5"}}, {12, 3, 96, 25}},
+        TextRectCase{"crossed_clamped",
+                     {{"xstart", "80"}, {"xend", "40"}, {"inset", "0,20,0,20"}},
+                     {80, 20, 80, 20}},
+        TextRectCase{
+            "txtattr_inset", {{"txtattr", "inset=1,1,1,1|clr=#ff112233"}}, {1, 1, 99, 29}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControlFixture, Label_TextAttributes_ReachTheTextRendererAndTheMap) {
-  auto* label = Add<UILabel>({{"clr", "#ff102030"}, {"font", "16B"}, {"horz", "2"}, {"multi", "1"},
+  auto* label = Add<UILabel>({{"clr", "#ff102030"},
+                              {"font", "16B"},
+                              {"horz", "2"},
+                              {"multi", "1"},
                               {"txtattr", "clr3=#ff445566|vert=0"}});
   UIRenderText* text = label->TextRender();
   EXPECT_EQ(text->Colour(UIRender::kNormal), 0xFF102030u);
@@ -68,8 +74,12 @@ TEST_F(ControlFixture, NewLabel_Defaults_SingleLineCentredBlack) {
 }
 
 TEST_F(ControlFixture, Label_Paint_DrawsBackThenTextInsideTextRect) {
-  auto* label = Add<UILabel>({{"pos", "0,0,120,30"}, {"back", "clr:clr=#ffffffff"}, {"clr", "#ff000000"},
-                              {"font", "20B"}, {"xstart", "60"}, {"txt", "字字"}});
+  auto* label = Add<UILabel>({{"pos", "0,0,120,30"},
+                              {"back", "clr:clr=#ffffffff"},
+                              {"clr", "#ff000000"},
+                              {"font", "20B"},
+                              {"xstart", "60"},
+                              {"txt", "字字"}});
   ASSERT_NE(label, nullptr);
   host_->RenderAll();
   int darkLeft = 0;
@@ -139,13 +149,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StateCase{"normal", true, false, 0, 0},
                       StateCase{"hover", true, false, UIControl::kStateHover, 1},
                       StateCase{"pressed", true, false, UIControl::kStatePressed, 2},
-                      StateCase{"hover_and_pressed", true, false, UIControl::kStateHover | UIControl::kStatePressed, 2},
+                      StateCase{"hover_and_pressed", true, false,
+                                UIControl::kStateHover | UIControl::kStatePressed, 2},
                       StateCase{"selected", true, true, 0, 2},
                       StateCase{"disabled_wins", false, true, UIControl::kStateHover, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControlFixture, StateDescriptors_Replace_OneLookEachAndFallBackToNormal) {
-  auto* b = Add<UIButton>({{"pos", "0,0,30,20"}, {"bkn", "clr:clr=#ffff0000"}, {"bkp", "clr:clr=#ff0000ff"}});
+  auto* b = Add<UIButton>(
+      {{"pos", "0,0,30,20"}, {"bkn", "clr:clr=#ffff0000"}, {"bkp", "clr:clr=#ff0000ff"}});
   host_->RenderAll();
   EXPECT_EQ(host_->PixelAt(3, 3), kRed);
   b->SendMsg(uimsg::kMouseHover, 0, 0);  // no hover look: the normal one
@@ -251,7 +263,8 @@ TEST_F(ControlFixture, QuickSecondPress_DoubleClickMessage_ClicksAgain) {
 
 TEST_F(ControlFixture, GroupedButtonsWithPages_ClickSecond_SelectsItAndShowsItsPage) {
   auto* bar = Add<UIControl>({{"pos", "0,0,300,30"}});
-  auto* b1 = Add<UIButton>({{"pos", "0,0,50,30"}, {"group", "tabs"}, {"page", "p1"}, {"select", "1"}}, bar);
+  auto* b1 = Add<UIButton>(
+      {{"pos", "0,0,50,30"}, {"group", "tabs"}, {"page", "p1"}, {"select", "1"}}, bar);
   auto* b2 = Add<UIButton>({{"pos", "50,0,50,30"}, {"group", "tabs"}, {"page", "p2"}}, bar);
   auto* other = Add<UIButton>({{"pos", "100,0,50,30"}, {"group", "other"}, {"select", "1"}}, bar);
   auto* p1 = Add<UIControl>({{"id", "p1"}, {"pos", "0,40,100,100"}});

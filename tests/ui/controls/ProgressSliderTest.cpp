@@ -5,8 +5,8 @@
 
 #include "ControlsTestSupport.h"
 #include "ui/controls/UIProgress.h"
-#include "ui/render/UIRenderImg.h"
 #include "ui/controls/UISlider.h"
+#include "ui/render/UIRenderImg.h"
 
 namespace vr::controls_test {
 namespace {
@@ -28,14 +28,14 @@ TEST_P(ProgressValue, ValueAttribute_Set_ClampedToPercentAndFillFollows) {
   EXPECT_EQ(p->FillWidth(), GetParam().expectedFill);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProgressValue,
-                         ::testing::Values(ProgressCase{"zero", "0", 0, 0}, ProgressCase{"half", "50", 50, 100},
-                                           ProgressCase{"third", "33", 33, 66}, ProgressCase{"full", "100", 100, 200},
-                                           ProgressCase{"over", "250", 100, 200},
-                                           ProgressCase{"negative", "-20", 0, 0},
-                                           ProgressCase{"huge", "99999999999", 100, 200},
-                                           ProgressCase{"junk", "abc", 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgressValue,
+    ::testing::Values(ProgressCase{"zero", "0", 0, 0}, ProgressCase{"half", "50", 50, 100},
+                      ProgressCase{"third", "33", 33, 66}, ProgressCase{"full", "100", 100, 200},
+                      ProgressCase{"over", "250", 100, 200}, ProgressCase{"negative", "-20", 0, 0},
+                      ProgressCase{"huge", "99999999999", 100, 200},
+                      ProgressCase{"junk", "abc", 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControlFixture, ProgressWithoutImages_Render_GreyTrackGreenFill) {
   Add<UIProgress>({{"pos", "0,0,200,10"}, {"value", "25"}});
@@ -64,8 +64,11 @@ TEST_F(ControlFixture, ProgressImages_DefaultTypeFour_DrawtypeChangesBoth) {
 
 TEST_F(ControlFixture, ProgressTypeZeroForeground_Render_ImageCutNotSqueezed) {
   // img\strip96.png is four 24-pixel columns: red, green, blue, yellow.
-  auto* p = Add<UIProgress>({{"pos", "0,0,96,20"}, {"drawtype", "0"}, {"prob", "img\\vstrip.png"},
-                             {"prof", "img\\strip96.png"}, {"value", "50"}});
+  auto* p = Add<UIProgress>({{"pos", "0,0,96,20"},
+                             {"drawtype", "0"},
+                             {"prob", "img\\vstrip.png"},
+                             {"prof", "img\\strip96.png"},
+                             {"value", "50"}});
   host_->RenderAll();
   EXPECT_EQ(p->Foreground()->Src(), (UIRect{0, 0, 48, 20}));
   EXPECT_EQ(host_->PixelAt(10, 10), kLooks[0]);  // first 24 columns of the image, unscaled
@@ -138,8 +141,8 @@ TEST_F(SliderMouse, DragThumb_MoveAndRelease_ValueFollowsAndEndTrackOnce) {
   Up(slider_, -400, 10);
   EXPECT_FALSE(slider_->Dragging());
   EXPECT_EQ(host_->GetCaptureId(), 0);
-  EXPECT_EQ(EventNames(), (std::vector<std::string>{"sliderposchanged", "sliderposchanged", "sliderposchanged",
-                                                    "sliderendtrack"}));
+  EXPECT_EQ(EventNames(), (std::vector<std::string>{"sliderposchanged", "sliderposchanged",
+                                                    "sliderposchanged", "sliderendtrack"}));
   EXPECT_EQ(host_->Events().back().id, "vol");
 }
 
@@ -182,7 +185,8 @@ TEST_F(ControlFixture, ZeroWidthSlider_Drag_DividesByOne) {
 }
 
 TEST_F(ControlFixture, SliderImages_Render_TrackAndFillBandsCentred) {
-  Add<UISlider>({{"pos", "0,0,100,20"}, {"sliderbg", "img\\red.png"}, {"sliderfg", "img\\blue.png"}});
+  Add<UISlider>(
+      {{"pos", "0,0,100,20"}, {"sliderbg", "img\\red.png"}, {"sliderfg", "img\\blue.png"}});
   auto* s = dynamic_cast<UISlider*>(host_->Children().back());
   s->SetValue(30);
   host_->RenderAll();

@@ -34,12 +34,13 @@ TEST_P(ScrollBarThumb, RangePagePosition_ThumbRect_SizedAndKeptInside) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScrollBarThumb,
-    ::testing::Values(ThumbCase{"minimum_32_not_10", 1000, 100, 0, 100, UIRect::FromXYWH(0, 0, 8, 32)},
-                      ThumbCase{"proportional", 400, 200, 0, 200, UIRect::FromXYWH(0, 0, 8, 100)},
-                      ThumbCase{"middle", 400, 200, 100, 200, UIRect::FromXYWH(0, 50, 8, 100)},
-                      ThumbCase{"end_pulled_up", 1000, 100, 900, 100, UIRect::FromXYWH(0, 68, 8, 32)},
-                      ThumbCase{"page_equals_range", 300, 300, 0, 200, UIRect{}},
-                      ThumbCase{"empty_range", 0, 100, 0, 200, UIRect{}}),
+    ::testing::Values(
+        ThumbCase{"minimum_32_not_10", 1000, 100, 0, 100, UIRect::FromXYWH(0, 0, 8, 32)},
+        ThumbCase{"proportional", 400, 200, 0, 200, UIRect::FromXYWH(0, 0, 8, 100)},
+        ThumbCase{"middle", 400, 200, 100, 200, UIRect::FromXYWH(0, 50, 8, 100)},
+        ThumbCase{"end_pulled_up", 1000, 100, 900, 100, UIRect::FromXYWH(0, 68, 8, 32)},
+        ThumbCase{"page_equals_range", 300, 300, 0, 200, UIRect{}},
+        ThumbCase{"empty_range", 0, 100, 0, 200, UIRect{}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControlFixture, ScrollBar_SetScrollPos_LimitedAndEventOnlyOnChange) {
@@ -79,8 +80,9 @@ TEST_F(ScrollBarDrag, DragThumb_MoveAndRelease_PositionFollowsThenEndTrack) {
   Up(bar_, 104, 0);
   EXPECT_FALSE(bar_->Dragging());
   EXPECT_EQ(host_->GetCaptureId(), 0);
-  EXPECT_EQ(EventNames(), (std::vector<std::string>{"scollposchanged", "scollposchanged", "scollposchanged",
-                                                    "scollposchanged", "scollendtrack"}));
+  EXPECT_EQ(EventNames(),
+            (std::vector<std::string>{"scollposchanged", "scollposchanged", "scollposchanged",
+                                      "scollposchanged", "scollendtrack"}));
   EXPECT_EQ(host_->Events().back().value2, 0);
 }
 
@@ -140,7 +142,8 @@ class ScrollList : public ControlFixture {
     return view;
   }
   static void Wheel(UIControl* c, int delta) {
-    c->SendMsg(uimsg::kMouseWheel, static_cast<uintptr_t>(static_cast<uint16_t>(delta)) << 16, MakeLParam(50, 50));
+    c->SendMsg(uimsg::kMouseWheel, static_cast<uintptr_t>(static_cast<uint16_t>(delta)) << 16,
+               MakeLParam(50, 50));
   }
 };
 

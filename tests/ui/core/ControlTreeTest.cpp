@@ -7,13 +7,14 @@
 #include "ui/core/ControlRegistry.h"
 #include "ui/core/UIAttr.h"
 #include "ui/core/UIControl.h"
-#include "ui/host/UIHeadlessHost.h"
 #include "ui/core/UILayout.h"
+#include "ui/host/UIHeadlessHost.h"
 
 namespace vr {
 namespace {
 
-UIControl* AddPlain(UIControl* parent, const std::vector<std::pair<std::string, std::string>>& attrs) {
+UIControl* AddPlain(UIControl* parent,
+                    const std::vector<std::pair<std::string, std::string>>& attrs) {
   auto* c = new UIControl();
   parent->AddChild(c);
   for (const auto& [k, v] : attrs) c->SetAttribute(k, v);
@@ -25,8 +26,8 @@ UIControl* AddPlain(UIControl* parent, const std::vector<std::pair<std::string, 
 struct RowCase {
   const char* name;
   const char* layout;
-  int size;  // width of a row, height of a column
-  std::vector<std::string> children;  // "adj", "hidden:W", "float:W" or a fixed extent "W"
+  int size;                                   // width of a row, height of a column
+  std::vector<std::string> children;          // "adj", "hidden:W", "float:W" or a fixed extent "W"
   std::vector<std::pair<int, int>> expected;  // (start, extent) along the line per child
 };
 
@@ -68,17 +69,38 @@ TEST_P(LineLayout, Children_Relayout_GetExpectedSlots) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, LineLayout,
     ::testing::Values(
-        RowCase{"two adj share 200", "horz", 300, {"60", "adj", "40", "adj"}, {{0, 60}, {60, 100}, {160, 40}, {200, 100}}},
-        RowCase{"three adj get 66", "horz", 300, {"60", "adj", "40", "adj", "adj"},
+        RowCase{"two adj share 200",
+                "horz",
+                300,
+                {"60", "adj", "40", "adj"},
+                {{0, 60}, {60, 100}, {160, 40}, {200, 100}}},
+        RowCase{"three adj get 66",
+                "horz",
+                300,
+                {"60", "adj", "40", "adj", "adj"},
                 {{0, 60}, {60, 66}, {126, 40}, {166, 66}, {232, 66}}},
-        RowCase{"fixed wider than row", "horz", 100, {"80", "adj", "50"}, {{0, 80}, {80, 0}, {80, 50}}},
+        RowCase{
+            "fixed wider than row", "horz", 100, {"80", "adj", "50"}, {{0, 80}, {80, 0}, {80, 50}}},
         // Hidden and float children keep the place they had (x = 500).
-        RowCase{"hidden takes no space", "horz", 300, {"hidden:70", "60", "adj"}, {{500, 70}, {0, 60}, {60, 240}}},
-        RowCase{"float takes no space", "horz", 300, {"60", "float:70", "adj"}, {{0, 60}, {500, 70}, {60, 240}}},
-        RowCase{"column two adj", "vert", 300, {"60", "adj", "40", "adj"}, {{0, 60}, {60, 100}, {160, 40}, {200, 100}}}),
+        RowCase{"hidden takes no space",
+                "horz",
+                300,
+                {"hidden:70", "60", "adj"},
+                {{500, 70}, {0, 60}, {60, 240}}},
+        RowCase{"float takes no space",
+                "horz",
+                300,
+                {"60", "float:70", "adj"},
+                {{0, 60}, {500, 70}, {60, 240}}},
+        RowCase{"column two adj",
+                "vert",
+                300,
+                {"60", "adj", "40", "adj"},
+                {{0, 60}, {60, 100}, {160, 40}, {200, 100}}}),
     [](const auto& info) {
       std::string n = info.param.name;
-      for (char& c : n) if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+      for (char& c : n)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
       return n;
     });
 
@@ -153,8 +175,10 @@ TEST_P(PosAttribute, Value_SetAttribute_GivesRect) {
   EXPECT_EQ(c->GetAttribute("pos"), GetParam().value);
 }
 INSTANTIATE_TEST_SUITE_P(Examples, PosAttribute,
-                         ::testing::Values(PosCase{"10,20,30,40", {10, 20, 40, 60}}, PosCase{"1,2,3", {0, 0, 0, 0}},
-                                           PosCase{"1,2,3,4,5", {0, 0, 0, 0}}, PosCase{"a,2,b,4", {0, 2, 0, 6}},
+                         ::testing::Values(PosCase{"10,20,30,40", {10, 20, 40, 60}},
+                                           PosCase{"1,2,3", {0, 0, 0, 0}},
+                                           PosCase{"1,2,3,4,5", {0, 0, 0, 0}},
+                                           PosCase{"a,2,b,4", {0, 2, 0, 6}},
                                            PosCase{" -3,+4,10,10", {-3, 4, 7, 14}}));
 
 struct BoolCase {
@@ -171,8 +195,9 @@ TEST_P(BoolAttribute, VisibleValue_SetAttribute_SetsOwnFlagOnly) {
   EXPECT_EQ(c->State(), 0u);  // no message: the effective hidden bit is untouched
 }
 INSTANTIATE_TEST_SUITE_P(Examples, BoolAttribute,
-                         ::testing::Values(BoolCase{"True", false}, BoolCase{"yes", true}, BoolCase{"TRUE", true},
-                                           BoolCase{"true", true}, BoolCase{"1", true}, BoolCase{"Yes", false},
+                         ::testing::Values(BoolCase{"True", false}, BoolCase{"yes", true},
+                                           BoolCase{"TRUE", true}, BoolCase{"true", true},
+                                           BoolCase{"1", true}, BoolCase{"Yes", false},
                                            BoolCase{"", false}, BoolCase{"0", false}));
 
 TEST(Attributes, IntegerText_ParseAttrInt_StopsAtFirstOtherCharacter) {
@@ -206,7 +231,8 @@ TEST(Attributes, CursorPaddingTxtRgn_SetAttribute_ApplyEffects) {
 TEST(Attributes, WidthHeightParent_SetAttribute_FollowParentSize) {
   UIRefPtr<UIControl> parent(new UIControl());
   parent->SetPos(0, 0, 200, 80);
-  UIControl* c = AddPlain(parent.get(), {{"pos", "10,5,1,1"}, {"width", "parent"}, {"height", "30"}});
+  UIControl* c =
+      AddPlain(parent.get(), {{"pos", "10,5,1,1"}, {"width", "parent"}, {"height", "30"}});
   EXPECT_EQ(c->Rect(), (UIRect{10, 5, 210, 35}));
   c->SetAttribute("pos", "parent");
   EXPECT_EQ(c->Rect(), (UIRect{0, 0, 200, 80}));
@@ -367,7 +393,8 @@ TEST(Events, PageConsumes_FireEvent_NeverReachesWindow) {
   host->AddChild(page);
   UIControl* btn = AddPlain(page, {{"id", "btnok"}});
   Recorder rec;
-  btn->AddListener(&rec, [](void* o, const UIEvent& e) { static_cast<Recorder*>(o)->calls.push_back(e.name); });
+  btn->AddListener(
+      &rec, [](void* o, const UIEvent& e) { static_cast<Recorder*>(o)->calls.push_back(e.name); });
   EXPECT_EQ(btn->FireEvent("click", 0, 0), 0);
   EXPECT_EQ(rec.calls, std::vector<std::string>{"click"});
   EXPECT_EQ(page->seen, std::vector<std::string>{"click:btnok"});

@@ -6,12 +6,12 @@
 
 #include "platform/MemoryClipboard.h"
 #include "platform/VirtualKeys.h"
+#include "ui/core/FactoryRegistry.h"
+#include "ui/core/UIMessages.h"
 #include "ui/edit/EditMessages.h"
 #include "ui/edit/EditStyle.h"
-#include "ui/core/FactoryRegistry.h"
 #include "ui/edit/UIEditCtrl.h"
 #include "ui/host/UIHeadlessHost.h"
-#include "ui/core/UIMessages.h"
 
 namespace vr {
 namespace {
@@ -50,9 +50,9 @@ class EditCtrlTest : public ::testing::Test {
     for (char32_t c : text) e->SendMsg(uimsg::kChar, static_cast<uintptr_t>(c), 1);
   }
   int Notes(int code) const {
-    return static_cast<int>(std::count_if(host->Events().begin(), host->Events().end(), [&](const UIEvent& ev) {
-      return ev.name == "edit_notify" && ev.value1 == code;
-    }));
+    return static_cast<int>(std::count_if(
+        host->Events().begin(), host->Events().end(),
+        [&](const UIEvent& ev) { return ev.name == "edit_notify" && ev.value1 == code; }));
   }
   // Pixels inside r whose colour is exactly argb (opaque colours only).
   int CountColour(const UIRect& r, uint32_t argb) {
@@ -184,7 +184,8 @@ TEST_F(EditCtrlTest, FontAttribute16_Render_SameAsDefault) {
   other->SetAttribute("txt", "字体 Font");
   host->RenderAll();
   for (int y = 0; y < 30; ++y)
-    for (int x = 0; x < 200; ++x) ASSERT_EQ(host->PixelAt(10 + x, 10 + y), host->PixelAt(10 + x, 50 + y)) << x << "," << y;
+    for (int x = 0; x < 200; ++x)
+      ASSERT_EQ(host->PixelAt(10 + x, 10 + y), host->PixelAt(10 + x, 50 + y)) << x << "," << y;
   EXPECT_EQ(other->GetAttribute("font"), "16");
   EXPECT_GT(CountInk(UIRect{10, 10, 210, 40}), 20);
 }
@@ -270,7 +271,9 @@ TEST_F(EditCtrlTest, CtrlHeld_CharMessage_TypesNothing) {
   Focus(edit);
   KeyDown(edit, vk::kControl);
   KeyDown(edit, 'A');
-  Type(edit, U"\x01" "a");
+  Type(edit,
+       U"\x01"
+       "a");
   KeyUp(edit, vk::kControl);
   EXPECT_EQ(edit->EditText(), "");
 }
@@ -389,8 +392,8 @@ TEST_F(EditCtrlTest, SetSelGetSel_Messages_RoundTrip) {
   edit->SetAttribute("txt", "0123456789");
   edit->SendMsg(editmsg::kSetSel, 3, 7);
   uint32_t start = 0, end = 0;
-  const intptr_t packed =
-      edit->SendMsg(editmsg::kGetSel, reinterpret_cast<uintptr_t>(&start), reinterpret_cast<intptr_t>(&end));
+  const intptr_t packed = edit->SendMsg(editmsg::kGetSel, reinterpret_cast<uintptr_t>(&start),
+                                        reinterpret_cast<intptr_t>(&end));
   EXPECT_EQ(start, 3u);
   EXPECT_EQ(end, 7u);
   EXPECT_EQ(packed, (7 << 16) | 3);
@@ -446,7 +449,8 @@ TEST_F(EditCtrlTest, Wheel_MultilineScrolled_VScrollNotify) {
   std::string text;
   for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\n";
   edit->SetAttribute("txt", text);
-  const intptr_t r = edit->SendMsg(uimsg::kMouseWheel, static_cast<uintptr_t>(static_cast<uint16_t>(-120)) << 16, 0);
+  const intptr_t r = edit->SendMsg(uimsg::kMouseWheel,
+                                   static_cast<uintptr_t>(static_cast<uint16_t>(-120)) << 16, 0);
   EXPECT_EQ(r, 1);
   EXPECT_EQ(Notes(en::kVScroll), 1);
   EXPECT_GT(edit->SendMsg(editmsg::kGetFirstVisibleLine, 0, 0), 0);

@@ -22,7 +22,9 @@ struct Recorder : EditEngineListener {
   void OnEditNotify(int code) override { notes.push_back(code); }
   void OnEditRefused() override { ++refused; }
   void OnEditSelectionChanged() override { ++selectionChanges; }
-  int Count(int code) const { return static_cast<int>(std::count(notes.begin(), notes.end(), code)); }
+  int Count(int code) const {
+    return static_cast<int>(std::count(notes.begin(), notes.end(), code));
+  }
 };
 
 class EditEngineTest : public ::testing::Test {
@@ -55,13 +57,19 @@ struct Utf8Case {
 
 class Utf8Decode : public ::testing::TestWithParam<Utf8Case> {};
 
-TEST_P(Utf8Decode, Input_Decode_ReplacesEachBadByte) { EXPECT_EQ(DecodeUtf8Lossy(GetParam().input), GetParam().expected); }
+TEST_P(Utf8Decode, Input_Decode_ReplacesEachBadByte) {
+  EXPECT_EQ(DecodeUtf8Lossy(GetParam().input), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Edit, Utf8Decode,
-    ::testing::Values(Utf8Case{"Ascii", "ab", U"ab"}, Utf8Case{"Chinese", "\xE4\xB8\xAD", U"\u4E2D"},
+    ::testing::Values(Utf8Case{"Ascii", "ab", U"ab"},
+                      Utf8Case{"Chinese", "\xE4\xB8\xAD", U"\u4E2D"},
                       Utf8Case{"Emoji", "\xF0\x9F\x98\x80", U"\U0001F600"},
-                      Utf8Case{"LoneContinuation", "a\x80" "b", U"a\uFFFDb"},
+                      Utf8Case{"LoneContinuation",
+                               "a\x80"
+                               "b",
+                               U"a\uFFFDb"},
                       Utf8Case{"Overlong", "\xC0\xAF", U"\uFFFD\uFFFD"},
                       Utf8Case{"Surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
                       Utf8Case{"BeyondMax", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
@@ -85,7 +93,9 @@ struct StyleCase {
 
 class EditStyleParse : public ::testing::TestWithParam<StyleCase> {};
 
-TEST_P(EditStyleParse, Value_Parse_SumOfNamesFound) { EXPECT_EQ(ParseEditStyle(GetParam().value), GetParam().expected); }
+TEST_P(EditStyleParse, Value_Parse_SumOfNamesFound) {
+  EXPECT_EQ(ParseEditStyle(GetParam().value), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Edit, EditStyleParse,
@@ -217,7 +227,11 @@ TEST_F(EditEngineTest, SingleLine_InsertLineBreak_Refused) {
 }
 
 TEST_F(EditEngineTest, ControlCharacters_Paste_Dropped) {
-  board.SetText("a\x01" "b\x7f" "c\xc2\x85" "d\te");
+  board.SetText(
+      "a\x01"
+      "b\x7f"
+      "c\xc2\x85"
+      "d\te");
   engine->Paste();
   EXPECT_EQ(engine->TextUtf8(), "abcd\te");
 }
@@ -282,7 +296,8 @@ TEST_F(EditEngineTest, SetSel_Table_Selection) {
     long long start, end;
     size_t anchor, caret;
   };
-  const Case cases[] = {{0, -1, 0, 6}, {2, 4, 2, 4}, {4, 2, 4, 2}, {3, 100, 3, 6}, {100, 100, 6, 6}};
+  const Case cases[] = {
+      {0, -1, 0, 6}, {2, 4, 2, 4}, {4, 2, 4, 2}, {3, 100, 3, 6}, {100, 100, 6, 6}};
   for (const Case& c : cases) {
     engine->SetSel(c.start, c.end);
     EXPECT_EQ(engine->Anchor(), c.anchor) << c.start << "," << c.end;

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/resources/ResLoaderMgr.h"
-#include "ui/render/SkinBitmap.h"
 #include "ui/core/UIAttr.h"
+#include "ui/render/SkinBitmap.h"
+#include "ui/resources/ResLoaderMgr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vr::ResLoaderMgr loader(std::vector<uint8_t>(data, data + size));

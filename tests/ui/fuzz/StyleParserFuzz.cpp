@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/host/UIHeadlessHost.h"
 #include "ui/render/FontSpec.h"
-#include "ui/resources/StyleParser.h"
 #include "ui/render/UIColor.h"
 #include "ui/render/UIGraphics.h"
-#include "ui/host/UIHeadlessHost.h"
 #include "ui/render/UIRender.h"
+#include "ui/resources/StyleParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

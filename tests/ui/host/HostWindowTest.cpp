@@ -15,11 +15,11 @@
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "ui/core/ControlRegistry.h"
 #include "ui/core/FactoryRegistry.h"
-#include "ui/resources/ResLoaderMgr.h"
-#include "ui/resources/ResPack.h"
+#include "ui/core/WindowMessages.h"
 #include "ui/host/ThreadTask.h"
 #include "ui/host/UIHostWnd.h"
-#include "ui/core/WindowMessages.h"
+#include "ui/resources/ResLoaderMgr.h"
+#include "ui/resources/ResPack.h"
 
 namespace vr {
 namespace {
@@ -30,7 +30,8 @@ using std::chrono::milliseconds;
 // capturing on a left press, and raising "click" on a left release.
 class Probe : public UIControl {
  public:
-  explicit Probe(bool focusable = false, bool captures = false) : focusable_(focusable), captures_(captures) {}
+  explicit Probe(bool focusable = false, bool captures = false)
+      : focusable_(focusable), captures_(captures) {}
   const char* ClassName() const override { return "Probe"; }
   bool IsFocusable() const override { return focusable_; }
   bool HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, intptr_t* result) override {
@@ -43,7 +44,9 @@ class Probe : public UIControl {
     }
     return UIControl::HandleMessage(msg, wparam, lparam, result);
   }
-  int Count(uint32_t msg) const { return static_cast<int>(std::count(messages.begin(), messages.end(), msg)); }
+  int Count(uint32_t msg) const {
+    return static_cast<int>(std::count(messages.begin(), messages.end(), msg));
+  }
 
   std::vector<uint32_t> messages;
   std::vector<int> timerIndexes;
@@ -118,8 +121,10 @@ class HostWindowTest : public ::testing::Test {
 
 TEST_F(HostWindowTest, Document_CreateNative_WindowTakesDocumentRootSize) {
   RegisterBuiltinFactories();
-  const std::string doc = R"(<UIWnd width="320" height="240"><UIControl id="inner" pos="10,10,50,20"/></UIWnd>)";
-  ResLoaderMgr loader(respack::Write({{"xml\\dlg.xml", std::vector<uint8_t>(doc.begin(), doc.end())}}));
+  const std::string doc =
+      R"(<UIWnd width="320" height="240"><UIControl id="inner" pos="10,10,50,20"/></UIWnd>)";
+  ResLoaderMgr loader(
+      respack::Write({{"xml\\dlg.xml", std::vector<uint8_t>(doc.begin(), doc.end())}}));
   SetResLoader(&loader);
   {
     auto w = MakeWindow(WinRect::FromXYWH(40, 50, 100, 100), "xml\\dlg.xml");
@@ -451,7 +456,8 @@ TEST(ThreadTaskNoWindow, PostTask_NoTaskWindow_FailsWithoutLeaking) {
 class PlacementTest : public HostWindowTest {
  protected:
   PlacementTest()
-      : HostWindowTest(HeadlessOptions{{MonitorInfo{WinRect{0, 0, 1280, 800}, WinRect{0, 30, 1280, 770}, true}}}) {}
+      : HostWindowTest(HeadlessOptions{
+            {MonitorInfo{WinRect{0, 0, 1280, 800}, WinRect{0, 30, 1280, 770}, true}}}) {}
 };
 
 struct KeepCase {
@@ -471,7 +477,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, KeepInWorkAreaTest,
     ::testing::Values(
         // Larger than the work area: the right and bottom edges win.
-        KeepCase{WinRect::FromXYWH(-50, -40, 1400, 900), WinRect::FromXYWH(1280 - 1400, 770 - 900, 1400, 900)},
+        KeepCase{WinRect::FromXYWH(-50, -40, 1400, 900),
+                 WinRect::FromXYWH(1280 - 1400, 770 - 900, 1400, 900)},
         KeepCase{WinRect::FromXYWH(1200, 700, 200, 100), WinRect::FromXYWH(1080, 670, 200, 100)},
         KeepCase{WinRect::FromXYWH(-10, 0, 200, 100), WinRect::FromXYWH(0, 30, 200, 100)},
         KeepCase{WinRect::FromXYWH(300, 300, 200, 100), WinRect::FromXYWH(300, 300, 200, 100)}));
@@ -510,11 +517,13 @@ TEST_P(CenterWindowTest, Dialog_CenterWindow_CentresOverOwnerOrWorkArea) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CenterWindowTest,
-    ::testing::Values(
-        CenterCase{true, WinRect::FromXYWH(100, 100, 400, 300), WinRect::FromXYWH(200, 200, 200, 100)},
-        // An owner at the right edge: the dialog is pushed back into the work area.
-        CenterCase{true, WinRect::FromXYWH(1100, 100, 400, 300), WinRect::FromXYWH(1080, 200, 200, 100)},
-        CenterCase{false, WinRect{}, WinRect::FromXYWH(540, 30 + (740 - 100) / 2, 200, 100)}));
+    ::testing::Values(CenterCase{true, WinRect::FromXYWH(100, 100, 400, 300),
+                                 WinRect::FromXYWH(200, 200, 200, 100)},
+                      // An owner at the right edge: the dialog is pushed back into the work area.
+                      CenterCase{true, WinRect::FromXYWH(1100, 100, 400, 300),
+                                 WinRect::FromXYWH(1080, 200, 200, 100)},
+                      CenterCase{false, WinRect{},
+                                 WinRect::FromXYWH(540, 30 + (740 - 100) / 2, 200, 100)}));
 
 TEST_F(PlacementTest, HiddenOwner_CenterWindow_UsesWorkArea) {
   auto owner = MakeWindow(WinRect::FromXYWH(100, 100, 400, 300));
@@ -552,7 +561,8 @@ TEST_F(HostWindowTest, SmallInvalidRect_Repaint_TouchesOnlyThatRectangle) {
   cairo_surface_t* back = w->Native()->BackBuffer();
   auto pixel = [&](int x, int y) -> uint32_t& {
     return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(back) +
-                                       static_cast<size_t>(y) * cairo_image_surface_get_stride(back))[x];
+                                       static_cast<size_t>(y) *
+                                           cairo_image_surface_get_stride(back))[x];
   };
   cairo_surface_flush(back);
   pixel(100, 100) = 0xff00ff00u;
@@ -564,7 +574,7 @@ TEST_F(HostWindowTest, SmallInvalidRect_Repaint_TouchesOnlyThatRectangle) {
   EXPECT_EQ(hw->PresentCount(), presents + 1);
   EXPECT_EQ(hw->LastPresented(), WinRect::FromXYWH(20, 30, 10, 8));
   cairo_surface_flush(back);
-  EXPECT_EQ(pixel(22, 32), 0xffff0000u);   // repainted
+  EXPECT_EQ(pixel(22, 32), 0xffff0000u);    // repainted
   EXPECT_EQ(pixel(100, 100), 0xff00ff00u);  // untouched
   EXPECT_EQ(sys_.ScreenPixel(hw->Id(), 100, 100), 0xff336699u);
 }

@@ -2,8 +2,8 @@
 
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/HeadlessWindowSystem.h"
-#include "ui/host/ThreadTask.h"
 #include "ui/edit/UIEditCtrl.h"
+#include "ui/host/ThreadTask.h"
 #include "ui/host/UIHostWnd.h"
 
 namespace vr {
@@ -38,7 +38,8 @@ class TextInputSpotTest : public ::testing::Test {
     UIRect origin;
     edit->WindowRect(&origin);
     const UIRect r = edit->CaretRect();
-    return WinRect{origin.left + r.left, origin.top + r.top, origin.left + r.right, origin.top + r.bottom};
+    return WinRect{origin.left + r.left, origin.top + r.top, origin.left + r.right,
+                   origin.top + r.bottom};
   }
 
   HeadlessWindowSystem sys_;

@@ -71,7 +71,8 @@ bool Spawn(const std::vector<std::string>& args, bool capture, Child* child) {
 std::string SampleText(size_t bytes) {
   std::string s;
   int i = 0;
-  while (s.size() < bytes) s += "第" + std::to_string(i++) + "行：剪贴板往返 clipboard round trip\n";
+  while (s.size() < bytes)
+    s += "第" + std::to_string(i++) + "行：剪贴板往返 clipboard round trip\n";
   return s;
 }
 
@@ -132,7 +133,8 @@ class X11ClipboardTest : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
     while (std::chrono::steady_clock::now() < deadline) {
       bool running = true;
-      const EventLoop::TimerId tick = loop.AddTimer(std::chrono::milliseconds(20), [&] { running = false; });
+      const EventLoop::TimerId tick =
+          loop.AddTimer(std::chrono::milliseconds(20), [&] { running = false; });
       loop.RunWhile(running);
       loop.KillTimer(tick);
       const Window owner = XGetSelectionOwner(d, clip);
@@ -167,14 +169,16 @@ struct SizeCase {
   size_t bytes;
 };
 
-class X11ClipboardSizes : public X11ClipboardTest, public ::testing::WithParamInterface<SizeCase> {};
+class X11ClipboardSizes : public X11ClipboardTest,
+                          public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(X11ClipboardSizes, OwnedText_PeerReads_SameBytes) {
   const std::string text = SampleText(GetParam().bytes);
   ASSERT_TRUE(clipboard_->SetText(text));
   EXPECT_TRUE(clipboard_->Owns());
   Child peer;
-  ASSERT_TRUE(Spawn({"xclip", "-display", server_->DisplayName(), "-selection", "clipboard", "-o"}, true, &peer));
+  ASSERT_TRUE(Spawn({"xclip", "-display", server_->DisplayName(), "-selection", "clipboard", "-o"},
+                    true, &peer));
   const std::string got = RunPeerReading(peer);
   EXPECT_EQ(got.size(), text.size());
   EXPECT_TRUE(got == text);
@@ -184,8 +188,8 @@ TEST_P(X11ClipboardSizes, OwnedText_PeerReads_SameBytes) {
 TEST_P(X11ClipboardSizes, PeerOwnsText_GetText_SameBytes) {
   const std::string text = SampleText(GetParam().bytes);
   Child peer;
-  ASSERT_TRUE(Spawn({"xclip", "-display", server_->DisplayName(), "-selection", "clipboard", "-i", "-quiet",
-                     WriteTemp(text)},
+  ASSERT_TRUE(Spawn({"xclip", "-display", server_->DisplayName(), "-selection", "clipboard", "-i",
+                     "-quiet", WriteTemp(text)},
                     false, &peer));
   ASSERT_TRUE(WaitForForeignOwner());
   const std::optional<std::string> got = clipboard_->GetText();
@@ -202,8 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Clipboard, X11ClipboardSizes,
 TEST_F(X11ClipboardTest, PeerTakesSelection_SelectionClear_NoLongerOwned) {
   ASSERT_TRUE(clipboard_->SetText("ours"));
   Child peer;
-  ASSERT_TRUE(Spawn({"xclip", "-display", server_->DisplayName(), "-selection", "clipboard", "-i", "-quiet",
-                     WriteTemp("theirs")},
+  ASSERT_TRUE(Spawn({"xclip", "-display", server_->DisplayName(), "-selection", "clipboard", "-i",
+                     "-quiet", WriteTemp("theirs")},
                     false, &peer));
   ASSERT_TRUE(WaitForForeignOwner());
   EXPECT_EQ(clipboard_->GetText(), "theirs");
@@ -228,12 +232,13 @@ TEST_F(X11ClipboardTest, EditCopyThenPaste_ThroughX11_RoundTrip) {
   EXPECT_TRUE(from->Copy());
   // A peer reads what the edit copied...
   Child reader;
-  ASSERT_TRUE(Spawn({"xclip", "-display", server_->DisplayName(), "-selection", "clipboard", "-o"}, true, &reader));
+  ASSERT_TRUE(Spawn({"xclip", "-display", server_->DisplayName(), "-selection", "clipboard", "-o"},
+                    true, &reader));
   EXPECT_EQ(RunPeerReading(reader), "复制粘贴 copy");
   // ...and the edit pastes what a peer offers.
   Child writer;
-  ASSERT_TRUE(Spawn({"xclip", "-display", server_->DisplayName(), "-selection", "clipboard", "-i", "-quiet",
-                     WriteTemp("来自别的程序")},
+  ASSERT_TRUE(Spawn({"xclip", "-display", server_->DisplayName(), "-selection", "clipboard", "-i",
+                     "-quiet", WriteTemp("来自别的程序")},
                     false, &writer));
   ASSERT_TRUE(WaitForForeignOwner());
   EXPECT_TRUE(to->Paste());

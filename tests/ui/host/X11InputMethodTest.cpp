@@ -26,8 +26,8 @@
 #include "platform/linux/X11Window.h"
 #include "platform/linux/X11WindowSystem.h"
 #include "platform/linux/XvfbServer.h"
-#include "ui/host/ThreadTask.h"
 #include "ui/edit/UIEditCtrl.h"
+#include "ui/host/ThreadTask.h"
 #include "ui/host/UIHostWnd.h"
 
 extern char** environ;
@@ -108,7 +108,8 @@ std::optional<std::string> RunCommand(const std::vector<std::string>& args) {
   std::string text;
   const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     pollfd p{out, POLLIN, 0};
     if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
     char buf[4096];
@@ -125,7 +126,8 @@ std::optional<std::string> FirstLine(int fd) {
   std::string text;
   const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
   while (text.find('\n') == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     pollfd p{fd, POLLIN, 0};
     if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
     char buf[512];
@@ -168,8 +170,8 @@ bool XimServerRegistered(Display* d, const std::string& name) {
   unsigned long count, after;
   unsigned char* data = nullptr;
   bool found = false;
-  if (XGetWindowProperty(d, DefaultRootWindow(d), servers, 0, 1024, False, XA_ATOM, &type, &format, &count, &after,
-                         &data) == Success &&
+  if (XGetWindowProperty(d, DefaultRootWindow(d), servers, 0, 1024, False, XA_ATOM, &type, &format,
+                         &count, &after, &data) == Success &&
       data && format == 32) {
     const Atom* atoms = reinterpret_cast<const Atom*>(data);
     for (unsigned long i = 0; i < count && !found; ++i) {
@@ -230,7 +232,8 @@ class X11InputMethodTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* program : {"Xvfb", "dbus-daemon", "ibus-daemon", "ibus"})
-      if (!OnPath(program)) GTEST_SKIP() << program << " is not installed (scripts/packages.txt lists it)";
+      if (!OnPath(program))
+        GTEST_SKIP() << program << " is not installed (scripts/packages.txt lists it)";
     if (!std::filesystem::exists(kPinyinComponent))
       GTEST_SKIP() << "the ibus pinyin engine is not installed (no " << kPinyinComponent
                    << "; scripts/packages.txt lists ibus-libpinyin)";
@@ -313,7 +316,8 @@ class X11InputMethodTest : public ::testing::Test {
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       bool running = true;
-      const EventLoop::TimerId tick = loop.AddTimer(std::chrono::milliseconds(20), [&] { running = false; });
+      const EventLoop::TimerId tick =
+          loop.AddTimer(std::chrono::milliseconds(20), [&] { running = false; });
       loop.RunWhile(running);
       loop.KillTimer(tick);
     }
@@ -348,7 +352,8 @@ TEST_F(X11InputMethodTest, PinyinTyped_SpaceCommits_ChineseInsertedInFocusedEdit
   window_->AddChild(edit);
   edit->SetAttribute("pos", "20,30,280,30");
   window_->ShowHost(true);
-  ASSERT_TRUE(RunUntil([&] { return window_->Native()->HasKeyboardFocus(); })) << "the window never got focus";
+  ASSERT_TRUE(RunUntil([&] { return window_->Native()->HasKeyboardFocus(); }))
+      << "the window never got focus";
   edit->RequestFocus();
   ASSERT_TRUE(RunUntil([&] { return edit->HasFocus(); }));
 

@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clipboard.h"
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/HeadlessWindowSystem.h"
-#include "ui/core/FactoryRegistry.h"
-#include "ui/menu/MenuLoader.h"
-#include "ui/resources/ResLoaderMgr.h"
+#include "ui/controls/UIButton.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIComboBoxItem.h"
 #include "ui/controls/UIComboListWidget.h"
-#include "ui/edit/UIEditCtrl.h"
-#include "platform/Clipboard.h"
-#include "ui/host/UIHostWnd.h"
 #include "ui/controls/UIMessageBox.h"
-#include "ui/controls/UIButton.h"
 #include "ui/controls/UIScrollVertView.h"
+#include "ui/core/FactoryRegistry.h"
+#include "ui/edit/UIEditCtrl.h"
+#include "ui/host/UIHostWnd.h"
+#include "ui/menu/MenuLoader.h"
+#include "ui/resources/ResLoaderMgr.h"
 
 namespace vr {
 namespace {
@@ -91,8 +91,8 @@ TEST_P(ComboDropHeight, Items_GetDropHeight_RowsPlusBorder) {
   EXPECT_EQ(combo->GetDropHeight(), GetParam().height);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, ComboDropHeight,
-                         ::testing::Values(DropCase{0, 32}, DropCase{1, 32}, DropCase{3, 88}, DropCase{8, 228},
-                                           DropCase{20, 228}));
+                         ::testing::Values(DropCase{0, 32}, DropCase{1, 32}, DropCase{3, 88},
+                                           DropCase{8, 228}, DropCase{20, 228}));
 
 TEST_F(PopupTest, ComboOpen_ClickOtherRow_SelectsAndRaisesEvent) {
   UIComboBox* combo = AddCombo("北京|上海|广州");
@@ -208,7 +208,9 @@ TEST_F(PopupTest, MenuOpen_MouseClickOnCommand_ReturnsItsId) {
 
 TEST_F(PopupTest, MenuOpen_HoverSubMenuAndClickItsItem_ReturnsSubItemId) {
   MenuLoader loader;
-  Script({[&] { sys_.MoveMouse(WinPoint{kMenuX + 40, ItemCentreY(3)}); },
+  Script({[&] {
+            sys_.MoveMouse(WinPoint{kMenuX + 40, ItemCentreY(3)});
+          },
           [&] {
             // The sub-menu opened right of the top menu, its first item level
             // with the hovered one: walk right until another window answers.
@@ -232,9 +234,9 @@ TEST_F(PopupTest, MenuOpen_KeyboardIntoSubMenu_ReturnsSubItem) {
   MenuLoader loader;
   // Down x3 skips the separator: new, lock, theme; Right opens it on its
   // first item; Down, Enter pick the second.
-  Script({[&] { sys_.PressKey(vk::kDown); }, [&] { sys_.PressKey(vk::kDown); }, [&] { sys_.PressKey(vk::kDown); },
-          [&] { sys_.PressKey(vk::kRight); }, [&] { sys_.PressKey(vk::kDown); },
-          [&] { sys_.PressKey(vk::kReturn); }});
+  Script({[&] { sys_.PressKey(vk::kDown); }, [&] { sys_.PressKey(vk::kDown); },
+          [&] { sys_.PressKey(vk::kDown); }, [&] { sys_.PressKey(vk::kRight); },
+          [&] { sys_.PressKey(vk::kDown); }, [&] { sys_.PressKey(vk::kReturn); }});
   EXPECT_EQ(loader.TrackSkinMenu(owner_.get(), kMenuX, kMenuY, "xml\\gallerymenu.xml"), 202);
 }
 
@@ -255,14 +257,18 @@ TEST_F(PopupTest, MenuOpen_EscapeOrClickOutside_ReturnsZero) {
 TEST_F(PopupTest, DisabledItem_CallbackDisables_ClickReturnsNothingUntilEscape) {
   MenuLoader loader;
   loader.SetCallback([](SkinMenu& menu) { menu.EnableItem(102, false); });
-  Script({[&] { sys_.Click(WinPoint{kMenuX + 40, ItemCentreY(1)}); }, [&] { sys_.PressKey(vk::kEscape); }});
+  Script({[&] {
+            sys_.Click(WinPoint{kMenuX + 40, ItemCentreY(1)});
+          },
+          [&] { sys_.PressKey(vk::kEscape); }});
   EXPECT_EQ(loader.TrackSkinMenu(owner_.get(), kMenuX, kMenuY, "xml\\gallerymenu.xml"), 0);
 }
 
 // --- Message box ---------------------------------------------------------------------
 
 TEST_F(PopupTest, ShortTextTwoCaptions_ComputeSize_MinimumsApply) {
-  UIRefPtr<UIMessageBox> box(new UIMessageBox(sys_, "Vesko日历", "确定要删除这条记录吗？", "", {"取消", "删除"}));
+  UIRefPtr<UIMessageBox> box(
+      new UIMessageBox(sys_, "Vesko日历", "确定要删除这条记录吗？", "", {"取消", "删除"}));
   const UISize size = box->ComputeSize();
   EXPECT_EQ(size.cx, 370);
   EXPECT_EQ(size.cy, 220);
@@ -322,7 +328,7 @@ TEST_F(PopupTest, EditRightClick_SelectAllFromMenu_SelectsTheText) {
   owner_->AddChild(edit);
   edit->SetAttribute("pos", "10,10,200,28");
   edit->CommitComposition("abc");
-  ASSERT_FALSE(edit->CanCut());  // nothing selected yet
+  ASSERT_FALSE(edit->CanCut());           // nothing selected yet
   Script({[&] { sys_.TypeText("a"); }});  // 全选(&A)
   sys_.Click(WinPoint{100 + 50, 100 + 20}, MouseButton::kRight);
   sys_.RunUntilIdle();

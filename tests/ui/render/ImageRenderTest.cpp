@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ui/host/UIHeadlessHost.h"
 #include "ui/resources/ResLoaderMgr.h"
 #include "ui/resources/ResPack.h"
-#include "ui/host/UIHeadlessHost.h"
 
 namespace vr {
 namespace {
@@ -31,7 +31,8 @@ std::vector<uint8_t> ToPng(cairo_surface_t* s) {
 }
 
 void Fill(cairo_t* cr, int x, int y, int w, int h, uint32_t argb) {
-  cairo_set_source_rgb(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0);
+  cairo_set_source_rgb(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
+                       (argb & 0xFF) / 255.0);
   cairo_rectangle(cr, x, y, w, h);
   cairo_fill(cr);
 }
@@ -121,7 +122,7 @@ TEST_F(ImageFixture, ThreeSliceOfSource_Render_NarrowDestinationStretchesWhole) 
   EXPECT_EQ(host_->PixelAt(9, 5), kRed);
   EXPECT_EQ(host_->PixelAt(30, 5), kGreen);
   EXPECT_EQ(host_->PixelAt(50, 5), kBlue);
-  EXPECT_EQ(host_->PixelAt(1, 25), kRed);     // 30 px stretched into 15
+  EXPECT_EQ(host_->PixelAt(1, 25), kRed);  // 30 px stretched into 15
   EXPECT_EQ(host_->PixelAt(13, 25), kBlue);
 }
 

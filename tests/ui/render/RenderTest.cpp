@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "ui/host/PaintTree.h"
 #include "ui/core/UIControl.h"
-#include "ui/render/UIFont.h"
-#include "ui/render/UIGraphics.h"
+#include "ui/host/PaintTree.h"
 #include "ui/host/UIHeadlessHost.h"
 #include "ui/render/TextDraw.h"
 #include "ui/render/TextEngine.h"
+#include "ui/render/UIFont.h"
+#include "ui/render/UIGraphics.h"
 
 namespace vr {
 namespace {
@@ -53,8 +53,8 @@ TEST(RenderColor, RoundCorner_Render_AntiAliasedEdgeIsPartial) {
   auto host = UIHeadlessHost::Create(40, 40);
   Add(host.get(), "0,0,40,40", "clr:clr=#ffffffff|round=8");
   host->RenderAll();
-  EXPECT_EQ(Alpha(host->PixelAt(0, 0)), 0u);       // outside the arc
-  EXPECT_EQ(Alpha(host->PixelAt(20, 20)), 255u);   // inside
+  EXPECT_EQ(Alpha(host->PixelAt(0, 0)), 0u);         // outside the arc
+  EXPECT_EQ(Alpha(host->PixelAt(20, 20)), 255u);     // inside
   const uint32_t edge = Alpha(host->PixelAt(2, 2));  // on the 8-pixel arc
   EXPECT_GT(edge, 0u);
   EXPECT_LT(edge, 255u);
@@ -250,7 +250,8 @@ TEST(RenderText, UnderlineAndStrikeout_Render_AddLines) {
   const char* specs[3] = {"16", "16u", "16s"};
   for (int i = 0; i < 3; ++i) {
     auto host = UIHeadlessHost::Create(100, 30);
-    Add(host.get(), "0,0,100,30", std::string("txt:clr=#ff000000|font=") + specs[i])->SetText("日历日历");
+    Add(host.get(), "0,0,100,30", std::string("txt:clr=#ff000000|font=") + specs[i])
+        ->SetText("日历日历");
     host->RenderAll();
     ink[i] = InkSum(host.get());
   }
@@ -265,7 +266,8 @@ TEST(Fonts, DefaultFace_Create_IsNotoSansCjkScWhenInstalled) {
   auto bold = UIFont::Create(FontSpec::Parse("16B"));
   ASSERT_TRUE(bold);
   EXPECT_EQ(pango_font_description_get_weight(bold->Description()), PANGO_WEIGHT_BOLD);
-  EXPECT_FALSE(UIFont::Create(FontSpec::Parse("Arial_14")));  // size 0: the default font is used instead
+  EXPECT_FALSE(
+      UIFont::Create(FontSpec::Parse("Arial_14")));  // size 0: the default font is used instead
   auto unknown = UIFont::Create(FontSpec{"NoSuchFace", 12, 0});
   EXPECT_EQ(unknown->Family(), "sans-serif");
 }

@@ -3,16 +3,16 @@
 #include <ostream>
 #include <string>
 
-#include "ui/resources/CssTable.h"
+#include "ui/core/UIControl.h"
 #include "ui/render/FontSpec.h"
 #include "ui/render/HighlightMarkup.h"
-#include "ui/resources/StyleParser.h"
 #include "ui/render/UIColor.h"
-#include "ui/core/UIControl.h"
 #include "ui/render/UIGradientColor.h"
 #include "ui/render/UIRenderColor.h"
 #include "ui/render/UIRenderImg.h"
 #include "ui/render/UIRenderText.h"
+#include "ui/resources/CssTable.h"
+#include "ui/resources/StyleParser.h"
 
 namespace vr {
 namespace {
@@ -23,7 +23,9 @@ struct ColourCase {
 };
 void PrintTo(const ColourCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 class ColourText : public ::testing::TestWithParam<ColourCase> {};
-TEST_P(ColourText, Text_ParseColor_GivesArgb) { EXPECT_EQ(ParseColor(GetParam().text), GetParam().expected); }
+TEST_P(ColourText, Text_ParseColor_GivesArgb) {
+  EXPECT_EQ(ParseColor(GetParam().text), GetParam().expected);
+}
 INSTANTIATE_TEST_SUITE_P(
     Examples, ColourText,
     ::testing::Values(ColourCase{"#ff60656f", 0xFF60656F}, ColourCase{"#1fffffff", 0x1FFFFFFF},
@@ -39,12 +41,15 @@ struct FontCase {
 };
 void PrintTo(const FontCase& c, std::ostream* os) { *os << '"' << c.spec << '"'; }
 class FontSpecText : public ::testing::TestWithParam<FontCase> {};
-TEST_P(FontSpecText, Spec_Parse_GivesFaceSizeStyle) { EXPECT_EQ(FontSpec::Parse(GetParam().spec), GetParam().expected); }
-INSTANTIATE_TEST_SUITE_P(Examples, FontSpecText,
-                         ::testing::Values(FontCase{"16", {"", 16, 0}}, FontCase{"16B", {"", 16, FontSpec::kBold}},
-                                           FontCase{"Arial_14", {"Arial", 0, FontSpec::kItalic}},
-                                           FontCase{"12ub", {"", 12, FontSpec::kBold | FontSpec::kUnderline}},
-                                           FontCase{"14S", {"", 14, FontSpec::kStrikeout}}, FontCase{"", {"", 0, 0}}));
+TEST_P(FontSpecText, Spec_Parse_GivesFaceSizeStyle) {
+  EXPECT_EQ(FontSpec::Parse(GetParam().spec), GetParam().expected);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Examples, FontSpecText,
+    ::testing::Values(FontCase{"16", {"", 16, 0}}, FontCase{"16B", {"", 16, FontSpec::kBold}},
+                      FontCase{"Arial_14", {"Arial", 0, FontSpec::kItalic}},
+                      FontCase{"12ub", {"", 12, FontSpec::kBold | FontSpec::kUnderline}},
+                      FontCase{"14S", {"", 14, FontSpec::kStrikeout}}, FontCase{"", {"", 0, 0}}));
 
 struct MarkupCase {
   const char* text;
@@ -59,8 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, HighlightText,
     ::testing::Values(
         MarkupCase{"距离 %s 还有 {%d天}",
-                   "<text font=\"14\" clr=\"#ff333333\"><p>距离 %s 还有 </p><p clr=\"#ffff0000\">%d天</p></text>"},
-        MarkupCase{"还有{3}天", "<text font=\"14\" clr=\"#ff333333\"><p>还有</p><p clr=\"#ffff0000\">3</p><p>天</p></text>"},
+                   "<text font=\"14\" clr=\"#ff333333\"><p>距离 %s 还有 </p><p "
+                   "clr=\"#ffff0000\">%d天</p></text>"},
+        MarkupCase{"还有{3}天",
+                   "<text font=\"14\" clr=\"#ff333333\"><p>还有</p><p "
+                   "clr=\"#ffff0000\">3</p><p>天</p></text>"},
         MarkupCase{"{}空", "<text font=\"14\" clr=\"#ff333333\"><p>空</p></text>"},
         MarkupCase{"a&b<c", "<text font=\"14\" clr=\"#ff333333\"><p>a&amp;b&lt;c</p></text>"}));
 
@@ -78,7 +86,8 @@ TEST(HighlightText, BuiltMarkup_Parse_RoundTripsRuns) {
 TEST(HighlightText, Control_SetHighlightText_StoresMarkup) {
   UIRefPtr<UIControl> c(new UIControl());
   c->SetHighlightText("还有{3天}", "13", "#ff000000");
-  EXPECT_EQ(c->Text(), "<text font=\"13\" clr=\"#ff000000\"><p>还有</p><p clr=\"#ffff0000\">3天</p></text>");
+  EXPECT_EQ(c->Text(),
+            "<text font=\"13\" clr=\"#ff000000\"><p>还有</p><p clr=\"#ffff0000\">3天</p></text>");
 }
 
 // --- Style descriptors --------------------------------------------------------------
@@ -115,8 +124,9 @@ TEST(StyleDescriptor, Prefixes_Parse_ChooseRenderer) {
 }
 
 TEST(StyleDescriptor, TextKeys_Parse_SetFields) {
-  auto t = Parse<UIRenderText>("txt:clr=#ff111111|clr3=#ff999999|font=14|font1=14B|horz=1|vert=2|multi=yes|"
-                               "trim=1|inset=1,2,3|shadow=TRUE|keyword=1");
+  auto t = Parse<UIRenderText>(
+      "txt:clr=#ff111111|clr3=#ff999999|font=14|font1=14B|horz=1|vert=2|multi=yes|"
+      "trim=1|inset=1,2,3|shadow=TRUE|keyword=1");
   ASSERT_TRUE(t);
   EXPECT_EQ(t->Colour(UIRender::kNormal), 0xFF111111u);
   EXPECT_EQ(t->Colour(UIRender::kDisabled), 0xFF999999u);

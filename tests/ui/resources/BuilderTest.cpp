@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "ui/core/FactoryRegistry.h"
+#include "ui/host/UIHeadlessHost.h"
 #include "ui/resources/LayoutBuilder.h"
 #include "ui/resources/ResLoaderMgr.h"
 #include "ui/resources/ResPack.h"
-#include "ui/host/UIHeadlessHost.h"
 
 namespace vr {
 namespace {
@@ -54,7 +54,8 @@ TEST_F(BuilderFixture, NodeInclude_Build_IncludedRootTakesNodeId) {
   Install({{"xml\\main.xml",
             B(R"(<UIWnd width="300" height="200"><UIControl id="idrilipage" pos="0,0,300,200">)"
               R"(<node file="xml\pagerili.xml" id="page1" pos="parent"/></UIControl></UIWnd>)")},
-           {"xml\\pagerili.xml", B(R"(<UIControl id="inner" tips="page"><UIControl id="cell"/></UIControl>)")}});
+           {"xml\\pagerili.xml",
+            B(R"(<UIControl id="inner" tips="page"><UIControl id="cell"/></UIControl>)")}});
   auto host = UIHeadlessHost::Create(10, 10);
   UIControl* root = host->LoadDocument("XML\\Main.xml");
   ASSERT_NE(root, nullptr);
@@ -87,16 +88,17 @@ TEST_F(BuilderFixture, Order_Build_HookBeforeAttributesAndChildrenCreatedFirst) 
   ASSERT_TRUE(root);
   EXPECT_EQ(root->Tips(), "doc");  // document attributes override the hook
   EXPECT_EQ(root->FindById("inner")->Tips(), "from hook");
-  EXPECT_EQ(gLog, (std::vector<std::string>{"hook:LoggingControl", "hook:LoggingControl", "create:inner",
-                                            "create:outer"}));
+  EXPECT_EQ(gLog, (std::vector<std::string>{"hook:LoggingControl", "hook:LoggingControl",
+                                            "create:inner", "create:outer"}));
 }
 
 TEST_F(BuilderFixture, BrokenInputs_Build_NothingBuilt) {
-  Install({{"xml\\bad.xml", B("<UIWnd><UIControl></UIWnd>")},
-           {"xml\\empty.xml", B("")},
-           {"xml\\text.xml", B("just text")},
-           {"xml\\missingnode.xml", B(R"(<UIWnd><node file="xml\none.xml" id="x" tips="t"/></UIWnd>)")},
-           {"xml\\loop.xml", B(R"(<UIWnd><node file="xml\loop.xml"/></UIWnd>)")}});
+  Install(
+      {{"xml\\bad.xml", B("<UIWnd><UIControl></UIWnd>")},
+       {"xml\\empty.xml", B("")},
+       {"xml\\text.xml", B("just text")},
+       {"xml\\missingnode.xml", B(R"(<UIWnd><node file="xml\none.xml" id="x" tips="t"/></UIWnd>)")},
+       {"xml\\loop.xml", B(R"(<UIWnd><node file="xml\loop.xml"/></UIWnd>)")}});
   auto host = UIHeadlessHost::Create(50, 50);
   EXPECT_EQ(BuildFromDocument(UIBuilder{host.get()}, host.get(), "xml\\bad.xml"), nullptr);
   EXPECT_EQ(BuildFromDocument(UIBuilder{host.get()}, host.get(), "xml\\empty.xml"), nullptr);
@@ -122,8 +124,9 @@ size_t CountTree(const UIControl* c) {
 }
 
 TEST_F(BuilderFixture, DocumentIncludingItselfThrice_Build_StaysBounded) {
-  Install({{"xml\\fan.xml", B(R"(<UIWnd layout="horz"><node file="xml\fan.xml"/><node file="xml\fan.xml"/>)"
-                               R"(<node file="xml\fan.xml"/></UIWnd>)")}});
+  Install({{"xml\\fan.xml",
+            B(R"(<UIWnd layout="horz"><node file="xml\fan.xml"/><node file="xml\fan.xml"/>)"
+              R"(<node file="xml\fan.xml"/></UIWnd>)")}});
   UIRefPtr<UIControl> root(BuildFromDocument(UIBuilder{}, nullptr, "xml\\fan.xml"));
   ASSERT_TRUE(root);
   EXPECT_LE(CountTree(root.get()), static_cast<size_t>(kMaxElements));
@@ -142,7 +145,9 @@ TEST_F(BuilderFixture, GalleryDocument_BuildFromEmbeddedPack_PaintsSamples) {
 }
 
 TEST_F(BuilderFixture, WrongAttributeForms_Build_Defaults) {
-  Install({{"xml\\a.xml", B(R"(<UIWnd pos="1,2" width="wide" back="clr:clr=#zzqq" layout="nope" padding="x,,3"/>)")}});
+  Install(
+      {{"xml\\a.xml",
+        B(R"(<UIWnd pos="1,2" width="wide" back="clr:clr=#zzqq" layout="nope" padding="x,,3"/>)")}});
   UIRefPtr<UIControl> root(BuildFromDocument(UIBuilder{}, nullptr, "xml\\a.xml"));
   ASSERT_TRUE(root);
   EXPECT_EQ(root->Rect(), (UIRect{0, 0, 0, 0}));

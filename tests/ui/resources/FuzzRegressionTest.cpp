@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "ui/core/FactoryRegistry.h"
+#include "ui/host/UIHeadlessHost.h"
 #include "ui/resources/LayoutBuilder.h"
 #include "ui/resources/ResLoaderMgr.h"
 #include "ui/resources/ResPack.h"
-#include "ui/host/UIHeadlessHost.h"
 
 namespace vr {
 namespace {
@@ -19,7 +19,8 @@ namespace {
 // the same paths under the sanitizers of the test build.
 std::vector<std::vector<uint8_t>> Corpus(const std::string& name) {
   std::vector<std::vector<uint8_t>> inputs;
-  const std::filesystem::path dir = std::filesystem::path(VR_SOURCE_DIR) / "tests/ui/fuzz/corpus" / name;
+  const std::filesystem::path dir =
+      std::filesystem::path(VR_SOURCE_DIR) / "tests/ui/fuzz/corpus" / name;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     std::ifstream in(entry.path(), std::ios::binary);
     inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

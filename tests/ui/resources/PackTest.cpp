@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "ui/render/SkinBitmap.h"
 #include "ui/resources/ResLoaderMgr.h"
 #include "ui/resources/ResPack.h"
-#include "ui/render/SkinBitmap.h"
 
 namespace vr {
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> Bytes(const std::string& s) {
+  return std::vector<uint8_t>(s.begin(), s.end());
+}
 
 // A real PNG made with Cairo: w x h filled with one colour.
 std::vector<uint8_t> MakePng(int w, int h, double r, double g, double b) {
@@ -89,14 +91,16 @@ TEST(ResPack, DuplicateName_Read_LaterEntryWins) {
 }
 
 TEST(ResLoader, MixedCasePath_GetData_FindsLowerCaseEntryOnly) {
-  ResLoaderMgr loader(respack::Write({{"xml\\main.xml", Bytes("<UIWnd/>")}, {"IMG\\Up.png", Bytes("u")}}));
+  ResLoaderMgr loader(
+      respack::Write({{"xml\\main.xml", Bytes("<UIWnd/>")}, {"IMG\\Up.png", Bytes("u")}}));
   EXPECT_EQ(loader.GetData("XML\\Main.XML"), Bytes("<UIWnd/>"));
   EXPECT_TRUE(loader.GetData("IMG\\Up.png").empty());  // stored upper-case: never found
   EXPECT_TRUE(loader.GetData("xml\\none.xml").empty());
 }
 
 TEST(ResLoader, Image_GetImage_DecodedOnceAndSameObject) {
-  ResLoaderMgr loader(respack::Write({{"img\\red.png", MakePng(6, 4, 1, 0, 0)}, {"img\\junk.png", Bytes("junk")}}));
+  ResLoaderMgr loader(
+      respack::Write({{"img\\red.png", MakePng(6, 4, 1, 0, 0)}, {"img\\junk.png", Bytes("junk")}}));
   SkinBitmap* a = loader.GetImage("IMG\\Red.png");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a, loader.GetImage("img\\red.png"));
