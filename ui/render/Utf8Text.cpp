@@ -1,4 +1,4 @@
-#include "ui/Utf8Text.h"
+#include "ui/render/Utf8Text.h"
 
 namespace vr {
 
