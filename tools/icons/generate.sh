@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Generates the framework's pictures in resources/img/ from the open-licence
+# Generates the framework's and the widget's pictures in resources/img/, and
+# the application icon in data/icons/, from the open-licence
 # Lucide icon set (npm package lucide-static, ISC licence), so that every
 # picture shares one stroke style. Reproducible: pinned package version, fixed
-# sizes and colours. Needs node/npm and rsvg-convert (Debian librsvg2-bin) at
-# generation time only; the PNGs are committed, the build needs neither.
+# sizes and colours. Needs node/npm, rsvg-convert (Debian librsvg2-bin),
+# ImageMagick's convert (the spinner GIF) and the Noto Sans CJK SC font (Debian
+# fonts-noto-cjk: the 休/班 badges and the icon's 历) at generation time only;
+# the pictures are committed, the build needs none of them.
 #   cd tools/icons && npm ci && ./generate.sh
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -91,9 +94,10 @@ fills=("$accent" "#4a90ff" "$pressed" "#a9c8fb")
 lucide_body() { sed -e '1,/^>/d' -e '/<\/svg>/d' -e '/<!--/d' "$icons/$1.svg" | tr -d '\n'; }
 
 # icon_at NAME X Y SIZE COLOUR STROKE: a Lucide icon placed inside a picture.
+# (`color` gives the few filled dots of an icon, drawn in currentColor, the same colour.)
 icon_at() {
-  printf "<svg x='%s' y='%s' width='%s' height='%s' viewBox='0 0 24 24' fill='none' stroke='%s' stroke-width='%s' stroke-linecap='round' stroke-linejoin='round'>%s</svg>" \
-    "$2" "$3" "$4" "$4" "$5" "$6" "$(lucide_body "$1")"
+  printf "<svg x='%s' y='%s' width='%s' height='%s' viewBox='0 0 24 24' fill='none' stroke='%s' color='%s' stroke-width='%s' stroke-linecap='round' stroke-linejoin='round'>%s</svg>" \
+    "$2" "$3" "$4" "$4" "$5" "$5" "$6" "$(lucide_body "$1")"
 }
 
 # strip FRAME_W FRAME_H OUTPUT FRAME0 FRAME1 FRAME2 FRAME3: four frames side
@@ -207,4 +211,92 @@ done
 strip 20 20 btn/btn_close.png "${cl[@]}"
 svg 24 24 ico24.png "<rect width='24' height='24' rx='5' fill='$accent'/>$(icon_at calendar-days 4 4 16 "$light" 2)"
 
-echo "pictures written to $out"
+# --- The widget window --------------------------------------------------------
+# Single pictures, like the rest of black/ and white/: the window draws a
+# hover face with a colour renderer behind them, and the theme switch swaps
+# the folders in the path.
+slash="<path d='m2 2 20 20'/>"
+for variant in black white; do
+  colour=$dark
+  [ "$variant" = white ] && colour=$light
+  # Tool bar (40 x 40 buttons under a 60-pixel bar): the five pages.
+  icon notebook-pen 24 "$colour" "$variant/btn_note.png"
+  icon cake 24 "$colour" "$variant/btn_birthday.png"
+  icon calculator 24 "$colour" "$variant/btn_calc.png"
+  icon key-round 24 "$colour" "$variant/btn_password.png"
+  icon globe 24 "$colour" "$variant/btn_online.png"
+  # Caption: the pin of btn_lock crossed out; month navigation: back to today
+  # and the note toggle (notes shown, and notes hidden: the note struck
+  # through, with a gap cut around the stroke so it reads at 16 pixels).
+  icon pin-off 16 "$colour" "$variant/btn_unlock.png"
+  icon calendar-check 16 "$colour" "$variant/btn_today.png"
+  icon sticky-note 16 "$colour" "$variant/btn_shownote1.png"
+  svg 16 16 "$variant/btn_shownote2.png" \
+    "<mask id='gap'><rect width='16' height='16' fill='#fff'/><path d='m1.33 1.33 13.33 13.33' stroke='#000' stroke-width='3.5'/></mask><g mask='url(#gap)'>$(icon_at sticky-note 0 0 16 "$colour" 2)</g><svg width='16' height='16' viewBox='0 0 24 24' fill='none' stroke='$colour' stroke-width='2' stroke-linecap='round'>$slash</svg>"
+done
+
+# Account portrait when no avatar is known: a neutral head and shoulders.
+svg 24 24 main/portrait.png "<clipPath id='c'><circle cx='12' cy='12' r='12'/></clipPath><g clip-path='url(#c)'><rect width='24' height='24' fill='#a9b0bb'/><circle cx='12' cy='9.5' r='4.5' fill='#ffffff'/><ellipse cx='12' cy='23' rx='8.5' ry='7' fill='#ffffff'/></g>"
+
+# Marks of the month grid's cells (18 x 18): a coloured rounded badge with a
+# white glyph or icon. The "2" pictures, for days of the neighbouring months,
+# are the same badges at 60 % opacity.
+cjk="font-family='Noto Sans CJK SC' font-weight='bold' font-size='13' fill='#ffffff' text-anchor='middle'"
+badge() { # NAME COLOUR CONTENT
+  for n in 1 2; do
+    opacity=1
+    [ "$n" = 2 ] && opacity=0.6
+    svg 18 18 "calendar/icon_$1$n.png" "<g opacity='$opacity'><rect width='18' height='18' rx='4' fill='$2'/>$3</g>"
+  done
+}
+badge xiu "#2a9d5c" "<text x='9' y='13.6' $cjk>休</text>"
+badge ban "$danger" "<text x='9' y='13.6' $cjk>班</text>"
+# The note and the cake are drawn solid on the pixel grid: outline icons blur
+# at this size.
+badge note "$warn" "<rect x='4' y='3' width='10' height='12' rx='1.5' fill='$light'/><path d='M6.5 6.5h5M6.5 9.5h5M6.5 12.5h3' stroke='$warn' stroke-width='1.2' stroke-linecap='round'/>"
+badge birthday "#e5487f" "<rect x='3' y='9' width='12' height='6' rx='1' fill='$light'/><path d='M3 11.5q1.5 1.5 3 0t3 0 3 0 3 0' fill='none' stroke='#e5487f' stroke-width='1.1'/><rect x='8.4' y='5.5' width='1.2' height='3.5' fill='$light'/><ellipse cx='9' cy='3.6' rx='1.1' ry='1.5' fill='#ffd166'/>"
+
+# Small marks: the selection tick on a theme thumbnail, the check mark of a
+# menu item, and the close button on the user's own theme thumbnail.
+svg 20 20 btn/select.png "<circle cx='10' cy='10' r='9' fill='$accent' stroke='$light' stroke-width='1.5'/><path d='m6 10.3 2.7 2.7 5.3-5.6' fill='none' stroke='$light' stroke-width='2' stroke-linecap='round' stroke-linejoin='round'/>"
+icon check 16 "$dark" btn/check.png
+svg 14 14 btn/btn_deltheme.png "<circle cx='7' cy='7' r='7' fill='$danger'/><path d='m4.6 4.6 4.8 4.8m0-4.8-4.8 4.8' stroke='$light' stroke-width='1.6' stroke-linecap='round'/>"
+
+# --- The application icon ------------------------------------------------------
+# A calendar page with a red top band and the character 历. The scalable icon
+# is written with its text already turned into outlines (rsvg-convert's SVG
+# output), so it looks the same on a desktop without the CJK font. The small
+# sizes (16, 24) use a simpler page, without rings and with a larger
+# character, to stay legible. The window uses the 16/32/48 pictures of the
+# pack as its own icon.
+data="$here/../../data/icons"
+mkdir -p "$data"
+cat >"$work/app.svg" <<EOF
+<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
+<rect x="5" y="8" width="54" height="52" rx="9" fill="#ffffff" stroke="#b4bcc8" stroke-width="2"/>
+<path d="M5 17a9 9 0 0 1 9-9h36a9 9 0 0 1 9 9v7H5z" fill="$danger"/>
+<rect x="17" y="3" width="6" height="11" rx="3" fill="$dark"/>
+<rect x="41" y="3" width="6" height="11" rx="3" fill="$dark"/>
+<text x="32" y="54" font-family="Noto Sans CJK SC" font-weight="bold" font-size="31" fill="$dark" text-anchor="middle">历</text>
+</svg>
+EOF
+cat >"$work/app-small.svg" <<EOF
+<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">
+<rect x="0.5" y="0.5" width="15" height="15" rx="2.5" fill="#ffffff" stroke="#9aa3b0"/>
+<path d="M0 3a3 3 0 0 1 3-3h10a3 3 0 0 1 3 3v2H0z" fill="$danger"/>
+<text x="8" y="14.6" font-family="Noto Sans CJK SC" font-weight="bold" font-size="10.5" fill="$dark" text-anchor="middle">历</text>
+</svg>
+EOF
+rsvg-convert -f svg "$work/app.svg" -o "$data/veskorili.svg"
+for n in 16 24 32 48 64 128 256; do
+  src="$data/veskorili.svg"
+  [ "$n" -le 24 ] && src="$work/app-small.svg"
+  mkdir -p "$data/hicolor/${n}x${n}/apps"
+  rsvg-convert -w "$n" -h "$n" "$src" -o "$data/hicolor/${n}x${n}/apps/veskorili.png"
+done
+mkdir -p "$out/main"
+for n in 16 32 48; do
+  cp "$data/hicolor/${n}x${n}/apps/veskorili.png" "$out/main/appicon$n.png"
+done
+
+echo "pictures written to $out and $data"
