@@ -20,6 +20,7 @@ GlobalSetting::~GlobalSetting() {
 
 void GlobalSetting::Load(const std::string& dataFolder) {
   MakeFolders(dataFolder);
+  folder_ = dataFolder;
   path_ = JoinPath(dataFolder, kFileName);
   struct stat st {};
   fileExisted_ = stat(path_.c_str(), &st) == 0;

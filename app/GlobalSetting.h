@@ -43,6 +43,9 @@ class GlobalSetting {
   // A missing, unreadable or malformed file yields the defaults.
   void Load(const std::string& dataFolder);
   const std::string& Path() const { return path_; }
+  // The data folder the settings came from ("" before Load); the user's own
+  // theme picture lives there too.
+  const std::string& Folder() const { return folder_; }
   bool FileExisted() const { return fileExisted_; }
 
   // Setters that store the field, write the key and notify it.
@@ -90,6 +93,7 @@ class GlobalSetting {
   bool ReadFlag(const char* key, bool fallback) const;
   int32_t ReadInt(const char* key, int32_t fallback) const;
 
+  std::string folder_;
   std::string path_;
   bool fileExisted_ = false;
   std::vector<GlobalSettingDel*> observers_;

@@ -1,0 +1,56 @@
+#include "app/theme/ThemePicture.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <span>
+
+#include "ui/render/SkinBitmap.h"
+#include "ui/render/UIRenderImg.h"
+
+namespace vr {
+
+std::optional<std::string> ReadPictureFile(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<unsigned long long>(st.st_size) > kMaxPictureFileBytes) {
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes;
+  bytes.resize(static_cast<size_t>(st.st_size));
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  // A file that shrank meanwhile keeps what was read; one that grew is cut at
+  // the size seen, which a decoder refuses as truncated.
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
+}
+
+std::unique_ptr<SkinBitmap> DecodePicture(const std::string& bytes) {
+  auto bitmap = std::make_unique<SkinBitmap>(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  if (!bitmap->Ok()) return nullptr;
+  return bitmap;
+}
+
+std::unique_ptr<SkinBitmap> LoadPictureFile(const std::string& path) {
+  std::optional<std::string> bytes = ReadPictureFile(path);
+  return bytes ? DecodePicture(*bytes) : nullptr;
+}
+
+SurfacePtr LoadScaledPicture(const std::string& path, int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  std::unique_ptr<SkinBitmap> picture = LoadPictureFile(path);
+  if (!picture) return nullptr;
+  SurfacePtr scaled(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (cairo_surface_status(scaled.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  cairo_t* cr = cairo_create(scaled.get());
+  DrawImagePart(cr, picture->Surface(), UIRect{0, 0, picture->Width(), picture->Height()},
+                UIRect{0, 0, width, height});
+  cairo_destroy(cr);
+  cairo_surface_flush(scaled.get());
+  return scaled;
+}
+
+}  // namespace vr
