@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/CivilDate.h"
+
 namespace vr {
 namespace {
 
@@ -69,7 +71,7 @@ std::string Almanac::Lookup(int year, int month, int day, std::string& yi, std::
   ji.clear();
   if (!EnsureOpen()) return {};
   std::vector<Row> rows;
-  if (!QueryRows(db_.get(), year * 10000 + month * 100 + day, rows) || rows.size() != 1) return {};
+  if (!QueryRows(db_.get(), DateKey(year, month, day), rows) || rows.size() != 1) return {};
   yi = std::move(rows.front().yi);
   ji = std::move(rows.front().ji);
   return yi;

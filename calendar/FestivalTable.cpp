@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/CivilDate.h"
 #include "calendar/LunarCalendar.h"
 
 namespace vr {
@@ -53,7 +54,7 @@ bool IsNthWeekDay(const DayInfo& info, int32_t weekDay, int32_t n) {
 
 void FestivalTable::AddFestival(bool isLunar, int32_t startYear, int32_t month, int32_t day,
                                 std::string name) {
-  entries_.push_back({isLunar, startYear * 10000 + month * 100 + day, 0, std::move(name)});
+  entries_.push_back({isLunar, DateKey(startYear, month, day), 0, std::move(name)});
 }
 
 void FestivalTable::LoadFestivals() {
@@ -71,9 +72,9 @@ bool FestivalTable::Matches(const Festival& entry, const DayInfo& info, bool las
     // 除夕 is the eve of the new year: 腊月三十, or 腊月廿九 when 腊月 has 29 days.
     return entry.key == key || (entry.key == kChuxiKey && lastDayOfYear);
   }
-  const int32_t startYear = entry.key / 10000;
-  return entry.key % 10000 == info.month * 100 + info.day &&
-         (startYear == 0 || info.year > startYear);
+  const CivilDate start = DateFromKey(entry.key);
+  return start.month == info.month && start.day == info.day &&
+         (start.year == 0 || info.year > start.year);
 }
 
 void FestivalTable::Collect(DayInfo& info, bool lastDayOfYear) const {

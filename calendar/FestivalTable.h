@@ -11,7 +11,7 @@ namespace vr {
 // computed ones (清明节, 母亲节, 父亲节, 感恩节) match by rule.
 struct Festival {
   bool isLunar = false;  // key is a lunar month/day (else Gregorian)
-  int32_t key = 0;       // startYear * 10000 + month * 100 + day; startYear 0 = every year
+  int32_t key = 0;       // DateKey(startYear, month, day); startYear 0 = every year
   int32_t priority = 0;  // display order of a day's festivals, lower first
   std::string name;      // UTF-8
 };

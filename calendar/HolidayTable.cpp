@@ -8,10 +8,10 @@
 
 #include <pugixml.hpp>
 
+#include "base/CivilDate.h"
+
 namespace vr {
 namespace {
-
-int32_t DateKey(const DayInfo& info) { return info.year * 10000 + info.month * 100 + info.day; }
 
 const HolidayEntry* FirstOn(const std::deque<HolidayEntry>& list, int32_t key) {
   for (const HolidayEntry& entry : list)
@@ -83,7 +83,7 @@ bool HolidayTable::Fill(const pugi::xml_document& doc) {
 }
 
 void HolidayTable::Attach(DayInfo& info) const {
-  const int32_t key = DateKey(info);
+  const int32_t key = DateKey(info.year, info.month, info.day);
   info.holiday = FirstOn(holidays_, key);
   info.workDay = FirstOn(workDays_, key);
   info.restDay = FirstOn(restDays_, key);

@@ -16,6 +16,8 @@ using calmath::FloorToInt;
 using calmath::SaturatingInt;
 
 constexpr double kJ2000 = 2451545;
+// Day 0 of DayNumber, 2000-01-01, on the civil day count.
+constexpr int64_t kDay2000 = DaysFromCivil(2000, 1, 1);
 constexpr double kTropicalYear = 365.2422;
 // 1/3 day (Beijing time is UT + 8 h) rounded to single precision, as the
 // day's solar term has always been computed with it.
@@ -23,6 +25,13 @@ constexpr double kOneThirdSingle = static_cast<double>(1.0f / 3.0f);
 // Enough rounds of the solar-term search for any sane date (each round moves
 // 15 degrees; the search starts at most 23 days back); bounds odd inputs.
 constexpr int kMaxTermRounds = 8;
+
+// The civil day count of a date, read in the calendar ToJulianDay uses for it:
+// Gregorian from 1582-10-15 on, Julian before (the same switch test).
+int64_t CivilDays(int year, int month, int day) {
+  const bool gregorian = static_cast<double>(year) * 372 + month * 31.0 + day >= 588829;
+  return gregorian ? DaysFromCivil(year, month, day) : DaysFromJulianCalendar(year, month, day);
+}
 
 std::atomic<DayInfoDecorator> holidayDecorator{nullptr};
 std::atomic<DayInfoDecorator> festivalDecorator{nullptr};
@@ -149,62 +158,10 @@ CivilTime FromJulianDay(double jd) {
 }
 
 int DayNumber(int year, int month, int day) {
-  // 12:00:00.1 keeps the floor clear of rounding at noon.
-  return SaturatingInt(std::floor(ToJulianDay(year, month, day + 0.5 + 0.1 / 86400)) - kJ2000);
+  return SaturatingInt(static_cast<double>(CivilDays(year, month, day) - kDay2000));
 }
 
-int WeekDay(int year, int month, int day) {
-  // Before 1582-10-15 dates are Julian: count from the day number instead of
-  // the Gregorian rule below (both agree from the switch on).
-  if (static_cast<double>(year) * 372 + month * 31.0 + day < 588829) {
-    return static_cast<int>(
-        FloorMod(static_cast<int64_t>(DayNumber(year, month, day)) + 9451546, 7));
-  }
-  int64_t y = year, m = month;
-  if (m <= 2) {
-    m += 12;
-    y -= 1;
-  }
-  int64_t v = day + 2 * m + FloorDiv(3 * (m + 1), 5) + y + FloorDiv(y, 4) - FloorDiv(y, 100) +
-              FloorDiv(y, 400) + 1;
-  return static_cast<int>(FloorMod(v, 7));
-}
-
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-  switch (month) {
-    case 1:
-    case 3:
-    case 5:
-    case 7:
-    case 8:
-    case 10:
-    case 12:
-      return 31;
-    case 2:
-      return IsLeapYear(year) ? 29 : 28;
-    default:
-      return 30;
-  }
-}
-
-void NextDay(int& year, int& month, int& day) {
-  if (++day <= DaysInMonth(year, month)) return;
-  day = 1;
-  if (++month <= 12) return;
-  month = 1;
-  ++year;
-}
-
-void PrevDay(int& year, int& month, int& day) {
-  if (--day >= 1) return;
-  if (--month < 1) {
-    month = 12;
-    --year;
-  }
-  day = DaysInMonth(year, month);
-}
+int WeekDay(int year, int month, int day) { return WeekDayOfDays(CivilDays(year, month, day)); }
 
 // ---- The day record ---------------------------------------------------------
 
@@ -232,7 +189,7 @@ void BuildDayInfo(int year, int month, int day, DayInfo& info) {
   FillLunarDate(cycle, n, info);
 
   // Week row when weeks start on Sunday; w1 is the week day of the 1st.
-  int64_t w1 = FloorMod(static_cast<int64_t>(n) + 9451546, 7) - FloorMod(day - 1LL, 7);
+  int64_t w1 = WeekDayOfDays(static_cast<int64_t>(n) + kDay2000) - FloorMod(day - 1LL, 7);
   if (w1 < 0) w1 += 7;
   info.weekOfMonth = static_cast<int32_t>(FloorDiv(day + w1 - 1, 7) + 1);
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "base/CivilDate.h"
 #include "calendar/DayInfo.h"
 
 // The Chinese lunisolar calendar, computed from the astronomical instants of
@@ -10,7 +11,8 @@
 // consecutive days cheap.
 namespace vr {
 
-// ---- Julian day and Gregorian arithmetic ---------------------------------
+// ---- Julian day and the calendar switch ------------------------------------
+// (Leap years, month lengths and stepping a day come from base/CivilDate.h.)
 
 // A calendar date with a time of day, as FromJulianDay returns it.
 struct CivilTime {
@@ -28,14 +30,12 @@ double ToJulianDay(int year, int month, double day);
 CivilTime FromJulianDay(double jd);
 
 // Days since 2000-01-01 (day 0); the day covers Beijing civil time from
-// DayNumber - 0.5 to DayNumber + 0.5 on the astronomical time line.
+// DayNumber - 0.5 to DayNumber + 0.5 on the astronomical time line. Gregorian
+// calendar from 1582-10-15 on, Julian calendar before, as ToJulianDay.
 int DayNumber(int year, int month, int day);
 
-int WeekDay(int year, int month, int day);  // 0 = Sunday .. 6 = Saturday
-bool IsLeapYear(int year);                  // Gregorian rule
-int DaysInMonth(int year, int month);       // 30 for an invalid month
-void NextDay(int& year, int& month, int& day);
-void PrevDay(int& year, int& month, int& day);
+// 0 = Sunday .. 6 = Saturday, in the same calendars as DayNumber.
+int WeekDay(int year, int month, int day);
 
 // ---- The day record --------------------------------------------------------
 

@@ -2,8 +2,12 @@
 
 #include <ctime>
 
+#include "base/CivilDate.h"
+
 namespace vr {
 namespace {
+
+constexpr int64_t kMsPerDay = 86400000;
 
 TimeRecord FromTm(const std::tm& tm, int milliseconds) {
   TimeRecord t;
@@ -19,29 +23,30 @@ TimeRecord FromTm(const std::tm& tm, int milliseconds) {
 }
 
 // Milliseconds since 1970 of a record read as UTC; used only for arithmetic,
-// so no time zone enters.
+// so no time zone enters. Every field carries into the next larger one.
 int64_t ToEpochMs(const TimeRecord& t) {
-  std::tm tm{};
-  tm.tm_year = t.year - 1900;
-  tm.tm_mon = t.month - 1;
-  tm.tm_mday = t.day;
-  tm.tm_hour = t.hour;
-  tm.tm_min = t.minute;
-  tm.tm_sec = t.second;
-  return static_cast<int64_t>(timegm(&tm)) * 1000 + t.milliseconds;
+  const int64_t days = DaysFromCivil(t.year, t.month, t.day);
+  return (((days * 24 + t.hour) * 60 + t.minute) * 60 + t.second) * 1000 + t.milliseconds;
 }
 
 TimeRecord FromEpochMs(int64_t ms) {
-  int64_t secs = ms / 1000;
-  int64_t rest = ms % 1000;
+  int64_t days = ms / kMsPerDay;
+  int64_t rest = ms % kMsPerDay;  // [0, 86399999] after the fix-up
   if (rest < 0) {
-    rest += 1000;
-    secs -= 1;
+    rest += kMsPerDay;
+    days -= 1;
   }
-  std::time_t tt = static_cast<std::time_t>(secs);
-  std::tm tm{};
-  gmtime_r(&tt, &tm);
-  return FromTm(tm, static_cast<int>(rest));
+  const CivilDate date = CivilFromDays(days);
+  TimeRecord t;
+  t.year = static_cast<uint16_t>(date.year);
+  t.month = static_cast<uint16_t>(date.month);
+  t.day = static_cast<uint16_t>(date.day);
+  t.dayOfWeek = static_cast<uint16_t>(WeekDayOfDays(days));
+  t.hour = static_cast<uint16_t>(rest / 3600000);
+  t.minute = static_cast<uint16_t>(rest / 60000 % 60);
+  t.second = static_cast<uint16_t>(rest / 1000 % 60);
+  t.milliseconds = static_cast<uint16_t>(rest % 1000);
+  return t;
 }
 
 }  // namespace
@@ -59,6 +64,10 @@ TimeRecord MakeTimeRecord(int year, int month, int day, int hour, int minute, in
   return FromEpochMs(ToEpochMs(t));  // normalises and fills the day of week
 }
 
+TimeRecord ShiftMilliseconds(const TimeRecord& t, int64_t milliseconds) {
+  return FromEpochMs(ToEpochMs(t) + milliseconds);
+}
+
 TimeRecord SystemClock::Now() const {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
@@ -67,8 +76,6 @@ TimeRecord SystemClock::Now() const {
   return FromTm(tm, static_cast<int>(ts.tv_nsec / 1000000));
 }
 
-void ManualClock::Advance(int64_t milliseconds) {
-  now_ = FromEpochMs(ToEpochMs(now_) + milliseconds);
-}
+void ManualClock::Advance(int64_t milliseconds) { now_ = ShiftMilliseconds(now_, milliseconds); }
 
 }  // namespace vr

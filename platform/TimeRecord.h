@@ -23,7 +23,14 @@ struct TimeRecord {
 };
 
 // Builds a record from a calendar date and time; the day of week is derived.
+// Fields beyond their range carry over (25:00 is 01:00 of the next day,
+// month 13 January of the next year).
 TimeRecord MakeTimeRecord(int year, int month, int day, int hour = 0, int minute = 0,
                           int second = 0, int milliseconds = 0);
+
+// The record moved by `milliseconds` (either sign), rolling over every field
+// and recomputing the day of week. Years are limited to what a 16-bit field
+// holds.
+TimeRecord ShiftMilliseconds(const TimeRecord& t, int64_t milliseconds);
 
 }  // namespace vr

@@ -2,20 +2,23 @@
 
 #include <algorithm>
 
+#include "base/CivilDate.h"
+
 namespace vr {
 
 std::optional<LunarMonthDay> LunarDateCache::Find(int year, int month, int day) const {
-  auto it = known_.find(DateInt(year, month, day));
+  auto it = known_.find(DateKey(year, month, day));
   if (it == known_.end()) return std::nullopt;
   return it->second;
 }
 
-void LunarDateCache::Add(std::vector<int32_t> dateInts) {
-  std::sort(dateInts.begin(), dateInts.end());
-  dateInts.erase(std::unique(dateInts.begin(), dateInts.end()), dateInts.end());
-  for (int32_t d : dateInts) {
-    if (known_.count(d)) continue;
-    known_.emplace(d, LunarOf(d / 10000, d / 100 % 100, d % 100));
+void LunarDateCache::Add(std::vector<int32_t> dateKeys) {
+  std::sort(dateKeys.begin(), dateKeys.end());
+  dateKeys.erase(std::unique(dateKeys.begin(), dateKeys.end()), dateKeys.end());
+  for (int32_t key : dateKeys) {
+    if (known_.count(key)) continue;
+    const CivilDate d = DateFromKey(key);
+    known_.emplace(key, LunarOf(d.year, d.month, d.day));
   }
 }
 

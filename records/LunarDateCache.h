@@ -15,12 +15,9 @@ namespace vr {
 class LunarDateCache {
  public:
   std::optional<LunarMonthDay> Find(int year, int month, int day) const;
-  // Computes the dates not known yet, in ascending order.
-  void Add(std::vector<int32_t> dateInts);
+  // Computes the dates (DateKey values) not known yet, in ascending order.
+  void Add(std::vector<int32_t> dateKeys);
   size_t Size() const { return known_.size(); }
-
-  // year * 10000 + month * 100 + day
-  static int32_t DateInt(int year, int month, int day) { return year * 10000 + month * 100 + day; }
 
  private:
   std::unordered_map<int32_t, LunarMonthDay> known_;

@@ -285,7 +285,7 @@ void NoteMgr::RebuildToday(const TimeRecord& today) {
   for (const auto& b : birthdays_)
     if (!b->solar && b->remind > 0 && IsValidDate(b->time.year, b->time.month, b->time.day) &&
         !lunarCache_.Find(b->time.year, b->time.month, b->time.day))
-      births.push_back(LunarDateCache::DateInt(b->time.year, b->time.month, b->time.day));
+      births.push_back(DateKey(b->time.year, b->time.month, b->time.day));
   if (!births.empty()) lunarCache_.Add(std::move(births));
   remindDay_ = MakeRemindDay(today);
   remindDay_.known = &lunarCache_;

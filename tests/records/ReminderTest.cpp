@@ -147,7 +147,7 @@ TEST(BirthdayGetRemindTime, LunarThirtiethInShortMonth_SweepYear_NeverComes) {
 TEST(LunarDateCache, SweptDates_Add_AgreeWithDirectComputation) {
   std::vector<int32_t> dates;
   for (TimeRecord d = T(1990, 1, 1); d.year < 1992; d = ShiftSeconds(d, 86400 * 3))
-    dates.push_back(LunarDateCache::DateInt(d.year, d.month, d.day));
+    dates.push_back(DateKey(d.year, d.month, d.day));
   LunarDateCache cache;
   cache.Add(std::vector<int32_t>(dates.rbegin(), dates.rend()));
   EXPECT_EQ(cache.Size(), dates.size());
