@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "net/NetSettings.h"
+#include "platform/UniqueFd.h"
 
 namespace vr {
 namespace {
@@ -95,10 +96,9 @@ std::string FolderOf(const std::string& path) {
 }
 
 void SyncFolder(const std::string& path) {
-  int dir = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  fsync(dir);
-  close(dir);
+  UniqueFd dir(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir) return;
+  fsync(dir.get());
 }
 
 // A temporary file beside the destination, removed unless it was moved into
@@ -106,24 +106,24 @@ void SyncFolder(const std::string& path) {
 class TempFile {
  public:
   explicit TempFile(const std::string& destination) : path_(destination + ".XXXXXX.tmp") {
-    fd_ = mkstemps(path_.data(), 4);
-    created_ = fd_ >= 0;
-    if (created_) fchmod(fd_, 0644);
+    fd_.reset(mkstemps(path_.data(), 4));
+    created_ = static_cast<bool>(fd_);
+    if (created_) fchmod(fd_.get(), 0644);
   }
   ~TempFile() {
-    if (fd_ >= 0) close(fd_);
-    if (created_ && fd_ != kMoved) unlink(path_.c_str());
+    fd_.reset();
+    if (created_ && !moved_) unlink(path_.c_str());
   }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
 
-  bool ok() const { return fd_ >= 0; }
+  bool ok() const { return static_cast<bool>(fd_); }
 
   // Writes everything or reports a short count (which makes libcurl stop).
   size_t Write(const char* data, size_t size) {
     size_t done = 0;
     while (done < size) {
-      ssize_t n = write(fd_, data + done, size - done);
+      ssize_t n = write(fd_.get(), data + done, size - done);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       done += static_cast<size_t>(n);
@@ -135,10 +135,8 @@ class TempFile {
 
   // Flushes and closes; false when the data may not all be on disk.
   bool Finish() {
-    bool ok = fsync(fd_) == 0;
-    ok = close(fd_) == 0 && ok;
-    fd_ = -1;
-    return ok;
+    bool ok = fsync(fd_.get()) == 0;
+    return fd_.Close() && ok;
   }
 
   // Gives the finished file the destination's name. Without `replace` an
@@ -157,16 +155,16 @@ class TempFile {
       }
     }
     if (!moved) return false;
-    fd_ = kMoved;
+    moved_ = true;
     SyncFolder(destination);
     return true;
   }
 
  private:
-  static constexpr int kMoved = -2;
   std::string path_;
-  int fd_ = -1;
+  UniqueFd fd_;
   bool created_ = false;
+  bool moved_ = false;  // the file now has the destination's name
   uint64_t written_ = 0;
 };
 

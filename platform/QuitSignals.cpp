@@ -15,20 +15,20 @@ QuitSignals::QuitSignals(EventLoop& loop) : loop_(loop) {
   // asynchronous handler.
   if (pthread_sigmask(SIG_BLOCK, &set, &oldMask_) != 0) return;
   masked_ = true;
-  fd_ = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
-  if (fd_ < 0) return;
-  loop_.WatchReadable(fd_, [this] {
+  fd_.reset(signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK));
+  if (!fd_) return;
+  loop_.WatchReadable(fd_.get(), [this] {
     signalfd_siginfo info;
-    while (read(fd_, &info, sizeof info) == sizeof info) {
+    while (read(fd_.get(), &info, sizeof info) == sizeof info) {
     }
     loop_.Quit();
   });
 }
 
 QuitSignals::~QuitSignals() {
-  if (fd_ >= 0) {
-    loop_.UnwatchReadable(fd_);
-    close(fd_);
+  if (fd_) {
+    loop_.UnwatchReadable(fd_.get());
+    fd_.reset();
   }
   if (masked_) pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
 }

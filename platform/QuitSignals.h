@@ -2,6 +2,7 @@
 #include <signal.h>
 
 #include "platform/EventLoop.h"
+#include "platform/UniqueFd.h"
 
 namespace vr {
 
@@ -17,11 +18,11 @@ class QuitSignals {
   QuitSignals(const QuitSignals&) = delete;
   QuitSignals& operator=(const QuitSignals&) = delete;
 
-  bool Active() const { return fd_ >= 0; }
+  bool Active() const { return static_cast<bool>(fd_); }
 
  private:
   EventLoop& loop_;
-  int fd_ = -1;
+  UniqueFd fd_;  // the signalfd
   bool masked_ = false;
   sigset_t oldMask_{};
 };

@@ -43,72 +43,69 @@ SingleInstance::SingleInstance(std::string folder) {
 }
 
 SingleInstance::~SingleInstance() {
-  if (listenFd_ >= 0) {
-    close(listenFd_);
+  // The socket file goes before the lock: once the lock is free a new
+  // instance may bind its own socket at the same path, which must survive.
+  if (listenFd_) {
+    listenFd_.reset();
     unlink(socketPath_.c_str());
   }
-  if (lockFd_ >= 0) close(lockFd_);  // releases the lock; the file stays, harmlessly
+  lockFd_.reset();  // releases the lock; the file stays, harmlessly
 }
 
 bool SingleInstance::Acquire() {
-  int fd = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  UniqueFd fd(open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
   // A lock file made by another privilege level may be readable only; a
   // shared descriptor still takes part in flock.
-  if (fd < 0 && errno == EACCES) fd = open(lockPath_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno != EACCES;  // access denied: somebody else runs
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    close(fd);
-    return false;
-  }
-  lockFd_ = fd;
+  if (!fd && errno == EACCES) fd.reset(open(lockPath_.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) return errno != EACCES;  // access denied: somebody else runs
+  if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;
+  lockFd_ = std::move(fd);
 
   // Holding the lock proves any socket file left here is stale.
   unlink(socketPath_.c_str());
   sockaddr_un addr;
   if (!FillAddress(socketPath_, addr)) return true;
-  int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (s < 0) return true;
-  if (bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(s, 8) != 0) {
-    close(s);
+  UniqueFd s(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  if (!s) return true;
+  if (bind(s.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      listen(s.get(), 8) != 0) {
     return true;  // still the only instance, just not reachable by a second start
   }
-  listenFd_ = s;
+  listenFd_ = std::move(s);
   return true;
 }
 
 bool SingleInstance::SendShow() const {
   sockaddr_un addr;
   if (!FillAddress(socketPath_, addr)) return false;
-  int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (s < 0) return false;
-  bool sent = connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-              send(s, kShow, sizeof kShow - 1, MSG_NOSIGNAL) == sizeof kShow - 1;
-  close(s);
-  return sent;
+  UniqueFd s(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!s) return false;
+  return connect(s.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+         send(s.get(), kShow, sizeof kShow - 1, MSG_NOSIGNAL) == sizeof kShow - 1;
 }
 
 void SingleInstance::ListenForShow(EventLoop& loop, std::function<void()> onShow) {
-  if (listenFd_ < 0) return;
+  if (!listenFd_) return;
   loop_ = &loop;
   onShow_ = std::move(onShow);
-  loop.WatchReadable(listenFd_, [this] { AcceptOne(); });
+  loop.WatchReadable(listenFd_.get(), [this] { AcceptOne(); });
 }
 
 void SingleInstance::StopListening() {
-  if (loop_ && listenFd_ >= 0) loop_->UnwatchReadable(listenFd_);
+  if (loop_ && listenFd_) loop_->UnwatchReadable(listenFd_.get());
   loop_ = nullptr;
 }
 
 void SingleInstance::AcceptOne() {
-  int c = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-  if (c < 0) return;
+  UniqueFd c(accept4(listenFd_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+  if (!c) return;
   // The peer writes its four bytes right after connecting; a short wait keeps
   // a stuck or hostile peer from holding up the UI thread.
   timeval tv{0, 200000};
-  setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  setsockopt(c.get(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
   char buf[16];
-  ssize_t n = recv(c, buf, sizeof buf, 0);
-  close(c);
+  ssize_t n = recv(c.get(), buf, sizeof buf, 0);
+  c.reset();
   if (n == static_cast<ssize_t>(sizeof kShow - 1) && std::memcmp(buf, kShow, n) == 0 && onShow_)
     onShow_();
 }

@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/UniqueFd.h"
+
 namespace vr {
 
 class EventLoop;
@@ -41,8 +43,8 @@ class SingleInstance {
 
   std::string lockPath_;
   std::string socketPath_;
-  int lockFd_ = -1;
-  int listenFd_ = -1;
+  UniqueFd lockFd_;    // holds the flock while open
+  UniqueFd listenFd_;  // the bound "show" socket
   EventLoop* loop_ = nullptr;
   std::function<void()> onShow_;
 };

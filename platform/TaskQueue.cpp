@@ -24,14 +24,10 @@ struct TaskQueue::Completion {
   }
 };
 
-TaskQueue::TaskQueue() : uiThread_(std::this_thread::get_id()) {
-  wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-}
+TaskQueue::TaskQueue()
+    : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), uiThread_(std::this_thread::get_id()) {}
 
-TaskQueue::~TaskQueue() {
-  Close();
-  if (wakeFd_ >= 0) close(wakeFd_);
-}
+TaskQueue::~TaskQueue() { Close(); }
 
 bool TaskQueue::Enqueue(Entry entry) {
   {
@@ -41,7 +37,7 @@ bool TaskQueue::Enqueue(Entry entry) {
   }
   uint64_t one = 1;
   // A full counter (EAGAIN) still leaves the descriptor readable.
-  [[maybe_unused]] ssize_t n = write(wakeFd_, &one, sizeof one);
+  [[maybe_unused]] ssize_t n = write(wakeFd_.get(), &one, sizeof one);
   return true;
 }
 
@@ -63,7 +59,7 @@ bool TaskQueue::Send(Task task) {
 
 void TaskQueue::ClearWake() {
   uint64_t count;
-  [[maybe_unused]] ssize_t n = read(wakeFd_, &count, sizeof count);
+  [[maybe_unused]] ssize_t n = read(wakeFd_.get(), &count, sizeof count);
 }
 
 bool TaskQueue::RunOne() {

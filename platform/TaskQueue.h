@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/UniqueFd.h"
+
 namespace vr {
 
 // Tasks handed from any thread to the UI thread. A task wakes the UI thread
@@ -24,7 +26,7 @@ class TaskQueue {
   bool Send(Task task);
 
   // --- UI thread ---
-  int WakeFd() const { return wakeFd_; }
+  int WakeFd() const { return wakeFd_.get(); }
   // Clears the wake-up; call before running the queued tasks.
   void ClearWake();
   // Runs the oldest queued task; false when there was none.
@@ -46,7 +48,7 @@ class TaskQueue {
   mutable std::mutex mutex_;
   std::deque<Entry> queue_;
   bool closed_ = false;
-  int wakeFd_ = -1;
+  UniqueFd wakeFd_;  // the eventfd
   std::thread::id uiThread_;
 };
 

@@ -13,6 +13,8 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/UniqueFd.h"
+
 extern char** environ;
 
 namespace vr {
@@ -63,9 +65,12 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(std::string* error, std::chrono::m
     *error = "pipe failed";
     return nullptr;
   }
+  UniqueFd readEnd(fds[0]);
+  UniqueFd writeEnd(fds[1]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], kChildDisplayFd);  // dup2 clears close-on-exec
+  // dup2 clears close-on-exec
+  posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), kChildDisplayFd);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   std::string fdText = std::to_string(kChildDisplayFd);
@@ -77,9 +82,10 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(std::string* error, std::chrono::m
   pid_t pid = -1;
   int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
+  // Only the child writes from now on; our copy must go, or the read below
+  // would never see the end of a server that died.
+  writeEnd.reset();
   if (rc != 0) {
-    close(fds[0]);
     *error = std::string("cannot start Xvfb: ") + std::strerror(rc);
     return nullptr;
   }
@@ -90,14 +96,14 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(std::string* error, std::chrono::m
     auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
     if (left <= 0) break;
-    pollfd p{fds[0], POLLIN, 0};
+    pollfd p{readEnd.get(), POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
     char buf[32];
-    ssize_t n = read(fds[0], buf, sizeof buf);
+    ssize_t n = read(readEnd.get(), buf, sizeof buf);
     if (n <= 0) break;  // the server died
     text.append(buf, static_cast<size_t>(n));
   }
-  close(fds[0]);
+  readEnd.reset();
   size_t nl = text.find('\n');
   if (nl == std::string::npos || nl == 0) {
     Stop(pid);
