@@ -2,6 +2,7 @@
 // else starts a private Xvfb.
 #include <benchmark/benchmark.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <time.h>
 
@@ -104,6 +105,54 @@ void BM_PushFullFrame_PutImage(benchmark::State& state) {
   state.SetLabel("XPutImage");
 }
 BENCHMARK(BM_PushFullFrame_PutImage)->Unit(benchmark::kMicrosecond);
+
+// Without a compositing manager a translucent window blends itself over the
+// desktop picture (or its backdrop colour) before each push: the frame
+// costs the blend on top of the push. Arg 1: a desktop picture is
+// published; 0: none, the backdrop colour.
+// Runs what the window system has queued (events from our own requests).
+void Drain(X11WindowSystem& sys) {
+  bool running = true;
+  sys.Loop().PostTask([&] { running = false; });
+  sys.Loop().RunWhile(running);
+}
+
+void BM_PresentFullFrame_BlendedNoCompositor(benchmark::State& state) {
+  Stage& st = GetStage();
+  if (!st.window) return state.SkipWithError("no X server");
+  if (st.sys->HasCompositor()) return state.SkipWithError("a compositing manager runs");
+  Display* d = st.sys->GetDisplay();
+  Window root = DefaultRootWindow(d);
+  Atom property = XInternAtom(d, "_XROOTPMAP_ID", False);
+  Pixmap picture = 0;
+  if (state.range(0)) {
+    picture = XCreatePixmap(d, root, 1280, 800, DefaultDepth(d, DefaultScreen(d)));
+    GC gc = XCreateGC(d, picture, 0, nullptr);
+    XSetForeground(d, gc, 0x406080);
+    XFillRectangle(d, picture, gc, 0, 0, 1280, 800);
+    XFreeGC(d, gc);
+    long id = static_cast<long>(picture);
+    XChangeProperty(d, root, property, XA_PIXMAP, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&id), 1);
+    XSync(d, False);
+  }
+  // Lets the window system see the property change before timing starts.
+  Drain(*st.sys);
+  auto* w = static_cast<X11Window*>(st.window.get());
+  Paint(w->BackBuffer(), 2);                   // alpha 0.9 everywhere
+  w->Present(WinRect{0, 0, kWidth, kHeight});  // takes the picture once
+  for (auto _ : state) w->Present(WinRect{0, 0, kWidth, kHeight});
+  state.SetLabel(std::string(w->BlendsItself() ? "blended" : "NOT blended") +
+                 (picture ? " over desktop picture" : " over backdrop colour") +
+                 (w->UsesShm() ? ", MIT-SHM" : ", XPutImage"));
+  if (picture) {
+    XDeleteProperty(d, root, property);
+    XFreePixmap(d, picture);
+    XSync(d, False);
+    Drain(*st.sys);
+  }
+}
+BENCHMARK(BM_PresentFullFrame_BlendedNoCompositor)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 double ThreadCpuMs() {
   timespec ts;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/WindowTypes.h"
 
@@ -21,6 +22,9 @@ class NativeWindow {
   // True when pixels keep their alpha on screen (ARGB visual); false for the
   // opaque fallback, where the alpha byte is ignored.
   virtual bool HasAlpha() const = 0;
+  // The icons the desktop shows for the window (task switcher, pager), in
+  // several sizes so each place picks the nearest; an empty list removes them.
+  virtual void SetIcons(const std::vector<IconImage>& icons) = 0;
 
   // --- Placement and visibility ---
   virtual WinRect Bounds() const = 0;  // screen coordinates
@@ -63,6 +67,11 @@ class NativeWindow {
   // Pushes `rect` (client coordinates) of the back buffer to the screen. The
   // back buffer may be drawn on again as soon as this returns.
   virtual void Present(const WinRect& rect) = 0;
+  // The opaque colour (0xRRGGBB) translucent pixels are blended over when
+  // the screen cannot show them (no compositing manager, or no ARGB visual)
+  // and no desktop picture lies under the window. The window then blends by
+  // itself in Present; the back buffer keeps its alpha either way.
+  virtual void SetOpaqueBackdrop(uint32_t rgb) = 0;
 };
 
 }  // namespace vr

@@ -32,6 +32,11 @@ enum class WindowEventType {
   kCloseRequest,  // the user asked the window manager to close it
   kExpose,        // rect: client area that must be pushed again
   kCaptureLost,   // another window took the mouse capture, or it was taken away
+  // A compositing manager started or stopped (WindowSystem::HasCompositor
+  // tells which). Sent to every window; a window that must repaint for it
+  // (translucency it now blends itself, or no longer has to) also gets a
+  // kExpose of its whole client area right after.
+  kCompositorChanged,
 };
 
 struct WindowEvent {

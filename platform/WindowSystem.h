@@ -25,6 +25,9 @@ class WindowSystem {
   // Never empty; the primary monitor first.
   virtual std::vector<MonitorInfo> Monitors() = 0;
   virtual WinPoint PointerPosition() = 0;  // screen coordinates
+  // True while a compositing manager runs, so per-pixel alpha shows on
+  // screen. Changes are reported to every window as kCompositorChanged.
+  virtual bool HasCompositor() const = 0;
 
   // --- System metrics ---
   // Half a blink period: the caret is shown this long, then hidden as long.

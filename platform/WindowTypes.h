@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace vr {
 
@@ -105,6 +106,24 @@ struct WindowParams {
   bool sticky = false;       // on every virtual desktop
   bool acceptsFocus = true;  // false: clicks never activate it (tool windows)
   const char* title = "";    // UTF-8
+  // The window's class (X11 WM_CLASS: instance name, then class name), which
+  // desktops match against launchers and rules. Like the title, only read
+  // during creation.
+  const char* resourceName = "veskorili";
+  const char* resourceClass = "VeskoRiLi";
+};
+
+// A neutral dark grey: what translucent windows are blended over by default
+// when nothing better (the desktop picture) is known.
+inline constexpr uint32_t kDefaultOpaqueBackdrop = 0x3C3F45;
+
+// One size of a window's icon: `pixels` holds width * height words, rows top
+// to bottom, each 0xAARRGGBB with straight (not premultiplied) alpha.
+struct IconImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  bool operator==(const IconImage&) const = default;
 };
 
 }  // namespace vr

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/BackdropBlend.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 
 namespace vr {
@@ -18,7 +19,9 @@ HeadlessWindow::HeadlessWindow(HeadlessWindowSystem& system, uint64_t id,
       layer_(params.layer),
       owner_(params.owner),
       acceptsFocus_(params.acceptsFocus),
-      title_(params.title ? params.title : "") {}
+      title_(params.title ? params.title : ""),
+      resourceName_(params.resourceName ? params.resourceName : ""),
+      resourceClass_(params.resourceClass ? params.resourceClass : "") {}
 
 HeadlessWindow::~HeadlessWindow() {
   system_.Forget(id_);
@@ -124,6 +127,12 @@ void HeadlessWindow::Present(const WinRect& rect) {
   }
   cairo_surface_flush(back_);
   cairo_surface_flush(screen_);
+  ++presentCount_;
+  lastPresented_ = r;
+  if (perPixelAlpha_ && !system_.HasCompositor()) {
+    BlendOverBackdrop(screen_, back_, nullptr, backdrop_, r);
+    return;
+  }
   const unsigned char* src = cairo_image_surface_get_data(back_);
   unsigned char* dst = cairo_image_surface_get_data(screen_);
   if (!src || !dst) return;
@@ -134,8 +143,6 @@ void HeadlessWindow::Present(const WinRect& rect) {
                 src + static_cast<size_t>(y) * srcStride + r.left * 4,
                 static_cast<size_t>(r.Width()) * 4);
   cairo_surface_mark_dirty(screen_);
-  ++presentCount_;
-  lastPresented_ = r;
 }
 
 }  // namespace vr

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/NativeWindow.h"
 #include "platform/WindowEvent.h"
@@ -19,6 +20,7 @@ class HeadlessWindow final : public NativeWindow {
   // --- NativeWindow ---
   uint64_t Id() const override { return id_; }
   bool HasAlpha() const override { return perPixelAlpha_; }
+  void SetIcons(const std::vector<IconImage>& icons) override { icons_ = icons; }
   WinRect Bounds() const override { return bounds_; }
   void SetBounds(const WinRect& bounds) override;
   void Show(bool activate) override;
@@ -39,10 +41,15 @@ class HeadlessWindow final : public NativeWindow {
   void SetTextInputRect(const WinRect& caret) override { textInputRect_ = caret; }
   cairo_surface_t* BackBuffer() override;
   void Present(const WinRect& rect) override;
+  void SetOpaqueBackdrop(uint32_t rgb) override { backdrop_ = rgb & 0xFFFFFF; }
 
   // --- Seen by the system and by tests ---
   WindowHandler& Handler() { return handler_; }
   const std::string& Title() const { return title_; }
+  const std::string& ResourceName() const { return resourceName_; }
+  const std::string& ResourceClass() const { return resourceClass_; }
+  const std::vector<IconImage>& Icons() const { return icons_; }
+  uint32_t OpaqueBackdrop() const { return backdrop_; }
   WindowLayer Layer() const { return layer_; }
   WindowKind Kind() const { return kind_; }
   uint64_t Owner() const { return owner_; }
@@ -67,6 +74,10 @@ class HeadlessWindow final : public NativeWindow {
   bool visible_ = false;
   bool blurBehind_ = false;
   std::string title_;
+  std::string resourceName_;
+  std::string resourceClass_;
+  std::vector<IconImage> icons_;
+  uint32_t backdrop_ = kDefaultOpaqueBackdrop;
   PointerShape cursor_ = PointerShape::kArrow;
   cairo_surface_t* back_ = nullptr;
   cairo_surface_t* screen_ = nullptr;

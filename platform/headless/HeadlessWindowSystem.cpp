@@ -85,6 +85,21 @@ void HeadlessWindowSystem::SetMonitors(std::vector<MonitorInfo> monitors) {
   if (!monitors.empty()) monitors_ = std::move(monitors);
 }
 
+void HeadlessWindowSystem::SetCompositor(bool running) {
+  if (running == compositor_) return;
+  compositor_ = running;
+  for (auto& [id, window] : windows_) {
+    WindowEvent e;
+    e.type = WindowEventType::kCompositorChanged;
+    Queue(id, e);
+    if (window->IsVisible() && window->HasAlpha()) {
+      e.type = WindowEventType::kExpose;
+      e.rect = WinRect{0, 0, window->Bounds().Width(), window->Bounds().Height()};
+      Queue(id, e);
+    }
+  }
+}
+
 // --- Input ---
 
 void HeadlessWindowSystem::MoveMouse(WinPoint p) { pending_.push_back({Pending::Kind::kMove, p}); }

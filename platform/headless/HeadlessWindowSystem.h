@@ -44,9 +44,14 @@ class HeadlessWindowSystem final : public WindowSystem, private LoopEventSource 
   WinPoint PointerPosition() override { return pointer_; }
   std::chrono::milliseconds CaretBlinkTime() const override { return caretBlink_; }
   std::chrono::milliseconds DoubleClickTime() const override { return doubleClick_; }
+  bool HasCompositor() const override { return compositor_; }
 
   // --- Virtual screen ---
   void SetMonitors(std::vector<MonitorInfo> monitors);  // an empty list is ignored
+  // A compositing manager starts (true, the initial state) or stops. Each
+  // window is told through the loop as an X11 window is; without one,
+  // translucent windows show their pixels over their backdrop colour.
+  void SetCompositor(bool running);
 
   // --- Input, queued in order ---
   void MoveMouse(WinPoint screenPos);
@@ -78,7 +83,8 @@ class HeadlessWindowSystem final : public WindowSystem, private LoopEventSource 
   uint64_t ActiveWindow() const { return active_; }
   uint64_t CaptureWindow() const { return capture_; }
   uint32_t ModifierState() const;
-  // What was last pushed to the screen: premultiplied ARGB, 0 outside.
+  // What was last pushed to the screen: premultiplied ARGB, 0 outside. A
+  // translucent window without a compositor shows opaque blended pixels.
   uint32_t ScreenPixel(uint64_t window, int x, int y) const;
   bool SaveScreenPng(uint64_t window, const std::string& path) const;
 
@@ -155,6 +161,7 @@ class HeadlessWindowSystem final : public WindowSystem, private LoopEventSource 
   uint64_t capture_ = 0;
   uint32_t buttons_ = 0;  // winmod button bits
   bool shift_ = false, control_ = false, alt_ = false;
+  bool compositor_ = true;
   std::map<int, bool> keysDown_;
 };
 

@@ -21,6 +21,10 @@ class X11BackBuffer {
   // The surface at the given size, recreated (cleared) when the size changed.
   // Null when memory runs out.
   cairo_surface_t* Surface(int width, int height);
+  // The surface as it is, null before the first Surface call.
+  cairo_surface_t* Current() const { return surface_; }
+  // Gives the memory back; the next Surface call makes it anew.
+  void Drop() { Release(); }
   // Sends `rect` (clipped to the buffer) to `drawable`. With shared memory it
   // waits until the server has read the pixels, so drawing may go on at once.
   void Push(Drawable drawable, GC gc, const WinRect& rect);

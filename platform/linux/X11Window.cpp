@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/BackdropBlend.h"
+#include "platform/linux/X11DesktopPicture.h"
 #include "platform/linux/X11WindowSystem.h"
 
 namespace vr {
@@ -31,20 +33,26 @@ X11Window::X11Window(X11WindowSystem& system, Window xid, Visual* visual, int de
       handler_(handler),
       xid_(xid),
       alpha_(alpha),
+      wantsAlpha_(params.perPixelAlpha),
       bounds_(params.bounds),
       reported_(params.bounds),
       layer_(params.layer),
       params_(params),
       acceptsFocus_(params.acceptsFocus),
-      buffer_(system.GetDisplay(), visual, depth, system.ShmUsable()) {
-  params_.title = nullptr;  // not kept: it points into the caller's memory
+      buffer_(system.GetDisplay(), visual, depth, system.ShmUsable()),
+      blended_(system.GetDisplay(), visual, depth, system.ShmUsable()) {
+  // Not kept: they point into the caller's memory.
+  params_.title = params_.resourceName = params_.resourceClass = nullptr;
   const X11Atoms& a = system.Atoms();
   // A GC made on the window itself: a 32-bit window cannot use the root's.
   XGCValues values{};
   values.graphics_exposures = False;
   gc_ = XCreateGC(display_, xid_, GCGraphicsExposures, &values);
 
-  XClassHint hint{const_cast<char*>("veskorili"), const_cast<char*>("VeskoRiLi")};
+  const WindowParams defaults;
+  XClassHint hint{
+      const_cast<char*>(params.resourceName ? params.resourceName : defaults.resourceName),
+      const_cast<char*>(params.resourceClass ? params.resourceClass : defaults.resourceClass)};
   XSetClassHint(display_, xid_, &hint);
   Atom protocols[] = {a.wmDeleteWindow, a.netWmPing};
   XSetWMProtocols(display_, xid_, protocols, 2);
@@ -196,7 +204,35 @@ void X11Window::SetTitle(const std::string& utf8) {
   XChangeProperty(display_, xid_, a.netWmName, a.utf8String, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(utf8.data()),
                   static_cast<int>(utf8.size()));
-  XStoreName(display_, xid_, utf8.c_str());  // for window managers without EWMH
+  // WM_NAME, for window managers without EWMH, is Latin-1 or compound text
+  // as ICCCM asks, never raw UTF-8.
+  char* list[] = {const_cast<char*>(utf8.c_str())};
+  XTextProperty text{};
+  if (Xutf8TextListToTextProperty(display_, list, 1, XStdICCTextStyle, &text) >= Success) {
+    XSetWMName(display_, xid_, &text);
+    XFree(text.value);
+  }
+}
+
+void X11Window::SetIcons(const std::vector<IconImage>& icons) {
+  // _NET_WM_ICON: width, height and the pixels of each size in turn. Xlib
+  // takes 32-bit property data as longs.
+  std::vector<long> data;
+  for (const IconImage& icon : icons) {
+    if (icon.width <= 0 || icon.height <= 0 ||
+        icon.pixels.size() != static_cast<size_t>(icon.width) * icon.height)
+      continue;
+    data.push_back(icon.width);
+    data.push_back(icon.height);
+    data.insert(data.end(), icon.pixels.begin(), icon.pixels.end());
+  }
+  Atom property = system_.Atoms().netWmIcon;
+  if (data.empty())
+    XDeleteProperty(display_, xid_, property);
+  else
+    XChangeProperty(display_, xid_, property, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
+  XFlush(display_);
 }
 
 void X11Window::SetLayer(WindowLayer layer) {
@@ -270,7 +306,67 @@ cairo_surface_t* X11Window::BackBuffer() {
   return buffer_.Surface(bounds_.Width(), bounds_.Height());
 }
 
-void X11Window::Present(const WinRect& rect) { buffer_.Push(xid_, gc_, rect); }
+void X11Window::Present(const WinRect& rect) {
+  cairo_surface_t* back = buffer_.Current();
+  cairo_surface_t* out = nullptr;
+  int width = 0, height = 0;
+  if (back && BlendsItself()) {
+    width = cairo_image_surface_get_width(back);
+    height = cairo_image_surface_get_height(back);
+    out = blended_.Surface(width, height);
+  }
+  // Without memory for blending, translucency shows dark rather than not at all.
+  if (!out) {
+    buffer_.Push(xid_, gc_, rect);
+    return;
+  }
+  WinRect r = WinRect::Intersect(rect, WinRect{0, 0, width, height});
+  if (r.IsEmpty()) return;
+  cairo_surface_flush(back);
+  BlendOverBackdrop(out, back, DesktopUnder(width, height), backdrop_, r);
+  blended_.Push(xid_, gc_, r);
+}
+
+bool X11Window::BlendsItself() const { return wantsAlpha_ && !(alpha_ && system_.HasCompositor()); }
+
+bool X11Window::ShowsDesktopPicture() {
+  return mapped_ && BlendsItself() && system_.DesktopPixmap() != 0;
+}
+
+bool X11Window::NoteCompositorChanged() {
+  desktop_.reset();
+  desktopTaken_ = false;
+  if (!BlendsItself()) blended_.Drop();
+  return mapped_ && wantsAlpha_;
+}
+
+WindowEvent X11Window::WholeExpose() const {
+  WindowEvent e;
+  e.type = WindowEventType::kExpose;
+  e.rect = WinRect{0, 0, bounds_.Width(), bounds_.Height()};
+  return e;
+}
+
+cairo_surface_t* X11Window::DesktopUnder(int width, int height) {
+  Pixmap pixmap = system_.DesktopPixmap();
+  if (!pixmap) {
+    desktop_.reset();
+    desktopTaken_ = false;
+    return nullptr;
+  }
+  WinRect area = WinRect::FromXYWH(bounds_.left, bounds_.top, width, height);
+  // A failed capture is remembered too: it would fail again until the
+  // picture or the place changes.
+  if (desktopTaken_ && area == desktopArea_ && desktopGeneration_ == system_.DesktopGeneration() &&
+      desktopBackdrop_ == backdrop_)
+    return desktop_.get();
+  desktop_.reset(CaptureDesktopPicture(display_, pixmap, area, backdrop_));
+  desktopTaken_ = true;
+  desktopArea_ = area;
+  desktopGeneration_ = system_.DesktopGeneration();
+  desktopBackdrop_ = backdrop_;
+  return desktop_.get();
+}
 
 bool X11Window::NoteGeometry(const WinRect& actual, WinRect* reportedBefore) {
   bounds_ = actual;

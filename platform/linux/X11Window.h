@@ -1,7 +1,9 @@
 #pragma once
 #include <X11/Xlib.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/NativeWindow.h"
 #include "platform/WindowEvent.h"
@@ -21,6 +23,7 @@ class X11Window final : public NativeWindow {
   // --- NativeWindow ---
   uint64_t Id() const override { return xid_; }
   bool HasAlpha() const override { return alpha_; }
+  void SetIcons(const std::vector<IconImage>& icons) override;
   WinRect Bounds() const override { return bounds_; }
   void SetBounds(const WinRect& bounds) override;
   void Show(bool activate) override;
@@ -40,6 +43,8 @@ class X11Window final : public NativeWindow {
   void SetTextInputRect(const WinRect& caret) override;
   cairo_surface_t* BackBuffer() override;
   void Present(const WinRect& rect) override;
+  // Takes effect from the next Present; callers set it before showing.
+  void SetOpaqueBackdrop(uint32_t rgb) override { backdrop_ = rgb & 0xFFFFFF; }
 
   // --- For the window system's event translation ---
   WindowHandler& Handler() { return handler_; }
@@ -56,11 +61,28 @@ class X11Window final : public NativeWindow {
   // Collects exposed rectangles; true with the union once the batch ends.
   bool NoteExpose(const WinRect& rect, bool last, WinRect* all);
   bool UsesShm() const { return buffer_.UsesShm(); }
+  // True when the window blends its translucent pixels itself: it wants per
+  // pixel alpha, and either no compositing manager runs or the screen has no
+  // ARGB visual.
+  bool BlendsItself() const;
+  // Whether the desktop picture shows through this window, so that moving
+  // the window or changing the picture calls for a repaint.
+  bool ShowsDesktopPicture();
+  // Drops what the blending kept; true when the window must repaint.
+  bool NoteCompositorChanged();
+  // A kExpose of the whole client area.
+  WindowEvent WholeExpose() const;
 
  private:
   void ChangeState(bool add, unsigned long state1, unsigned long state2);
   void WriteInitialState();
   void CreateInputContext();
+  // The desktop picture under the window at its current place, or null.
+  cairo_surface_t* DesktopUnder(int width, int height);
+
+  struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+  };
 
   X11WindowSystem& system_;
   Display* display_;
@@ -71,6 +93,8 @@ class X11Window final : public NativeWindow {
   bool overTheSpot_ = false;
   WinRect textInputRect_;
   bool alpha_;
+  bool wantsAlpha_;
+  uint32_t backdrop_ = kDefaultOpaqueBackdrop;
   WinRect bounds_;    // as known: requested, then confirmed by the server
   WinRect reported_;  // as last told to the handler
   WindowLayer layer_;
@@ -82,6 +106,15 @@ class X11Window final : public NativeWindow {
   bool focusOnMap_ = false;
   WinRect exposed_;
   X11BackBuffer buffer_;
+  // While the window blends itself: what is pushed instead of the back
+  // buffer, and the desktop picture under the window with what it was taken
+  // for (place and size, picture generation, backdrop for the parts beyond).
+  X11BackBuffer blended_;
+  std::unique_ptr<cairo_surface_t, SurfaceDeleter> desktop_;
+  bool desktopTaken_ = false;
+  WinRect desktopArea_;
+  uint64_t desktopGeneration_ = 0;
+  uint32_t desktopBackdrop_ = 0;
 };
 
 }  // namespace vr

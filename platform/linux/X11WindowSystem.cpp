@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
@@ -127,7 +128,10 @@ void InternAtoms(Display* d, X11Atoms& a) {
                          "_NET_SUPPORTED",
                          "_NET_SUPPORTING_WM_CHECK",
                          "_NET_WM_MOVERESIZE",
-                         "_KDE_NET_WM_BLUR_BEHIND_REGION"};
+                         "_KDE_NET_WM_BLUR_BEHIND_REGION",
+                         "_NET_WM_ICON",
+                         "_XROOTPMAP_ID",
+                         "ESETROOT_PMAP_ID"};
   Atom* slots[] = {&a.wmProtocols,
                    &a.wmDeleteWindow,
                    &a.wmTransientFor,
@@ -155,12 +159,17 @@ void InternAtoms(Display* d, X11Atoms& a) {
                    &a.netSupported,
                    &a.netSupportingWmCheck,
                    &a.netWmMoveresize,
-                   &a.kdeBlurBehindRegion};
+                   &a.kdeBlurBehindRegion,
+                   &a.netWmIcon,
+                   &a.xrootpmapId,
+                   &a.esetrootPmapId};
   static_assert(std::size(names) == std::size(slots));
   constexpr int n = static_cast<int>(std::size(names));
   Atom atoms[n];
   XInternAtoms(d, const_cast<char**>(names), n, False, atoms);
   for (int i = 0; i < n; ++i) *slots[i] = atoms[i];
+  const std::string cm = "_NET_WM_CM_S" + std::to_string(DefaultScreen(d));
+  a.netWmCmScreen = XInternAtom(d, cm.c_str(), False);
 }
 
 // Reads a 32-bit property as longs (Xlib's format-32 representation).
@@ -227,6 +236,18 @@ X11WindowSystem::X11WindowSystem(Display* display)
   XkbSetDetectableAutoRepeat(display_, True, &detectable);
   OpenInputMethod();
   XSelectInput(display_, root_, PropertyChangeMask);
+  // A compositing manager announces itself by owning _NET_WM_CM_Sn; XFixes
+  // reports when that selection changes hands, also when its owner dies.
+  int fixesError;
+  if (XFixesQueryExtension(display_, &xfixesEventBase_, &fixesError)) {
+    XFixesSelectSelectionInput(display_, root_, atoms_.netWmCmScreen,
+                               XFixesSetSelectionOwnerNotifyMask |
+                                   XFixesSelectionWindowDestroyNotifyMask |
+                                   XFixesSelectionClientCloseNotifyMask);
+  } else {
+    xfixesEventBase_ = -1;
+  }
+  compositor_ = XGetSelectionOwner(display_, atoms_.netWmCmScreen) != None;
 }
 
 X11WindowSystem::~X11WindowSystem() {
@@ -349,6 +370,20 @@ bool X11WindowSystem::WindowManagerRunning() {
   return !check.empty() && check[0] != 0;
 }
 
+Pixmap X11WindowSystem::DesktopPixmap() {
+  if (!desktopPixmap_) {
+    desktopPixmap_ = 0;
+    for (Atom property : {atoms_.xrootpmapId, atoms_.esetrootPmapId}) {
+      std::vector<long> id = ReadLongs(display_, root_, property, XA_PIXMAP);
+      if (!id.empty() && id[0] != 0) {
+        desktopPixmap_ = static_cast<Pixmap>(id[0]);
+        break;
+      }
+    }
+  }
+  return *desktopPixmap_;
+}
+
 bool X11WindowSystem::WmSupports(Atom feature) {
   if (!WindowManagerRunning()) return false;
   for (long a : ReadLongs(display_, root_, atoms_.netSupported, XA_ATOM))
@@ -445,6 +480,54 @@ void X11WindowSystem::PostCaptureLost(uint64_t id) {
   });
 }
 
+void X11WindowSystem::Broadcast(const std::function<std::vector<WindowEvent>(X11Window&)>& make) {
+  std::vector<Window> ids;
+  for (const auto& [xid, window] : windows_) ids.push_back(xid);
+  for (Window xid : ids) {
+    auto it = windows_.find(xid);
+    if (it == windows_.end()) continue;
+    for (const WindowEvent& e : make(*it->second)) {
+      it = windows_.find(xid);
+      if (it == windows_.end()) break;
+      it->second->Handler().OnWindowEvent(e);
+    }
+  }
+}
+
+void X11WindowSystem::SetCompositor(bool running) {
+  if (running == compositor_) return;
+  compositor_ = running;
+  Broadcast([](X11Window& w) {
+    std::vector<WindowEvent> out(1);
+    out[0].type = WindowEventType::kCompositorChanged;
+    // Translucent pixels switch between the server's blending and our own:
+    // every one of them must be pushed again.
+    if (w.NoteCompositorChanged()) out.push_back(w.WholeExpose());
+    return out;
+  });
+}
+
+bool X11WindowSystem::TakeRootEvent(const XEvent& ev) {
+  if (xfixesEventBase_ >= 0 && ev.type == xfixesEventBase_ + XFixesSelectionNotify) {
+    const auto& s = reinterpret_cast<const XFixesSelectionNotifyEvent&>(ev);
+    if (s.selection != atoms_.netWmCmScreen) return false;
+    SetCompositor(s.subtype == XFixesSetSelectionOwnerNotify && s.owner != None);
+    return true;
+  }
+  if (ev.type == PropertyNotify && ev.xproperty.window == root_ &&
+      (ev.xproperty.atom == atoms_.xrootpmapId || ev.xproperty.atom == atoms_.esetrootPmapId)) {
+    desktopPixmap_.reset();
+    ++desktopGeneration_;
+    Broadcast([](X11Window& w) {
+      std::vector<WindowEvent> out;
+      if (w.ShowsDesktopPicture()) out.push_back(w.WholeExpose());
+      return out;
+    });
+    // Not taken: others may watch the root's properties too.
+  }
+  return false;
+}
+
 void X11WindowSystem::Forget(Window xid) {
   windows_.erase(xid);
   if (capture_ == xid) capture_ = 0;
@@ -457,6 +540,7 @@ bool X11WindowSystem::DispatchOne() {
   XEvent ev;
   XNextEvent(display_, &ev);
   if (XFilterEvent(&ev, None)) return true;  // the input method took it
+  if (TakeRootEvent(ev)) return true;
   if (rawFilter_ && rawFilter_(ev)) return true;
   if (ev.type == MotionNotify) {
     // Only the latest position of a run of motion events matters; motion
@@ -678,6 +762,10 @@ void X11WindowSystem::TranslateConfigure(X11Window& w, const XConfigureEvent& c,
     e.type = WindowEventType::kResized;
     out.push_back(e);
   }
+  // The server keeps a moved window's pixels, but a window blending itself
+  // over the desktop picture now stands over another part of it.
+  if ((actual.left != before.left || actual.top != before.top) && w.ShowsDesktopPicture())
+    out.push_back(w.WholeExpose());
 }
 
 }  // namespace vr

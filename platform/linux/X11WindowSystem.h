@@ -23,7 +23,9 @@ struct X11Atoms {
       netWmStateSkipPager, netWmStateSticky, netWmWindowType, netWmWindowTypeNormal,
       netWmWindowTypeDialog, netWmWindowTypeUtility, netWmWindowTypePopupMenu,
       netWmWindowTypeTooltip, netWmWindowTypeSplash, netWorkarea, netCurrentDesktop,
-      netActiveWindow, netSupported, netSupportingWmCheck, netWmMoveresize, kdeBlurBehindRegion;
+      netActiveWindow, netSupported, netSupportingWmCheck, netWmMoveresize, kdeBlurBehindRegion,
+      netWmIcon, xrootpmapId, esetrootPmapId;
+  Atom netWmCmScreen;  // _NET_WM_CM_S<screen>: owned by the screen's compositing manager
 };
 
 // The X11 window system: one display connection, used by the UI thread only.
@@ -46,6 +48,7 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   std::chrono::milliseconds DoubleClickTime() const override {
     return std::chrono::milliseconds(500);
   }
+  bool HasCompositor() const override { return compositor_; }
 
   // --- For windows ---
   Display* GetDisplay() const { return display_; }
@@ -60,6 +63,12 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   // The font set over-the-spot contexts need; null with any other style.
   XFontSet PreeditFontSet() const { return imFonts_; }
   bool WmSupports(Atom feature);
+  // The desktop picture's pixmap (see X11DesktopPicture.h), 0 when the root
+  // has none; read once and again after the root's property changed.
+  Pixmap DesktopPixmap();
+  // Counts changes of the desktop picture, so windows know their copy of it
+  // is stale.
+  uint64_t DesktopGeneration() const { return desktopGeneration_; }
   bool WindowManagerRunning();
   // Sends a client message to the root window, as EWMH requests are sent.
   void SendRootMessage(Window window, Atom type, long d0, long d1 = 0, long d2 = 0, long d3 = 0,
@@ -92,6 +101,13 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   void TranslateConfigure(X11Window& window, const XConfigureEvent& c,
                           std::vector<WindowEvent>& out);
   void PostCaptureLost(uint64_t window);
+  // Root window happenings: the compositing manager's selection changed
+  // hands, or the desktop picture changed. True when `ev` was one and taken.
+  bool TakeRootEvent(const XEvent& ev);
+  void SetCompositor(bool running);
+  // Gives every live window the events `make` returns for it; a handler may
+  // destroy windows meanwhile.
+  void Broadcast(const std::function<std::vector<WindowEvent>(X11Window&)>& make);
   std::optional<WinRect> DesktopWorkArea();
 
   Display* display_;
@@ -102,6 +118,10 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   Colormap argbColormap_ = 0;
   bool shm_ = false;
   bool randr_ = false;
+  int xfixesEventBase_ = -1;  // -1: no XFixes, compositor changes go unnoticed
+  bool compositor_ = false;
+  std::optional<Pixmap> desktopPixmap_;  // unset: not read yet
+  uint64_t desktopGeneration_ = 0;
   XIM im_ = nullptr;
   XIMStyle imStyle_ = 0;
   XFontSet imFonts_ = nullptr;

@@ -5,13 +5,19 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
+#include <functional>
 #include <thread>
+#include <tuple>
 
+#include "PixelSupport.h"
 #include "WindowTestSupport.h"
 #include "platform/linux/X11BackBuffer.h"
 #include "platform/linux/X11Window.h"
 #include "platform/linux/X11WindowSystem.h"
 #include "platform/linux/XvfbServer.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace vr {
 namespace {
@@ -46,7 +52,74 @@ class X11WindowTest : public ::testing::Test {
     ASSERT_NE(probe_, nullptr);
   }
   void TearDown() override {
-    if (probe_) XCloseDisplay(probe_);
+    if (!probe_) return;
+    // The server outlives the test when the whole suite runs in one process.
+    Window root = DefaultRootWindow(probe_);
+    XDeleteProperty(probe_, root, XInternAtom(probe_, "_XROOTPMAP_ID", False));
+    for (Pixmap p : pictures_) XFreePixmap(probe_, p);
+    XSync(probe_, False);
+    XCloseDisplay(probe_);
+  }
+
+  struct Property {
+    Atom type = None;
+    int format = 0;
+    std::vector<long> longs;  // format 32
+    std::string bytes;        // format 8
+  };
+  Property ReadProperty(Window w, const char* name) {
+    Property p;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(probe_, w, XInternAtom(probe_, name, False), 0, 1 << 20, False,
+                           AnyPropertyType, &p.type, &p.format, &count, &after, &data) != Success)
+      return p;
+    if (data && p.format == 32)
+      p.longs.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    if (data && p.format == 8) p.bytes.assign(reinterpret_cast<char*>(data), count);
+    if (data) XFree(data);
+    return p;
+  }
+
+  // Publishes a desktop picture as wallpaper setters do: a screen-sized
+  // pixmap of the root's depth in `rgb`, `part` of it in `partRgb`, its id
+  // in _XROOTPMAP_ID.
+  void PublishDesktopPicture(uint32_t rgb, WinRect part = {}, uint32_t partRgb = 0) {
+    Window root = DefaultRootWindow(probe_);
+    int screen = DefaultScreen(probe_);
+    Pixmap pixmap = XCreatePixmap(probe_, root, 1280, 800, DefaultDepth(probe_, screen));
+    pictures_.push_back(pixmap);
+    GC gc = XCreateGC(probe_, pixmap, 0, nullptr);
+    XSetForeground(probe_, gc, rgb);  // TrueColor 0xRRGGBB
+    XFillRectangle(probe_, pixmap, gc, 0, 0, 1280, 800);
+    XSetForeground(probe_, gc, partRgb);
+    XFillRectangle(probe_, pixmap, gc, part.left, part.top, part.Width(), part.Height());
+    XFreeGC(probe_, gc);
+    long id = static_cast<long>(pixmap);
+    XChangeProperty(probe_, root, XInternAtom(probe_, "_XROOTPMAP_ID", False), XA_PIXMAP, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&id), 1);
+    XSync(probe_, False);
+  }
+
+  // A shown translucent window, exposed once.
+  std::unique_ptr<NativeWindow> ShowTranslucent(RecordingHandler& h, WinRect bounds) {
+    WindowParams p;
+    p.bounds = bounds;
+    auto w = sys_->CreateWindow(p, h);
+    if (!w) return w;
+    w->Show(false);
+    if (!RunUntil(h, [&] { return Count(h, T::kExpose) > 0; })) return nullptr;
+    return w;
+  }
+
+  // Paints the whole back buffer in premultiplied `pixel`, presents it and
+  // returns what the server shows at (x, y) and what the back buffer holds.
+  std::pair<uint32_t, uint32_t> PresentAndRead(NativeWindow& w, uint32_t pixel, int x, int y) {
+    cairo_surface_t* back = w.BackBuffer();
+    FillPremultiplied(back, pixel);
+    w.Present(WinRect{0, 0, w.Bounds().Width(), w.Bounds().Height()});
+    XSync(sys_->GetDisplay(), False);
+    return {ServerPixel(static_cast<Window>(w.Id()), x, y), PixelAt(back, x, y)};
   }
 
   // Runs the window loop until `done` says so; false when the watchdog fired.
@@ -90,6 +163,7 @@ class X11WindowTest : public ::testing::Test {
   static std::string* startError_;
   std::unique_ptr<X11WindowSystem> sys_;
   Display* probe_ = nullptr;
+  std::vector<Pixmap> pictures_;
 };
 
 XvfbServer* X11WindowTest::server_ = nullptr;
@@ -236,6 +310,284 @@ TEST_F(X11WindowTest, WorkerSendsTask_LoopWakesAndRunsIt) {
   sys_->Loop().RunWhile(running);
   worker.join();
   EXPECT_TRUE(ran);
+}
+
+TEST_F(X11WindowTest, ChineseTitle_InNetWmNameAsUtf8AndInWmNameDecodable) {
+  RecordingHandler h;
+  WindowParams p;
+  p.title = "Vesko日历";
+  auto w = sys_->CreateWindow(p, h);
+  ASSERT_NE(w, nullptr);
+  XSync(sys_->GetDisplay(), False);
+  Window xid = static_cast<Window>(w->Id());
+  Property name = ReadProperty(xid, "_NET_WM_NAME");
+  EXPECT_EQ(name.type, XInternAtom(probe_, "UTF8_STRING", False));
+  EXPECT_EQ(name.bytes, "Vesko日历");
+  // WM_NAME is not UTF-8 but an ICCCM text type; decoded it reads the same.
+  XTextProperty text{};
+  ASSERT_TRUE(XGetWMName(probe_, xid, &text));
+  EXPECT_NE(text.encoding, XInternAtom(probe_, "UTF8_STRING", False));
+  char** list = nullptr;
+  int count = 0;
+  ASSERT_EQ(Xutf8TextPropertyToTextList(probe_, &text, &list, &count), Success);
+  ASSERT_EQ(count, 1);
+  EXPECT_STREQ(list[0], "Vesko日历");
+  XFreeStringList(list);
+  XFree(text.value);
+}
+
+TEST_F(X11WindowTest, ClassPair_DefaultOrGiven_WrittenToWmClass) {
+  struct Case {
+    const char* name;
+    const char* cls;
+    const char* expectName;
+    const char* expectClass;
+  };
+  for (const Case& c :
+       {Case{nullptr, nullptr, "veskorili", "VeskoRiLi"},
+        Case{"veskorili-note", "VeskoRiLiNote", "veskorili-note", "VeskoRiLiNote"}}) {
+    RecordingHandler h;
+    WindowParams p;
+    if (c.name) p.resourceName = c.name;
+    if (c.cls) p.resourceClass = c.cls;
+    auto w = sys_->CreateWindow(p, h);
+    ASSERT_NE(w, nullptr);
+    XSync(sys_->GetDisplay(), False);
+    XClassHint hint{};
+    ASSERT_TRUE(XGetClassHint(probe_, static_cast<Window>(w->Id()), &hint));
+    EXPECT_STREQ(hint.res_name, c.expectName);
+    EXPECT_STREQ(hint.res_class, c.expectClass);
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
+}
+
+TEST_F(X11WindowTest, SetIcons_TwoSizes_NetWmIconHoldsBothThenIsRemoved) {
+  RecordingHandler h;
+  auto w = sys_->CreateWindow(WindowParams{}, h);
+  ASSERT_NE(w, nullptr);
+  Window xid = static_cast<Window>(w->Id());
+  std::vector<IconImage> icons{{2, 1, {0xFF102030, 0x80FFFFFF}},
+                               {3, 3, {}},  // pixels missing: left out
+                               {1, 2, {0x00000000, 0xFFFF0000}}};
+  w->SetIcons(icons);
+  XSync(sys_->GetDisplay(), False);
+  Property icon = ReadProperty(xid, "_NET_WM_ICON");
+  EXPECT_EQ(icon.type, XA_CARDINAL);
+  EXPECT_EQ(icon.format, 32);
+  std::vector<uint32_t> words;
+  for (long v : icon.longs) words.push_back(static_cast<uint32_t>(v));
+  EXPECT_EQ(words,
+            (std::vector<uint32_t>{2, 1, 0xFF102030, 0x80FFFFFF, 1, 2, 0x00000000, 0xFFFF0000}));
+  w->SetIcons({});
+  XSync(sys_->GetDisplay(), False);
+  EXPECT_EQ(ReadProperty(xid, "_NET_WM_ICON").type, static_cast<Atom>(None));
+}
+
+TEST_F(X11WindowTest, SetBlurBehind_OnThenOff_EmptyRegionWrittenThenDeleted) {
+  RecordingHandler h;
+  auto w = sys_->CreateWindow(WindowParams{}, h);
+  ASSERT_NE(w, nullptr);
+  Window xid = static_cast<Window>(w->Id());
+  w->SetBlurBehind(true);
+  XSync(sys_->GetDisplay(), False);
+  // An empty region asks for blur behind the whole window.
+  Property region = ReadProperty(xid, "_KDE_NET_WM_BLUR_BEHIND_REGION");
+  EXPECT_EQ(region.type, XA_CARDINAL);
+  EXPECT_EQ(region.format, 32);
+  EXPECT_TRUE(region.longs.empty());
+  w->SetBlurBehind(false);
+  XSync(sys_->GetDisplay(), False);
+  EXPECT_EQ(ReadProperty(xid, "_KDE_NET_WM_BLUR_BEHIND_REGION").type, static_cast<Atom>(None));
+}
+
+TEST_F(X11WindowTest, CompositorStartsAndStops_ReportedAndTranslucencySwitchesLive) {
+  RecordingHandler h;
+  auto w = ShowTranslucent(h, WinRect::FromXYWH(40, 40, 30, 20));
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->HasAlpha());
+  EXPECT_FALSE(sys_->HasCompositor());
+  const uint32_t half = Premultiply(0x80FF0000);
+  auto [seen, pushed] = PresentAndRead(*w, half, 3, 3);
+  EXPECT_TRUE(SameRgb(seen, OverOpaque(pushed, kDefaultOpaqueBackdrop))) << std::hex << seen;
+
+  // A compositing manager starts: it owns the screen's selection.
+  Window root = DefaultRootWindow(probe_);
+  Atom cm = XInternAtom(probe_, "_NET_WM_CM_S0", False);
+  Window owner = XCreateSimpleWindow(probe_, root, 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(probe_, cm, owner, CurrentTime);
+  XFlush(probe_);
+  ASSERT_TRUE(RunUntil(h, [&] { return Count(h, T::kCompositorChanged) == 1; }));
+  ASSERT_TRUE(RunUntil(h, [&] { return h.events.back().type == T::kExpose; }));
+  EXPECT_EQ(h.events.back().rect, (WinRect{0, 0, 30, 20}));
+  EXPECT_TRUE(sys_->HasCompositor());
+  std::tie(seen, pushed) = PresentAndRead(*w, half, 3, 3);
+  EXPECT_EQ(seen, pushed & 0xFFFFFF);  // the compositor's business now
+
+  // It dies: its window goes with it.
+  XDestroyWindow(probe_, owner);
+  XFlush(probe_);
+  ASSERT_TRUE(RunUntil(h, [&] { return Count(h, T::kCompositorChanged) == 2; }));
+  ASSERT_TRUE(RunUntil(h, [&] { return h.events.back().type == T::kExpose; }));
+  EXPECT_FALSE(sys_->HasCompositor());
+  std::tie(seen, pushed) = PresentAndRead(*w, half, 29, 19);
+  EXPECT_TRUE(SameRgb(seen, OverOpaque(pushed, kDefaultOpaqueBackdrop))) << std::hex << seen;
+}
+
+TEST_F(X11WindowTest, NoCompositorNoDesktopPicture_BlendsOverBackdropColour) {
+  for (uint32_t backdrop : {kDefaultOpaqueBackdrop, 0x2040C0u}) {
+    RecordingHandler h;
+    auto w = ShowTranslucent(h, WinRect::FromXYWH(100, 100, 16, 16));
+    ASSERT_NE(w, nullptr);
+    if (backdrop != kDefaultOpaqueBackdrop) w->SetOpaqueBackdrop(backdrop);
+    auto [seen, pushed] = PresentAndRead(*w, Premultiply(0x6000FF00), 8, 8);
+    EXPECT_TRUE(SameRgb(seen, OverOpaque(pushed, backdrop))) << std::hex << seen;
+    EXPECT_FALSE(SameRgb(seen, pushed));  // not over black
+  }
+}
+
+TEST_F(X11WindowTest, NoCompositorDesktopPicture_BlendsOverPartUnderWindowAndFollowsChanges) {
+  const uint32_t left = 0x204060, right = 0xC08040, later = 0x10E0A0;
+  // The window straddles the border between the picture's two colours.
+  PublishDesktopPicture(left, WinRect{70, 0, 1280, 800}, right);
+  RecordingHandler h;
+  auto w = ShowTranslucent(h, WinRect::FromXYWH(50, 60, 40, 30));
+  ASSERT_NE(w, nullptr);
+  const uint32_t pixel = Premultiply(0x800000FF);
+  auto [seen, pushed] = PresentAndRead(*w, pixel, 5, 5);
+  EXPECT_TRUE(SameRgb(seen, OverOpaque(pushed, left))) << std::hex << seen;
+  std::tie(seen, pushed) = PresentAndRead(*w, pixel, 35, 25);
+  EXPECT_TRUE(SameRgb(seen, OverOpaque(pushed, right))) << std::hex << seen;
+
+  // Moved wholly over the right part: a repaint is asked for, and shows it.
+  size_t exposes = Count(h, T::kExpose);
+  w->SetBounds(WinRect::FromXYWH(300, 300, 40, 30));
+  ASSERT_TRUE(RunUntil(h, [&] { return Count(h, T::kExpose) > exposes; }));
+  EXPECT_EQ(Count(h, T::kMoved), 1u);
+  std::tie(seen, pushed) = PresentAndRead(*w, pixel, 5, 5);
+  EXPECT_TRUE(SameRgb(seen, OverOpaque(pushed, right))) << std::hex << seen;
+
+  // A new wallpaper: again a repaint, over the new picture.
+  exposes = Count(h, T::kExpose);
+  PublishDesktopPicture(later);
+  ASSERT_TRUE(RunUntil(h, [&] { return Count(h, T::kExpose) > exposes; }));
+  std::tie(seen, pushed) = PresentAndRead(*w, pixel, 5, 5);
+  EXPECT_TRUE(SameRgb(seen, OverOpaque(pushed, later))) << std::hex << seen;
+}
+
+// Under a real window manager (openbox), started on a server of its own.
+class X11WindowManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!test::OnPath("openbox")) GTEST_SKIP() << "openbox is not installed";
+    std::string error;
+    server_ = XvfbServer::Start(&error);
+    ASSERT_NE(server_, nullptr) << error;
+    {
+      test::EnvGuard display("DISPLAY", server_->DisplayName().c_str());
+      ASSERT_TRUE(test::Spawn({"openbox", "--sm-disable"}, &wm_));
+    }
+    sys_ = X11WindowSystem::Open(server_->DisplayName().c_str());
+    ASSERT_NE(sys_, nullptr);
+    probe_ = XOpenDisplay(server_->DisplayName().c_str());
+    ASSERT_NE(probe_, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return sys_->WindowManagerRunning(); })) << "openbox did not start";
+    ASSERT_TRUE(WaitUntilManaging()) << "openbox manages no window";
+  }
+  void TearDown() override {
+    if (probe_) XCloseDisplay(probe_);
+  }
+
+  // Polls `done` while the window loop runs, up to `limit`.
+  bool WaitFor(const std::function<bool()>& done, milliseconds limit = kWatchdog) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      bool running = true;
+      EventLoop::TimerId t = sys_->Loop().AddTimer(milliseconds(20), [&] { running = false; });
+      sys_->Loop().RunWhile(running);
+      sys_->Loop().KillTimer(t);
+    }
+    return true;
+  }
+
+  // Openbox announces itself before it handles map requests, and drops
+  // those that come meanwhile: a window of the probe's own, mapped again
+  // until openbox lists it among its clients, shows it is ready.
+  bool WaitUntilManaging() {
+    Window root = DefaultRootWindow(probe_);
+    Window marker = XCreateSimpleWindow(probe_, root, 0, 0, 10, 10, 0, 0, 0);
+    bool managed = false;
+    const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
+    while (!managed && std::chrono::steady_clock::now() < deadline) {
+      XUnmapWindow(probe_, marker);
+      XMapWindow(probe_, marker);
+      XSync(probe_, False);
+      managed = WaitFor(
+          [&] {
+            std::vector<Atom> clients = Atoms(root, "_NET_CLIENT_LIST");
+            return std::find(clients.begin(), clients.end(), marker) != clients.end();
+          },
+          milliseconds(500));
+    }
+    XDestroyWindow(probe_, marker);
+    XSync(probe_, False);
+    return managed;
+  }
+
+  // A format-32 list property (atoms, window ids) as the probe reads it.
+  std::vector<Atom> Atoms(Window w, const char* property) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::vector<Atom> out;
+    if (XGetWindowProperty(probe_, w, XInternAtom(probe_, property, False), 0, 1024, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32)
+      out.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + count);
+    if (data) XFree(data);
+    return out;
+  }
+  bool Has(const std::vector<Atom>& list, const char* name) {
+    Atom a = XInternAtom(probe_, name, False);
+    return std::find(list.begin(), list.end(), a) != list.end();
+  }
+
+  std::unique_ptr<XvfbServer> server_;
+  test::ProcessGroup wm_;
+  std::unique_ptr<X11WindowSystem> sys_;
+  Display* probe_ = nullptr;
+};
+
+TEST_F(X11WindowManagerTest, SkipTaskbarAndPager_AfterMapping_WindowManagerKeepsThem) {
+  RecordingHandler h;
+  WindowParams p;
+  p.bounds = WinRect::FromXYWH(100, 100, 120, 80);
+  p.skipTaskbar = true;
+  p.skipPager = true;
+  auto w = sys_->CreateWindow(p, h);
+  ASSERT_NE(w, nullptr);
+  Window xid = static_cast<Window>(w->Id());
+  w->Show(false);
+  Window root = DefaultRootWindow(probe_);
+  // Managed: the window manager lists it among its clients.
+  ASSERT_TRUE(WaitFor([&] {
+    for (Atom client : Atoms(root, "_NET_CLIENT_LIST"))
+      if (client == xid) return true;
+    return false;
+  }));
+  std::vector<Atom> state = Atoms(xid, "_NET_WM_STATE");
+  EXPECT_TRUE(Has(state, "_NET_WM_STATE_SKIP_TASKBAR"));
+  EXPECT_TRUE(Has(state, "_NET_WM_STATE_SKIP_PAGER"));
+  // After mapping only the window manager writes the state: a layer asked
+  // for now shows up there next to the skip states.
+  w->SetLayer(WindowLayer::kAbove);
+  ASSERT_TRUE(WaitFor([&] { return Has(Atoms(xid, "_NET_WM_STATE"), "_NET_WM_STATE_ABOVE"); }));
+  state = Atoms(xid, "_NET_WM_STATE");
+  EXPECT_TRUE(Has(state, "_NET_WM_STATE_SKIP_TASKBAR"));
+  EXPECT_TRUE(Has(state, "_NET_WM_STATE_SKIP_PAGER"));
 }
 
 }  // namespace

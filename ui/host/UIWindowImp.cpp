@@ -210,6 +210,10 @@ void UIWindowImp::OnWindowEvent(const WindowEvent& e) {
       }
       SendWindowMessage(uimsg::kCaptureChanged);
       break;
+    case WindowEventType::kCompositorChanged:
+      // The native window blends translucency itself while no compositor
+      // runs; the kExpose that follows is all this window has to do.
+      break;
   }
   ReleaseSelf();  // may delete this object
 }
