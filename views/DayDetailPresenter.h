@@ -1,0 +1,13 @@
+#pragma once
+
+namespace vr {
+
+// Shows the day-detail pop-up for a clicked day of the month grid. The owner
+// installs it; without one a click only selects the day.
+class DayDetailPresenter {
+ public:
+  virtual ~DayDetailPresenter() = default;
+  virtual void ShowDay(int year, int month, int day) = 0;
+};
+
+}  // namespace vr
