@@ -475,6 +475,45 @@ TEST_F(X11WindowTest, NoCompositorDesktopPicture_BlendsOverPartUnderWindowAndFol
   EXPECT_TRUE(SameRgb(seen, OverOpaque(pushed, later))) << std::hex << seen;
 }
 
+// With a real compositing manager the server blends the window over the
+// desktop picture; without one the window blends itself. The screen shows
+// the same colour either way, and the switch happens while the window lives.
+TEST_F(X11WindowTest, RealCompositorStartsAndStops_ScreenShowsSameBlendEitherWay) {
+  if (!test::OnPath("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
+  const uint32_t desktop = 0x204060;
+  PublishDesktopPicture(desktop);  // xcompmgr paints the root with it too
+  RecordingHandler h;
+  auto w = ShowTranslucent(h, WinRect::FromXYWH(200, 150, 40, 30));
+  ASSERT_NE(w, nullptr);
+  const uint32_t pixel = Premultiply(0x80FF8000);
+  auto [seen, pushed] = PresentAndRead(*w, pixel, 10, 10);
+  const uint32_t blend = OverOpaque(pushed, desktop);
+  EXPECT_TRUE(SameRgb(seen, blend)) << std::hex << seen << " for " << blend;
+
+  test::ProcessGroup compositor;
+  {
+    test::EnvGuard display("DISPLAY", server_->DisplayName().c_str());
+    ASSERT_TRUE(test::Spawn({"xcompmgr"}, &compositor));
+  }
+  ASSERT_TRUE(RunUntil(h, [&] { return Count(h, T::kCompositorChanged) == 1; }));
+  EXPECT_TRUE(sys_->HasCompositor());
+  std::tie(seen, pushed) = PresentAndRead(*w, pixel, 10, 10);
+  EXPECT_EQ(seen, pushed & 0xFFFFFF);  // the window holds its own pixels now
+  // The compositor paints the screen (the root window) in its own time.
+  uint32_t screen = 0;
+  const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
+  while (!SameRgb(screen = ServerPixel(DefaultRootWindow(probe_), 210, 160), blend) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(milliseconds(20));
+  EXPECT_TRUE(SameRgb(screen, blend)) << std::hex << screen << " for " << blend;
+
+  compositor.Stop();
+  ASSERT_TRUE(RunUntil(h, [&] { return Count(h, T::kCompositorChanged) == 2; }));
+  EXPECT_FALSE(sys_->HasCompositor());
+  std::tie(seen, pushed) = PresentAndRead(*w, pixel, 10, 10);
+  EXPECT_TRUE(SameRgb(seen, blend)) << std::hex << seen << " for " << blend;
+}
+
 // Under a real window manager (openbox), started on a server of its own.
 class X11WindowManagerTest : public ::testing::Test {
  protected:
