@@ -39,16 +39,17 @@ std::unique_ptr<SkinBitmap> LoadPictureFile(const std::string& path) {
   return bytes ? DecodePicture(*bytes) : nullptr;
 }
 
-SurfacePtr LoadScaledPicture(const std::string& path, int width, int height) {
+CairoSurfacePtr LoadScaledPicture(const std::string& path, int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
   std::unique_ptr<SkinBitmap> picture = LoadPictureFile(path);
   if (!picture) return nullptr;
-  SurfacePtr scaled(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  if (cairo_surface_status(scaled.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-  cairo_t* cr = cairo_create(scaled.get());
-  DrawImagePart(cr, picture->Surface(), UIRect{0, 0, picture->Width(), picture->Height()},
-                UIRect{0, 0, width, height});
-  cairo_destroy(cr);
+  CairoSurfacePtr scaled = MakeArgbSurface(width, height);
+  if (!scaled) return nullptr;
+  {
+    CairoPtr cr(cairo_create(scaled.get()));
+    DrawImagePart(cr.get(), picture->Surface(), UIRect{0, 0, picture->Width(), picture->Height()},
+                  UIRect{0, 0, width, height});
+  }
   cairo_surface_flush(scaled.get());
   return scaled;
 }

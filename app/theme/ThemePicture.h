@@ -1,9 +1,9 @@
 #pragma once
-#include <cairo.h>
-
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/CairoPtr.h"
 
 namespace vr {
 
@@ -14,11 +14,6 @@ class SkinBitmap;
 // data folder. A file is read whole and closed before it is decoded, so the
 // user may replace or delete it at any time. Decoding goes through SkinBitmap,
 // which refuses pictures larger than 8192 pixels on a side.
-
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 // Files above this size are not read: no usable picture comes near it, and a
 // stray multi-gigabyte file must not be pulled into memory.
@@ -34,6 +29,6 @@ std::unique_ptr<SkinBitmap> DecodePicture(const std::string& bytes);
 std::unique_ptr<SkinBitmap> LoadPictureFile(const std::string& path);
 // The picture stretched to width x height (a thumbnail); null when the file
 // gives no picture or the size is empty.
-SurfacePtr LoadScaledPicture(const std::string& path, int width, int height);
+CairoSurfacePtr LoadScaledPicture(const std::string& path, int width, int height);
 
 }  // namespace vr

@@ -36,7 +36,7 @@ class UIThemeButton : public UIButton {
   ~UIThemeButton() override = default;
 
  private:
-  SurfacePtr thumbnail_;
+  CairoSurfacePtr thumbnail_;
 };
 
 }  // namespace vr

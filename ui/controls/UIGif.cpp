@@ -173,7 +173,7 @@ void UIGif::Paint(UIGraphics& g) {
   lastChange_ = time_->Now();
   if (index_ >= FrameCount()) return;
   if (animation_) {
-    DrawSurfaceCentred(g, animation_->Frames()[index_].surface, Width(), Height());
+    DrawSurfaceCentred(g, animation_->Frames()[index_].surface.get(), Width(), Height());
     return;
   }
   UIResLoader* loader = GetResLoader();

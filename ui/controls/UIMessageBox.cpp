@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/CairoPtr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UILabel.h"
 #include "ui/render/FontSpec.h"
@@ -27,15 +28,11 @@ constexpr int kButtonPitch = 140;
 UISize MeasureMessage(const std::string& text) {
   std::unique_ptr<UIFont> font = UIFont::Create(FontSpec::Parse("16"));
   if (!font) return {};
-  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-  cairo_t* cr = cairo_create(scratch);
+  CairoSurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+  CairoPtr cr(cairo_create(scratch.get()));
   UISize size;
-  if (PangoLayout* layout = TextEngine::Instance().NewLayout(cr, *font, text)) {
-    pango_layout_get_pixel_size(layout, &size.cx, &size.cy);
-    g_object_unref(layout);
-  }
-  cairo_destroy(cr);
-  cairo_surface_destroy(scratch);
+  if (PangoLayoutPtr layout = TextEngine::Instance().NewLayout(cr.get(), *font, text))
+    pango_layout_get_pixel_size(layout.get(), &size.cx, &size.cy);
   return size;
 }
 

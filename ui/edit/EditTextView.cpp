@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/CairoPtr.h"
 #include "ui/render/TextEngine.h"
 #include "ui/render/UIColor.h"
 #include "ui/render/UIFont.h"
@@ -23,34 +24,25 @@ EditTextView::EditTextView() {
   // 96 dpi, its font options, zh-cn), so that laying out other controls'
   // text never invalidates this layout, and it never depends on the
   // transform of the context it is drawn on.
-  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-  cairo_t* cr = cairo_create(scratch);
-  LayoutRef probe(TextEngine::Instance().NewLayout(cr, DefaultFont(), ""));
-  PangoContext* shared = pango_layout_get_context(probe.layout);
-  context_ = pango_font_map_create_context(pango_context_get_font_map(shared));
-  pango_cairo_context_set_resolution(context_, pango_cairo_context_get_resolution(shared));
-  pango_cairo_context_set_font_options(context_, pango_cairo_context_get_font_options(shared));
-  pango_context_set_language(context_, pango_context_get_language(shared));
-  cairo_destroy(cr);
-  cairo_surface_destroy(scratch);
-  font_ = pango_font_description_copy(DefaultFont().Description());
+  CairoSurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+  CairoPtr cr(cairo_create(scratch.get()));
+  PangoLayoutPtr probe = TextEngine::Instance().NewLayout(cr.get(), DefaultFont(), "");
+  PangoContext* shared = pango_layout_get_context(probe.get());
+  context_.reset(pango_font_map_create_context(pango_context_get_font_map(shared)));
+  PangoContext* own = context_.get();
+  pango_cairo_context_set_resolution(own, pango_cairo_context_get_resolution(shared));
+  pango_cairo_context_set_font_options(own, pango_cairo_context_get_font_options(shared));
+  pango_context_set_language(own, pango_context_get_language(shared));
+  font_.reset(pango_font_description_copy(DefaultFont().Description()));
 }
 
-EditTextView::~EditTextView() {
-  if (layout_) g_object_unref(layout_);
-  pango_font_description_free(font_);
-  g_object_unref(context_);
-}
+EditTextView::~EditTextView() = default;
 
-void EditTextView::Invalidate() {
-  if (layout_) g_object_unref(layout_);
-  layout_ = nullptr;
-}
+void EditTextView::Invalidate() { layout_.reset(); }
 
 void EditTextView::SetFont(const UIFont& font) {
-  if (pango_font_description_equal(font_, font.Description())) return;
-  pango_font_description_free(font_);
-  font_ = pango_font_description_copy(font.Description());
+  if (pango_font_description_equal(font_.get(), font.Description())) return;
+  font_.reset(pango_font_description_copy(font.Description()));
   Invalidate();
 }
 
@@ -79,7 +71,7 @@ void EditTextView::SetPreedit(size_t pos, const std::u32string& preedit) {
 // --- The layout -----------------------------------------------------------------
 
 PangoLayout* EditTextView::Layout() const {
-  if (layout_) return layout_;
+  if (layout_) return layout_.get();
   const size_t n = text_.size();
   utf8_.clear();
   utf8_.reserve(n * 3 + preedit_.size() * 3);
@@ -93,30 +85,30 @@ PangoLayout* EditTextView::Layout() const {
     offsets_[i] = static_cast<uint32_t>(utf8_.size());
     if (i < n) AppendUtf8(text_[i], &utf8_);
   }
-  layout_ = pango_layout_new(context_);
-  pango_layout_set_font_description(layout_, font_);
-  pango_layout_set_single_paragraph_mode(layout_, !geometry_.multiline);
+  layout_.reset(pango_layout_new(context_.get()));
+  PangoLayout* layout = layout_.get();
+  pango_layout_set_font_description(layout, font_.get());
+  pango_layout_set_single_paragraph_mode(layout, !geometry_.multiline);
   const PangoAlignment align = geometry_.align == 1   ? PANGO_ALIGN_CENTER
                                : geometry_.align == 2 ? PANGO_ALIGN_RIGHT
                                                       : PANGO_ALIGN_LEFT;
-  pango_layout_set_alignment(layout_, align);
+  pango_layout_set_alignment(layout, align);
   if (geometry_.multiline && geometry_.wrap) {
-    pango_layout_set_width(layout_, std::max(1, geometry_.width - 2 * kMarginX) * PANGO_SCALE);
-    pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_width(layout, std::max(1, geometry_.width - 2 * kMarginX) * PANGO_SCALE);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   }
-  pango_layout_set_text(layout_, utf8_.data(), static_cast<int>(utf8_.size()));
+  pango_layout_set_text(layout, utf8_.data(), static_cast<int>(utf8_.size()));
   if (preeditStart >= 0) {
-    PangoAttrList* attrs = pango_attr_list_new();
+    PangoAttrListPtr attrs(pango_attr_list_new());
     PangoAttribute* underline = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
     underline->start_index = static_cast<guint>(preeditStart);
     underline->end_index = offsets_[preeditPos_];
-    pango_attr_list_insert(attrs, underline);
-    pango_layout_set_attributes(layout_, attrs);
-    pango_attr_list_unref(attrs);
+    pango_attr_list_insert(attrs.get(), underline);    // the list owns the attribute
+    pango_layout_set_attributes(layout, attrs.get());  // the layout keeps its own reference
   }
   const_cast<EditTextView*>(this)->preeditBytes_ =
       preeditStart >= 0 ? static_cast<int>(offsets_[preeditPos_]) - preeditStart : 0;
-  return layout_;
+  return layout;
 }
 
 int EditTextView::ByteOf(size_t pos) const {
@@ -165,7 +157,7 @@ int EditTextView::LineOf(size_t pos) const {
 
 bool EditTextView::LineStartPos(int line, size_t* pos) const {
   if (line < 0 || line >= pango_layout_get_line_count(Layout())) return false;
-  *pos = PosOfByte(pango_layout_get_line_readonly(layout_, line)->start_index);
+  *pos = PosOfByte(pango_layout_get_line_readonly(layout_.get(), line)->start_index);
   return true;
 }
 
@@ -270,7 +262,8 @@ void EditTextView::Draw(cairo_t* cr, uint32_t textArgb, size_t selFrom, size_t s
   bool any = false;
   if (selTo > selFrom) {
     const int s = ByteOf(selFrom), e = ByteOf(selTo);
-    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    PangoLayoutIterPtr iter(pango_layout_get_iter(layout));
+    PangoLayoutIter* it = iter.get();
     do {
       int y0 = 0, y1 = 0;
       pango_layout_iter_get_line_yrange(it, &y0, &y1);
@@ -278,24 +271,23 @@ void EditTextView::Draw(cairo_t* cr, uint32_t textArgb, size_t selFrom, size_t s
       if (o.y + PANGO_PIXELS(y0) > geometry_.height) break;
       PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
       if (line->start_index > e || line->start_index + line->length < s) continue;
-      int* ranges = nullptr;
+      int* rangesOut = nullptr;
       int count = 0;
-      pango_layout_line_get_x_ranges(line, s, e, &ranges, &count);
+      pango_layout_line_get_x_ranges(line, s, e, &rangesOut, &count);
+      GMallocPtr<int> ranges(rangesOut);
       for (int r = 0; r < count; ++r) {
-        const double x0 = static_cast<double>(ranges[2 * r]) / PANGO_SCALE;
-        const double x1 = static_cast<double>(ranges[2 * r + 1]) / PANGO_SCALE;
+        const double x0 = static_cast<double>(ranges.get()[2 * r]) / PANGO_SCALE;
+        const double x1 = static_cast<double>(ranges.get()[2 * r + 1]) / PANGO_SCALE;
         cairo_rectangle(cr, x0, static_cast<double>(y0) / PANGO_SCALE, std::max(1.0, x1 - x0),
                         static_cast<double>(y1 - y0) / PANGO_SCALE);
         any = true;
       }
-      g_free(ranges);
     } while (pango_layout_iter_next_line(it));
-    pango_layout_iter_free(it);
   }
-  cairo_path_t* selection = cairo_copy_path(cr);
+  CairoPathPtr selection(cairo_copy_path(cr));
   cairo_new_path(cr);
   if (any) {
-    cairo_append_path(cr, selection);
+    cairo_append_path(cr, selection.get());
     SetSourceArgb(cr, kSelectionArgb);
     cairo_fill(cr);
   }
@@ -304,13 +296,12 @@ void EditTextView::Draw(cairo_t* cr, uint32_t textArgb, size_t selFrom, size_t s
   pango_cairo_show_layout(cr, layout);
   if (any) {
     cairo_new_path(cr);
-    cairo_append_path(cr, selection);
+    cairo_append_path(cr, selection.get());
     cairo_clip(cr);
     SetSourceArgb(cr, kSelectedTextArgb);
     cairo_move_to(cr, 0, 0);
     pango_cairo_show_layout(cr, layout);
   }
-  cairo_path_destroy(selection);
   cairo_restore(cr);
 }
 
@@ -319,16 +310,16 @@ void EditTextView::Draw(cairo_t* cr, uint32_t textArgb, size_t selFrom, size_t s
 size_t EditTextView::Home(size_t pos) const {
   int line = 0, x = 0;
   pango_layout_index_to_line_x(Layout(), ByteOf(pos), FALSE, &line, &x);
-  return PosOfByte(pango_layout_get_line_readonly(layout_, line)->start_index);
+  return PosOfByte(pango_layout_get_line_readonly(layout_.get(), line)->start_index);
 }
 
 size_t EditTextView::End(size_t pos) const {
   int line = 0, x = 0;
   pango_layout_index_to_line_x(Layout(), ByteOf(pos), FALSE, &line, &x);
-  PangoLayoutLine* l = pango_layout_get_line_readonly(layout_, line);
+  PangoLayoutLine* l = pango_layout_get_line_readonly(layout_.get(), line);
   size_t end = PosOfByte(l->start_index + l->length);
-  const bool wrapped =
-      line + 1 < pango_layout_get_line_count(layout_) && end < text_.size() && text_[end] != U'\n';
+  const bool wrapped = line + 1 < pango_layout_get_line_count(layout_.get()) &&
+                       end < text_.size() && text_[end] != U'\n';
   // A position at a wrap point shows at the start of the next line; stop
   // before the character that ends this one instead.
   if (wrapped && end > PosOfByte(l->start_index)) --end;
@@ -360,10 +351,10 @@ size_t EditTextView::Vertical(size_t pos, int lines, int* goalX) const {
   int line = 0, x = 0;
   pango_layout_index_to_line_x(Layout(), ByteOf(pos), FALSE, &line, &x);
   if (*goalX < 0) *goalX = std::max(0, x);
-  const int last = pango_layout_get_line_count(layout_) - 1;
+  const int last = pango_layout_get_line_count(layout_.get()) - 1;
   const int target =
       static_cast<int>(std::clamp<long long>(static_cast<long long>(line) + lines, 0, last));
-  PangoLayoutLine* l = pango_layout_get_line_readonly(layout_, target);
+  PangoLayoutLine* l = pango_layout_get_line_readonly(layout_.get(), target);
   int index = 0, trailing = 0;
   pango_layout_line_x_to_index(l, *goalX, &index, &trailing);
   const size_t found =

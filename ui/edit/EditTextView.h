@@ -8,6 +8,7 @@
 
 #include "ui/core/UIGeometry.h"
 #include "ui/edit/EditNavigator.h"
+#include "ui/render/PangoPtr.h"
 
 namespace vr {
 
@@ -86,9 +87,10 @@ class EditTextView final : public EditNavigator {
   int TextHeight() const;
   void ClampScroll();
 
-  PangoContext* context_ = nullptr;
-  PangoFontDescription* font_ = nullptr;
-  mutable PangoLayout* layout_ = nullptr;
+  // Declared in this order so the layout goes first and the context last.
+  PangoContextPtr context_;
+  PangoFontDescriptionPtr font_;
+  mutable PangoLayoutPtr layout_;
   Geometry geometry_;
   std::u32string text_;
   std::u32string preedit_;

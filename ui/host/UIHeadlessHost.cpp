@@ -29,12 +29,11 @@ UIHeadlessHost::~UIHeadlessHost() {
   // The tree goes while this object is still whole: children's destroy
   // handlers may still ask the host for focus or capture.
   RemoveAllChildren();
-  if (back_) cairo_surface_destroy(back_);
 }
 
 void UIHeadlessHost::MakeBackBuffer(int width, int height) {
-  if (back_) cairo_surface_destroy(back_);
-  back_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  back_.reset();  // before its successor: never two full-size copies at once
+  back_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
 }
 
 void UIHeadlessHost::Resize(int width, int height) {
@@ -85,11 +84,11 @@ UIRect UIHeadlessHost::Render() {
   invalid_ = UIRect{};
   if (area.IsEmpty() || !back_) return area;
   {
-    UIGraphics g(back_);
+    UIGraphics g(back_.get());
     BeginHostPaint(g, area);
     PaintWholeTree(this, g);
   }
-  cairo_surface_flush(back_);
+  cairo_surface_flush(back_.get());
   return area;
 }
 
@@ -99,17 +98,17 @@ void UIHeadlessHost::RenderAll() {
 }
 
 uint32_t UIHeadlessHost::PixelAt(int x, int y) const {
-  if (!back_ || x < 0 || y < 0 || x >= cairo_image_surface_get_width(back_) ||
-      y >= cairo_image_surface_get_height(back_)) {
+  if (!back_ || x < 0 || y < 0 || x >= cairo_image_surface_get_width(back_.get()) ||
+      y >= cairo_image_surface_get_height(back_.get())) {
     return 0;
   }
-  const unsigned char* data = cairo_image_surface_get_data(back_);
-  const int stride = cairo_image_surface_get_stride(back_);
+  const unsigned char* data = cairo_image_surface_get_data(back_.get());
+  const int stride = cairo_image_surface_get_stride(back_.get());
   return reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride)[x];
 }
 
 bool UIHeadlessHost::SavePng(const std::string& path) const {
-  return back_ && cairo_surface_write_to_png(back_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  return back_ && cairo_surface_write_to_png(back_.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
 void UIHeadlessHost::FireTimer(uint32_t id) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CairoPtr.h"
 #include "ui/core/IUIContainer.h"
 #include "ui/core/UIControl.h"
 #include "ui/render/FontCache.h"
@@ -62,7 +63,7 @@ class UIHeadlessHost : public UIControl, public IUIContainer {
     notify_ = std::move(handler);
   }
 
-  cairo_surface_t* BackBuffer() const { return back_; }
+  cairo_surface_t* BackBuffer() const { return back_.get(); }
   uint32_t PixelAt(int x, int y) const;  // premultiplied ARGB
   bool SavePng(const std::string& path) const;
   const UIRect& InvalidRect() const { return invalid_; }
@@ -88,7 +89,7 @@ class UIHeadlessHost : public UIControl, public IUIContainer {
   std::vector<UIEvent> events_;
   std::function<int(const UIEvent&)> notify_;
   FontCache fonts_;
-  cairo_surface_t* back_ = nullptr;
+  CairoSurfacePtr back_;
   UIRect invalid_;
 };
 

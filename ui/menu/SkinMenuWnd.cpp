@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/CairoPtr.h"
 #include "ui/core/UIControl.h"
 #include "ui/menu/MenuTracker.h"
 #include "ui/render/FontCache.h"
@@ -70,8 +71,8 @@ char32_t SkinMenuWnd::Mnemonic(const std::string& text) {
 
 void SkinMenuWnd::Layout() {
   UIFont* font = fonts_.Get(kFontSpec);
-  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-  cairo_t* cr = cairo_create(scratch);
+  CairoSurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+  CairoPtr cr(cairo_create(scratch.get()));
   int itemWidth = kMinItemWidth;
   int y = kTop;
   items_.clear();
@@ -81,14 +82,12 @@ void SkinMenuWnd::Layout() {
       y += kSeparatorHeight;
       continue;
     }
-    int w = (font ? MeasureTextWidth(cr, *font, DisplayText(item.text)) : 0) + kTextExtra;
+    int w = (font ? MeasureTextWidth(cr.get(), *font, DisplayText(item.text)) : 0) + kTextExtra;
     if (item.type == SkinMenuItem::Type::kSubMenu) w += kSubExtra;
     itemWidth = std::max(itemWidth, w);
     items_.push_back(WinRect{kInset, y, 0, y + kItemHeight});
     y += kItemHeight;
   }
-  cairo_destroy(cr);
-  cairo_surface_destroy(scratch);
   for (WinRect& r : items_) r.right = kInset + itemWidth;
   width_ = itemWidth + 2 * kInset;
   height_ = y + kTop;

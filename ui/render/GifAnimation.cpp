@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "ui/render/GObjectPtr.h"
 #include "ui/render/SkinBitmap.h"
 
 namespace vr {
@@ -15,12 +16,6 @@ namespace {
 // gdk-pixbuf reports delays in milliseconds; players treat tiny delays as
 // "as fast as sensible" rather than zero.
 constexpr int kMinDelayMs = 10;
-
-struct GObjectDeleter {
-  void operator()(gpointer p) const {
-    if (p) g_object_unref(p);
-  }
-};
 
 // Skips a chain of GIF data sub-blocks starting at `pos`; npos when truncated.
 size_t SkipSubBlocks(std::span<const uint8_t> b, size_t pos) {
@@ -74,15 +69,12 @@ std::unique_ptr<GifAnimation> GifAnimation::Decode(std::span<const uint8_t> byte
   const long long screen =
       static_cast<long long>(bytes[6] | (bytes[7] << 8)) * (bytes[8] | (bytes[9] << 8));
   if (screen * count > kMaxTotalPixels) return nullptr;
-  std::unique_ptr<GdkPixbufLoader, GObjectDeleter> loader(
-      gdk_pixbuf_loader_new_with_type("gif", nullptr));
+  GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type("gif", nullptr));
   if (!loader) return nullptr;
-  GError* error = nullptr;
-  const bool written = gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), &error);
-  if (error) g_error_free(error);
-  error = nullptr;
-  const bool closed = gdk_pixbuf_loader_close(loader.get(), &error);
-  if (error) g_error_free(error);
+  // The results say all we act on; without an error out-parameter GLib
+  // keeps its messages to itself.
+  const bool written = gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), nullptr);
+  const bool closed = gdk_pixbuf_loader_close(loader.get(), nullptr);
   if (!written || !closed) return nullptr;
   GdkPixbufAnimation* anim = gdk_pixbuf_loader_get_animation(loader.get());  // owned by the loader
   if (!anim || gdk_pixbuf_animation_is_static_image(anim)) return nullptr;
@@ -94,14 +86,13 @@ std::unique_ptr<GifAnimation> GifAnimation::Decode(std::span<const uint8_t> byte
   // own delay, so it steps exactly one frame per advance.
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   GTimeVal t{0, 0};
-  std::unique_ptr<GdkPixbufAnimationIter, GObjectDeleter> iter(
-      gdk_pixbuf_animation_get_iter(anim, &t));
+  GObjectPtr<GdkPixbufAnimationIter> iter(gdk_pixbuf_animation_get_iter(anim, &t));
   std::unique_ptr<GifAnimation> out(new GifAnimation());
   for (int i = 0; i < count && iter; ++i) {
-    cairo_surface_t* s = SurfaceFromPixbuf(gdk_pixbuf_animation_iter_get_pixbuf(iter.get()));
+    CairoSurfacePtr s = SurfaceFromPixbuf(gdk_pixbuf_animation_iter_get_pixbuf(iter.get()));
     if (!s) return nullptr;
     const int delay = gdk_pixbuf_animation_iter_get_delay_time(iter.get());
-    out->frames_.push_back(Frame{s, std::max(delay, kMinDelayMs)});
+    out->frames_.push_back(Frame{std::move(s), std::max(delay, kMinDelayMs)});
     if (delay < 0) break;  // the last frame of an animation that does not loop
     g_time_val_add(&t, static_cast<glong>(std::max(delay, kMinDelayMs)) * 1000);
     gdk_pixbuf_animation_iter_advance(iter.get(), &t);
@@ -111,15 +102,13 @@ std::unique_ptr<GifAnimation> GifAnimation::Decode(std::span<const uint8_t> byte
   return out;
 }
 
-GifAnimation::~GifAnimation() {
-  for (Frame& f : frames_) cairo_surface_destroy(f.surface);
-}
+GifAnimation::~GifAnimation() = default;
 
 int GifAnimation::Width() const {
-  return frames_.empty() ? 0 : cairo_image_surface_get_width(frames_.front().surface);
+  return frames_.empty() ? 0 : cairo_image_surface_get_width(frames_.front().surface.get());
 }
 int GifAnimation::Height() const {
-  return frames_.empty() ? 0 : cairo_image_surface_get_height(frames_.front().surface);
+  return frames_.empty() ? 0 : cairo_image_surface_get_height(frames_.front().surface.get());
 }
 
 }  // namespace vr

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/CairoPtr.h"
+
 namespace vr {
 
 // The frames of an animated GIF, decoded once with gdk-pixbuf's animation
@@ -13,8 +15,8 @@ namespace vr {
 class GifAnimation {
  public:
   struct Frame {
-    cairo_surface_t* surface;  // owned
-    int delayMs;               // how long the frame stays; at least 10
+    CairoSurfacePtr surface;
+    int delayMs;  // how long the frame stays; at least 10
   };
 
   // Null for bytes that are not a GIF with at least two frames, and for

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "ui/render/GObjectPtr.h"
+
 namespace vr {
 
 namespace {
@@ -12,13 +14,9 @@ namespace {
 // header must not make us allocate gigabytes.
 constexpr int kMaxSide = 8192;
 
-struct PixbufLoaderDeleter {
-  void operator()(GdkPixbufLoader* l) const { g_object_unref(l); }
-};
-
 }  // namespace
 
-cairo_surface_t* SurfaceFromPixbuf(const GdkPixbuf* pixbuf) {
+CairoSurfacePtr SurfaceFromPixbuf(const GdkPixbuf* pixbuf) {
   if (!pixbuf) return nullptr;
   const int w = gdk_pixbuf_get_width(pixbuf);
   const int h = gdk_pixbuf_get_height(pixbuf);
@@ -27,11 +25,9 @@ cairo_surface_t* SurfaceFromPixbuf(const GdkPixbuf* pixbuf) {
       gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 || (channels != 3 && channels != 4)) {
     return nullptr;
   }
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(s);
-    return nullptr;
-  }
+  CairoSurfacePtr owned = MakeArgbSurface(w, h);
+  if (!owned) return nullptr;
+  cairo_surface_t* s = owned.get();
   cairo_surface_flush(s);
   const guchar* src = gdk_pixbuf_read_pixels(pixbuf);
   const int srcStride = gdk_pixbuf_get_rowstride(pixbuf);
@@ -50,7 +46,7 @@ cairo_surface_t* SurfaceFromPixbuf(const GdkPixbuf* pixbuf) {
     }
   }
   cairo_surface_mark_dirty(s);
-  return s;
+  return owned;
 }
 
 namespace {
@@ -68,25 +64,25 @@ void OnSizePrepared(GdkPixbufLoader* loader, int w, int h, gpointer tooLarge) {
 
 SkinBitmap::SkinBitmap(std::span<const uint8_t> bytes) {
   if (bytes.empty()) return;
-  std::unique_ptr<GdkPixbufLoader, PixbufLoaderDeleter> loader(gdk_pixbuf_loader_new());
+  GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
   bool tooLarge = false;
   g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(OnSizePrepared), &tooLarge);
-  GError* error = nullptr;
-  const bool written = gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), &error);
-  if (error) g_error_free(error);
-  error = nullptr;
-  const bool closed = gdk_pixbuf_loader_close(loader.get(), &error);
-  if (error) g_error_free(error);
+  // The results say all we act on; without an error out-parameter GLib
+  // keeps its messages to itself.
+  const bool written = gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), nullptr);
+  const bool closed = gdk_pixbuf_loader_close(loader.get(), nullptr);
   if (!written || !closed || tooLarge) return;
   GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());  // owned by the loader
   surface_ = SurfaceFromPixbuf(pixbuf);
 }
 
-SkinBitmap::~SkinBitmap() {
-  if (surface_) cairo_surface_destroy(surface_);
-}
+SkinBitmap::~SkinBitmap() = default;
 
-int SkinBitmap::Width() const { return surface_ ? cairo_image_surface_get_width(surface_) : 0; }
-int SkinBitmap::Height() const { return surface_ ? cairo_image_surface_get_height(surface_) : 0; }
+int SkinBitmap::Width() const {
+  return surface_ ? cairo_image_surface_get_width(surface_.get()) : 0;
+}
+int SkinBitmap::Height() const {
+  return surface_ ? cairo_image_surface_get_height(surface_.get()) : 0;
+}
 
 }  // namespace vr

@@ -22,7 +22,8 @@ bool IsEllipsis(int trimming) { return trimming >= 3 && trimming <= 5; }
 // Height of the lines that fit wholly into `limit` pixels; at least the first
 // line, so a label a little lower than its font still shows its text.
 int WholeLinesHeight(PangoLayout* layout, int limit) {
-  PangoLayoutIter* it = pango_layout_get_iter(layout);
+  PangoLayoutIterPtr iter(pango_layout_get_iter(layout));
+  PangoLayoutIter* it = iter.get();
   int shown = 0;
   bool first = true;
   do {
@@ -33,7 +34,6 @@ int WholeLinesHeight(PangoLayout* layout, int limit) {
     shown = bottom;
     first = false;
   } while (pango_layout_iter_next_line(it));
-  pango_layout_iter_free(it);
   return shown;
 }
 
@@ -42,8 +42,8 @@ int WholeLinesHeight(PangoLayout* layout, int limit) {
 void DrawTextInRect(cairo_t* cr, const UIFont& font, const std::string& text, uint32_t argb,
                     const UIRect& rect, const TextFormat& format) {
   if (text.empty() || rect.IsEmpty()) return;
-  LayoutRef ref(TextEngine::Instance().NewLayout(cr, font, text));
-  PangoLayout* layout = ref.layout;
+  PangoLayoutPtr owned = TextEngine::Instance().NewLayout(cr, font, text);
+  PangoLayout* layout = owned.get();
   const int w = rect.Width();
   const int h = rect.Height();
   const PangoAlignment align = format.horz == 1   ? PANGO_ALIGN_CENTER
@@ -101,9 +101,9 @@ void DrawTextInRect(cairo_t* cr, const UIFont& font, const std::string& text, ui
 
 int MeasureTextWidth(cairo_t* cr, const UIFont& font, const std::string& text) {
   if (text.empty()) return 0;
-  LayoutRef ref(TextEngine::Instance().NewLayout(cr, font, text));
+  PangoLayoutPtr layout = TextEngine::Instance().NewLayout(cr, font, text);
   PangoRectangle logical;
-  pango_layout_get_pixel_extents(ref.layout, nullptr, &logical);
+  pango_layout_get_pixel_extents(layout.get(), nullptr, &logical);
   return logical.width;
 }
 

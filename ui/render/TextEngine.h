@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "platform/CairoPtr.h"
+#include "ui/render/PangoPtr.h"
+
 namespace vr {
 
 class UIFont;
@@ -17,8 +20,8 @@ class TextEngine {
  public:
   static TextEngine& Instance();
 
-  // A new layout for `cr` with the font and text set; the caller unrefs it.
-  PangoLayout* NewLayout(cairo_t* cr, const UIFont& font, const std::string& text);
+  // A new layout for `cr` with the font and text set.
+  PangoLayoutPtr NewLayout(cairo_t* cr, const UIFont& font, const std::string& text);
   // Whether fontconfig knows a family of this name (case-insensitive).
   bool HasFamily(const std::string& family);
   // "Noto Sans CJK SC" when installed, else "sans-serif".
@@ -29,21 +32,11 @@ class TextEngine {
  private:
   TextEngine();
 
-  PangoFontMap* fontMap_ = nullptr;
-  PangoContext* context_ = nullptr;
-  cairo_font_options_t* options_ = nullptr;
+  // Declared in this order so that they go options, context, font map.
+  PangoFontMapPtr fontMap_;
+  PangoContextPtr context_;
+  CairoFontOptionsPtr options_;
   std::string defaultFace_;
-};
-
-// RAII for a PangoLayout reference.
-struct LayoutRef {
-  explicit LayoutRef(PangoLayout* l) : layout(l) {}
-  ~LayoutRef() {
-    if (layout) g_object_unref(layout);
-  }
-  LayoutRef(const LayoutRef&) = delete;
-  LayoutRef& operator=(const LayoutRef&) = delete;
-  PangoLayout* layout;
 };
 
 }  // namespace vr

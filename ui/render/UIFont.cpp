@@ -10,28 +10,29 @@ constexpr int kDefaultSizePx = 13;
 constexpr int kMaxSizePx = 1000;
 }  // namespace
 
-UIFont::UIFont(PangoFontDescription* desc, std::string family, int sizePx, int style)
-    : desc_(desc),
+UIFont::UIFont(PangoFontDescriptionPtr desc, std::string family, int sizePx, int style)
+    : desc_(std::move(desc)),
       family_(std::move(family)),
       sizePx_(sizePx),
       underline_((style & FontSpec::kUnderline) != 0),
       strikeout_((style & FontSpec::kStrikeout) != 0) {}
 
-UIFont::~UIFont() { pango_font_description_free(desc_); }
+UIFont::~UIFont() = default;
 
 std::unique_ptr<UIFont> UIFont::Create(const FontSpec& spec) {
   if (spec.sizePx <= 0 || spec.sizePx > kMaxSizePx) return nullptr;
   TextEngine& engine = TextEngine::Instance();
   std::string family = spec.face.empty() ? engine.DefaultFace() : spec.face;
   if (!spec.face.empty() && !engine.HasFamily(family)) family = "sans-serif";
-  PangoFontDescription* desc = pango_font_description_new();
-  pango_font_description_set_family(desc, family.c_str());
-  pango_font_description_set_absolute_size(desc, spec.sizePx * PANGO_SCALE);
+  PangoFontDescriptionPtr desc(pango_font_description_new());
+  pango_font_description_set_family(desc.get(), family.c_str());
+  pango_font_description_set_absolute_size(desc.get(), spec.sizePx * PANGO_SCALE);
   pango_font_description_set_weight(
-      desc, (spec.style & FontSpec::kBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+      desc.get(), (spec.style & FontSpec::kBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(
-      desc, (spec.style & FontSpec::kItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  return std::unique_ptr<UIFont>(new UIFont(desc, std::move(family), spec.sizePx, spec.style));
+      desc.get(), (spec.style & FontSpec::kItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  return std::unique_ptr<UIFont>(
+      new UIFont(std::move(desc), std::move(family), spec.sizePx, spec.style));
 }
 
 const UIFont& DefaultFont() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/render/FontSpec.h"
+#include "ui/render/PangoPtr.h"
 
 namespace vr {
 
@@ -18,16 +19,16 @@ class UIFont {
   UIFont(const UIFont&) = delete;
   UIFont& operator=(const UIFont&) = delete;
 
-  const PangoFontDescription* Description() const { return desc_; }
+  const PangoFontDescription* Description() const { return desc_.get(); }
   const std::string& Family() const { return family_; }
   int SizePx() const { return sizePx_; }
   bool Underline() const { return underline_; }
   bool Strikeout() const { return strikeout_; }
 
  private:
-  UIFont(PangoFontDescription* desc, std::string family, int sizePx, int style);
+  UIFont(PangoFontDescriptionPtr desc, std::string family, int sizePx, int style);
 
-  PangoFontDescription* desc_;
+  PangoFontDescriptionPtr desc_;
   std::string family_;
   int sizePx_;
   bool underline_;

@@ -1,5 +1,6 @@
 #include "ui/render/UIGradientColor.h"
 
+#include "platform/CairoPtr.h"
 #include "ui/core/UIAttr.h"
 #include "ui/core/UIControl.h"
 #include "ui/render/UIColor.h"
@@ -38,7 +39,8 @@ void UIGradientColor::Draw(UIControl* control, UIGraphics& g) {
     default:
       break;
   }
-  cairo_pattern_t* pattern = cairo_pattern_create_linear(x0, y0, x1, y1);
+  CairoPatternPtr owned(cairo_pattern_create_linear(x0, y0, x1, y1));
+  cairo_pattern_t* pattern = owned.get();
   const uint32_t from = fill_[kNormal];
   const uint32_t to = fill_[kHover];
   auto stop = [pattern](double at, uint32_t c) {
@@ -56,7 +58,6 @@ void UIGradientColor::Draw(UIControl* control, UIGraphics& g) {
   cairo_set_source(cr, pattern);
   cairo_fill(cr);
   cairo_restore(cr);
-  cairo_pattern_destroy(pattern);
 }
 
 }  // namespace vr

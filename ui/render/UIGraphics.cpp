@@ -7,22 +7,22 @@ namespace vr {
 
 UIRect UIGraphics::ClipBounds() const {
   double x1, y1, x2, y2;
-  cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+  cairo_clip_extents(cr_.get(), &x1, &y1, &x2, &y2);
   return UIRect{static_cast<int>(std::floor(x1)), static_cast<int>(std::floor(y1)),
                 static_cast<int>(std::ceil(x2)), static_cast<int>(std::ceil(y2))};
 }
 
 void UIGraphics::IntersectClip(const UIRect& r) {
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, r.left, r.top, r.Width() < 0 ? 0 : r.Width(),
+  cairo_new_path(cr_.get());
+  cairo_rectangle(cr_.get(), r.left, r.top, r.Width() < 0 ? 0 : r.Width(),
                   r.Height() < 0 ? 0 : r.Height());
-  cairo_clip(cr_);
+  cairo_clip(cr_.get());
 }
 
 void UIGraphics::ClipRoundRect(int w, int h, int radius) {
-  cairo_new_path(cr_);
-  RoundRectPath(cr_, 0, 0, w, h, radius);
-  cairo_clip(cr_);
+  cairo_new_path(cr_.get());
+  RoundRectPath(cr_.get(), 0, 0, w, h, radius);
+  cairo_clip(cr_.get());
 }
 
 void RoundRectPath(cairo_t* cr, double x, double y, double w, double h, double r) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cairo.h>
 
+#include "platform/CairoPtr.h"
 #include "ui/core/UIGeometry.h"
 
 namespace vr {
@@ -13,14 +14,14 @@ class UIGraphics {
   explicit UIGraphics(cairo_t* cr) : cr_(cairo_reference(cr)) {}
   // A context on an image surface (the back buffer, or an offscreen bitmap).
   explicit UIGraphics(cairo_surface_t* surface) : cr_(cairo_create(surface)) {}
-  ~UIGraphics() { cairo_destroy(cr_); }
+  ~UIGraphics() = default;
   UIGraphics(const UIGraphics&) = delete;
   UIGraphics& operator=(const UIGraphics&) = delete;
 
-  cairo_t* Cairo() const { return cr_; }
-  void Save() { cairo_save(cr_); }
-  void Restore() { cairo_restore(cr_); }
-  void Translate(int dx, int dy) { cairo_translate(cr_, dx, dy); }
+  cairo_t* Cairo() const { return cr_.get(); }
+  void Save() { cairo_save(cr_.get()); }
+  void Restore() { cairo_restore(cr_.get()); }
+  void Translate(int dx, int dy) { cairo_translate(cr_.get(), dx, dy); }
   // Current clip bounds in user (control) coordinates, rounded outwards.
   UIRect ClipBounds() const;
   void IntersectClip(const UIRect& r);
@@ -28,7 +29,7 @@ class UIGraphics {
   void ClipRoundRect(int w, int h, int radius);
 
  private:
-  cairo_t* cr_;
+  CairoPtr cr_;
 };
 
 // The rounded-rectangle path (x, y, w, h, r): four quarter arcs in 2r x 2r

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/CairoPtr.h"
 #include "ui/core/UIAttr.h"
 #include "ui/core/UIControl.h"
 #include "ui/render/SkinBitmap.h"
@@ -26,15 +27,13 @@ void DrawImagePart(cairo_t* cr, cairo_surface_t* image, const UIRect& srcAsked, 
               static_cast<double>(dst.Height()) / src.Height());
   // Pad so stretched slices do not blend with transparent pixels past the
   // slice's edge inside the image.
-  cairo_surface_t* part =
-      cairo_surface_create_for_rectangle(image, src.left, src.top, src.Width(), src.Height());
-  cairo_pattern_t* padded = cairo_pattern_create_for_surface(part);
-  cairo_pattern_set_extend(padded, CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(padded, CAIRO_FILTER_GOOD);
-  cairo_set_source(cr, padded);
+  CairoSurfacePtr part(
+      cairo_surface_create_for_rectangle(image, src.left, src.top, src.Width(), src.Height()));
+  CairoPatternPtr padded(cairo_pattern_create_for_surface(part.get()));
+  cairo_pattern_set_extend(padded.get(), CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(padded.get(), CAIRO_FILTER_GOOD);
+  cairo_set_source(cr, padded.get());
   cairo_paint(cr);
-  cairo_pattern_destroy(padded);
-  cairo_surface_destroy(part);
   cairo_restore(cr);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/CairoPtr.h"
 #include "ui/core/IUIContainer.h"
 #include "ui/core/UIAttr.h"
 #include "ui/core/UIControl.h"
@@ -125,10 +126,11 @@ void UIRenderText::DrawShadow(UIGraphics& g, const UIRect& r, const UIFont& font
   const int w = r.Width();
   const int h = r.Height();
   if (w <= 0 || h <= 0 || text.empty() || static_cast<long long>(w) * h > kMaxShadowPixels) return;
-  cairo_surface_t* ink = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  cairo_surface_t* shadow = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  if (cairo_surface_status(ink) == CAIRO_STATUS_SUCCESS &&
-      cairo_surface_status(shadow) == CAIRO_STATUS_SUCCESS) {
+  CairoSurfacePtr inkOwned = MakeArgbSurface(w, h);
+  CairoSurfacePtr shadowOwned = MakeArgbSurface(w, h);
+  if (inkOwned && shadowOwned) {
+    cairo_surface_t* ink = inkOwned.get();
+    cairo_surface_t* shadow = shadowOwned.get();
     {
       UIGraphics inkG(ink);
       DrawTextInRect(inkG.Cairo(), font, text, kShadowInk,
@@ -162,8 +164,6 @@ void UIRenderText::DrawShadow(UIGraphics& g, const UIRect& r, const UIFont& font
     cairo_paint(cr);
     cairo_restore(cr);
   }
-  cairo_surface_destroy(ink);
-  cairo_surface_destroy(shadow);
 }
 
 }  // namespace vr

@@ -249,7 +249,7 @@ TEST(GifAnimationDecode, FourFrameGif_Decode_CompositedFramesAndDelays) {
   EXPECT_EQ(anim->Height(), 4);
   const uint32_t expected[] = {kRed, kGreen, kBlue, kGreen};
   for (size_t i = 0; i < 4; ++i) {
-    cairo_surface_t* s = anim->Frames()[i].surface;
+    cairo_surface_t* s = anim->Frames()[i].surface.get();
     cairo_surface_flush(s);
     const auto* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
     EXPECT_EQ(px[0], expected[i]) << i;
