@@ -13,7 +13,7 @@
 #include "platform/linux/X11BackBuffer.h"
 #include "platform/linux/X11Window.h"
 #include "platform/linux/X11WindowSystem.h"
-#include "platform/linux/XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 
 namespace vr {
 namespace {
@@ -31,7 +31,7 @@ class NullHandler : public WindowHandler {
 
 // One server, one window system and one shown window for all benchmarks.
 struct Stage {
-  std::unique_ptr<XvfbServer> server;
+  std::unique_ptr<test::XvfbServer> server;
   std::unique_ptr<X11WindowSystem> sys;
   NullHandler handler;
   std::unique_ptr<NativeWindow> window;
@@ -41,7 +41,7 @@ struct Stage {
     std::string name = display ? display : "";
     if (name.empty()) {
       std::string error;
-      server = XvfbServer::Start(&error);
+      server = test::XvfbServer::Start(&error);
       if (!server) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return;

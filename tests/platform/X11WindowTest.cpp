@@ -15,9 +15,9 @@
 #include "platform/linux/X11BackBuffer.h"
 #include "platform/linux/X11Window.h"
 #include "platform/linux/X11WindowSystem.h"
-#include "platform/linux/XvfbServer.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/XvfbServer.h"
 
 namespace vr {
 namespace {
@@ -31,9 +31,9 @@ constexpr milliseconds kWatchdog{10000};
 class X11WindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!XvfbServer::Available()) return;
+    if (!test::XvfbServer::Available()) return;
     std::string error;
-    server_ = XvfbServer::Start(&error).release();
+    server_ = test::XvfbServer::Start(&error).release();
     if (!server_) startError_ = new std::string(error);
   }
   static void TearDownTestSuite() {
@@ -44,7 +44,7 @@ class X11WindowTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!test::XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_NE(server_, nullptr) << *startError_;
     sys_ = X11WindowSystem::Open(server_->DisplayName().c_str());
     ASSERT_NE(sys_, nullptr);
@@ -159,14 +159,14 @@ class X11WindowTest : public ::testing::Test {
     cairo_destroy(cr);
   }
 
-  static XvfbServer* server_;
+  static test::XvfbServer* server_;
   static std::string* startError_;
   std::unique_ptr<X11WindowSystem> sys_;
   Display* probe_ = nullptr;
   std::vector<Pixmap> pictures_;
 };
 
-XvfbServer* X11WindowTest::server_ = nullptr;
+test::XvfbServer* X11WindowTest::server_ = nullptr;
 std::string* X11WindowTest::startError_ = nullptr;
 
 TEST_F(X11WindowTest, ArgbWindow_MappedPushedAndClicked_ShowsColourAndGetsClick) {
@@ -518,10 +518,10 @@ TEST_F(X11WindowTest, RealCompositorStartsAndStops_ScreenShowsSameBlendEitherWay
 class X11WindowManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!test::XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
     if (!test::OnPath("openbox")) GTEST_SKIP() << "openbox is not installed";
     std::string error;
-    server_ = XvfbServer::Start(&error);
+    server_ = test::XvfbServer::Start(&error);
     ASSERT_NE(server_, nullptr) << error;
     {
       test::EnvGuard display("DISPLAY", server_->DisplayName().c_str());
@@ -594,7 +594,7 @@ class X11WindowManagerTest : public ::testing::Test {
     return std::find(list.begin(), list.end(), a) != list.end();
   }
 
-  std::unique_ptr<XvfbServer> server_;
+  std::unique_ptr<test::XvfbServer> server_;
   test::ProcessGroup wm_;
   std::unique_ptr<X11WindowSystem> sys_;
   Display* probe_ = nullptr;

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 
 namespace vr {
 namespace {
@@ -158,9 +158,9 @@ size_t DistinctColours(Display* d, Window w, int width, int height, const char* 
 }
 
 TEST(GallerySmoke, GalleryWindow_UnderXvfb_MapsTakesClickAndPaints) {
-  if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+  if (!test::XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
   std::string error;
-  auto server = XvfbServer::Start(&error);
+  auto server = test::XvfbServer::Start(&error);
   ASSERT_NE(server, nullptr) << error;
   Display* d = XOpenDisplay(server->DisplayName().c_str());
   ASSERT_NE(d, nullptr);

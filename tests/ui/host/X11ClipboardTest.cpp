@@ -17,7 +17,7 @@
 #include "platform/VirtualKeys.h"
 #include "platform/linux/X11Clipboard.h"
 #include "platform/linux/X11WindowSystem.h"
-#include "platform/linux/XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 #include "ui/edit/UIEditCtrl.h"
 #include "ui/host/UIHeadlessHost.h"
 
@@ -79,9 +79,9 @@ std::string SampleText(size_t bytes) {
 class X11ClipboardTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!XvfbServer::Available()) return;
+    if (!test::XvfbServer::Available()) return;
     std::string error;
-    server_ = XvfbServer::Start(&error).release();
+    server_ = test::XvfbServer::Start(&error).release();
   }
   static void TearDownTestSuite() {
     delete server_;
@@ -89,7 +89,7 @@ class X11ClipboardTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!test::XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
     if (!HaveXclip()) GTEST_SKIP() << "xclip is not installed (scripts/packages.txt lists it)";
     ASSERT_NE(server_, nullptr);
     sys_ = X11WindowSystem::Open(server_->DisplayName().c_str());
@@ -156,13 +156,13 @@ class X11ClipboardTest : public ::testing::Test {
     for (const std::string& p : temps_) unlink(p.c_str());
   }
 
-  static XvfbServer* server_;
+  static test::XvfbServer* server_;
   std::unique_ptr<X11WindowSystem> sys_;
   std::unique_ptr<X11Clipboard> clipboard_;
   std::vector<std::string> temps_;
 };
 
-XvfbServer* X11ClipboardTest::server_ = nullptr;
+test::XvfbServer* X11ClipboardTest::server_ = nullptr;
 
 struct SizeCase {
   const char* name;

@@ -25,8 +25,8 @@
 
 #include "platform/linux/X11Window.h"
 #include "platform/linux/X11WindowSystem.h"
-#include "platform/linux/XvfbServer.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/XvfbServer.h"
 #include "ui/edit/UIEditCtrl.h"
 #include "ui/host/ThreadTask.h"
 #include "ui/host/UIHostWnd.h"
@@ -187,7 +187,7 @@ class X11InputMethodTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(dir), nullptr);
     home_ = dir;
     std::string error;
-    server_ = XvfbServer::Start(&error);
+    server_ = test::XvfbServer::Start(&error);
     ASSERT_NE(server_, nullptr) << error;
     // Everything the input method reads or writes stays in the private home.
     env_.Set("HOME", home_);
@@ -272,7 +272,7 @@ class X11InputMethodTest : public ::testing::Test {
 
   std::string home_;
   ScopedEnv env_;
-  std::unique_ptr<XvfbServer> server_;
+  std::unique_ptr<test::XvfbServer> server_;
   ProcessGroup bus_;
   ProcessGroup ibus_;
   std::unique_ptr<HangGuard> guard_;

@@ -1,4 +1,4 @@
-#include "platform/linux/XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,7 +17,7 @@
 
 extern char** environ;
 
-namespace vr {
+namespace vr::test {
 namespace {
 
 using Steady = std::chrono::steady_clock;
@@ -117,4 +117,4 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(std::string* error, std::chrono::m
 
 XvfbServer::~XvfbServer() { Stop(pid_); }
 
-}  // namespace vr
+}  // namespace vr::test

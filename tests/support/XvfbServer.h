@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-namespace vr {
+namespace vr::test {
 
 // A private X server (Xvfb) for tests and benchmarks. Xvfb picks a free
 // display number itself and reports it through -displayfd once it accepts
@@ -32,4 +32,4 @@ class XvfbServer {
   std::string display_;
 };
 
-}  // namespace vr
+}  // namespace vr::test

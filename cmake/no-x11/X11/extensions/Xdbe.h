@@ -1,0 +1,2 @@
+// Stands in for <X11/extensions/Xdbe.h> outside the X11 backend (see cmake/VrLayers.cmake).
+#error "X11 belongs to platform/linux"
