@@ -54,6 +54,7 @@ class X11Window final : public NativeWindow {
   bool PreeditAtCaret() const { return overTheSpot_; }
   WinRect TextInputRect() const { return textInputRect_; }
   bool AcceptsFocus() const { return acceptsFocus_; }
+  bool IsMapped() const { return mapped_; }
   // Records what the server reports; returns the events it causes.
   bool NoteGeometry(const WinRect& actual, WinRect* reportedBefore);
   void NoteMapped(bool mapped);

@@ -518,9 +518,10 @@ bool X11WindowSystem::TakeRootEvent(const XEvent& ev) {
       (ev.xproperty.atom == atoms_.xrootpmapId || ev.xproperty.atom == atoms_.esetrootPmapId)) {
     desktopPixmap_.reset();
     ++desktopGeneration_;
+    // Also windows that showed no picture so far, or showed the one now gone.
     Broadcast([](X11Window& w) {
       std::vector<WindowEvent> out;
-      if (w.ShowsDesktopPicture()) out.push_back(w.WholeExpose());
+      if (w.IsMapped() && w.BlendsItself()) out.push_back(w.WholeExpose());
       return out;
     });
     // Not taken: others may watch the root's properties too.

@@ -473,6 +473,14 @@ TEST_F(X11WindowTest, NoCompositorDesktopPicture_BlendsOverPartUnderWindowAndFol
   ASSERT_TRUE(RunUntil(h, [&] { return Count(h, T::kExpose) > exposes; }));
   std::tie(seen, pushed) = PresentAndRead(*w, pixel, 5, 5);
   EXPECT_TRUE(SameRgb(seen, OverOpaque(pushed, later))) << std::hex << seen;
+
+  // The wallpaper goes away: again a repaint, now over the backdrop colour.
+  exposes = Count(h, T::kExpose);
+  XDeleteProperty(probe_, DefaultRootWindow(probe_), XInternAtom(probe_, "_XROOTPMAP_ID", False));
+  XSync(probe_, False);
+  ASSERT_TRUE(RunUntil(h, [&] { return Count(h, T::kExpose) > exposes; }));
+  std::tie(seen, pushed) = PresentAndRead(*w, pixel, 5, 5);
+  EXPECT_TRUE(SameRgb(seen, OverOpaque(pushed, kDefaultOpaqueBackdrop))) << std::hex << seen;
 }
 
 // With a real compositing manager the server blends the window over the
