@@ -8,7 +8,14 @@
 
 namespace vr {
 
-UICheckBox::UICheckBox() = default;
+namespace {
+// The label beside the box: vertically centred, left aligned, whatever the
+// alignment attributes say.
+constexpr int kLabelHorz = 0;
+constexpr int kLabelVert = 1;
+}  // namespace
+
+UICheckBox::UICheckBox() { TextRender()->SetAlignment(kLabelHorz, kLabelVert); }
 
 bool UICheckBox::SetAttribute(const std::string& name, const std::string& value) {
   if (name == "ckimg") {
@@ -27,7 +34,10 @@ bool UICheckBox::SetAttribute(const std::string& name, const std::string& value)
   } else if (name == "check") {
     SetChecked(ParseAttrBool(value));
   }
-  return UIButton::SetAttribute(name, value);
+  const bool stored = UIButton::SetAttribute(name, value);
+  // `horz`, `vert`, `txtattr` or a css entry may just have moved the label.
+  TextRender()->SetAlignment(kLabelHorz, kLabelVert);
+  return stored;
 }
 
 void UICheckBox::SetChecked(bool checked) {
@@ -61,8 +71,6 @@ void UICheckBox::Paint(UIGraphics& g) {
     frame->SetDstRect(BoxDrawRect());
     frame->Draw(this, g);
   }
-  TextRender()->SetProp("vert", "1");
-  TextRender()->SetProp("horz", "0");
   UIControl::Paint(g);
   PaintText(g);
 }

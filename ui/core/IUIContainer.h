@@ -3,11 +3,11 @@
 #include <string>
 
 #include "ui/core/UIGeometry.h"
+#include "ui/render/FontCache.h"
 
 namespace vr {
 
 class UIControl;
-class UIFont;
 
 // What a control needs of the window that hosts its tree. Windows implement
 // it; a headless host (UIHeadlessHost) implements it for tests and offscreen
@@ -38,8 +38,11 @@ class IUIContainer {
   virtual UIPoint ClientToScreen(UIPoint client) const = 0;
   virtual void SetSystemCursor(int cursorId) = 0;
 
-  // Per-window font cache; null when the spec gives no usable font.
-  virtual UIFont* GetFont(const std::string& spec) = 0;
+  // The window's fonts. Code that draws often keeps a WindowFont, which asks
+  // the cache once per window instead of on every draw.
+  virtual FontCache& Fonts() = 0;
+  // Null when the spec gives no usable font.
+  UIFont* GetFont(const std::string& spec) { return Fonts().Get(spec); }
 
   // --- Window hosts (UIContainer); hosts without native input keep these ---
   virtual bool IsLayered() const { return true; }

@@ -507,9 +507,7 @@ void UIEditCtrl::SyncView() {
   g.wrap = g.multiline && !engine_.Has(es::kAutoHScroll);
   g.align = engine_.Has(es::kCenter) ? 1 : engine_.Has(es::kRight) ? 2 : 0;
   view_.SetGeometry(g);
-  if (Host()) {
-    if (UIFont* font = Host()->GetFont(kFontSpec)) view_.SetFont(*font);
-  }
+  if (Host()) view_.SetFont(font_.Resolve(Host()));
   if (textDirty_) {
     view_.SetText(engine_.DisplayText());
     textDirty_ = false;
@@ -526,11 +524,10 @@ void UIEditCtrl::Paint(UIGraphics& g) {
   cairo_t* cr = g.Cairo();
   if (ShowsHint()) {
     if (hint_.empty()) return;
-    UIFont* font = Host() ? Host()->GetFont(kFontSpec) : nullptr;
     TextFormat format;
     format.vert = 1;
-    DrawTextInRect(cr, font ? *font : DefaultFont(), hint_, hintArgb_,
-                   UIRect{5, 0, Width() - 5, Height()}, format);
+    DrawTextInRect(cr, font_.Resolve(Host()), hint_, hintArgb_, UIRect{5, 0, Width() - 5, Height()},
+                   format);
     return;
   }
   SyncView();

@@ -5,6 +5,7 @@
 #include "ui/core/UIControl.h"
 #include "ui/edit/EditEngine.h"
 #include "ui/edit/EditTextView.h"
+#include "ui/render/WindowFont.h"
 
 namespace vr {
 
@@ -105,6 +106,7 @@ class UIEditCtrl : public UIControl, private EditEngineListener {
 
   EditEngine engine_;
   EditTextView view_;
+  WindowFont font_{kFontSpec};
   std::string hint_;
   std::u32string composition_;
   uint32_t textArgb_ = kDefaultTextArgb;

@@ -35,7 +35,7 @@ class UIHeadlessHost : public UIControl, public IUIContainer {
     return UIPoint{p.x + origin_.x, p.y + origin_.y};
   }
   void SetSystemCursor(int cursorId) override { cursor_ = cursorId; }
-  UIFont* GetFont(const std::string& spec) override { return fonts_.Get(spec); }
+  FontCache& Fonts() override { return fonts_; }
 
   // --- UIControl ---
   const char* ClassName() const override { return "UIHeadlessHost"; }
@@ -70,7 +70,6 @@ class UIHeadlessHost : public UIControl, public IUIContainer {
   const std::vector<UIEvent>& Events() const { return events_; }
   const std::map<uint32_t, uint32_t>& Timers() const { return timers_; }
   int SystemCursor() const { return cursor_; }
-  FontCache& Fonts() { return fonts_; }
 
  protected:
   UIHeadlessHost(int width, int height);

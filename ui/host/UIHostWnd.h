@@ -50,7 +50,6 @@ class UIHostWnd : public UIContainer, public UIWindowImp, public UIWindowCommand
   // When set, native size changes resize the root and its first child.
   void SetSizing(bool on) { sizing_ = on; }
   const std::string& DocumentPath() const { return documentPath_; }
-  FontCache& Fonts() { return fonts_; }
 
   // --- IUIContainer ---
   uintptr_t GetHWND() const override { return Handle(); }
@@ -58,7 +57,7 @@ class UIHostWnd : public UIContainer, public UIWindowImp, public UIWindowCommand
   void KillHostTimer(uint32_t id) override;
   UIPoint ClientToScreen(UIPoint client) const override;
   void SetSystemCursor(int cursorId) override;
-  UIFont* GetFont(const std::string& spec) override { return fonts_.Get(spec); }
+  FontCache& Fonts() override { return fonts_; }
   bool IsLayered() const override { return layered_; }
   UIRect HostClientRect() const override;
 

@@ -70,19 +70,22 @@ char32_t SkinMenuWnd::Mnemonic(const std::string& text) {
 }
 
 void SkinMenuWnd::Layout() {
-  UIFont* font = fonts_.Get(kFontSpec);
+  font_ = fonts_.Get(kFontSpec);
   CairoSurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
   CairoPtr cr(cairo_create(scratch.get()));
   int itemWidth = kMinItemWidth;
   int y = kTop;
   items_.clear();
+  labels_.clear();
   for (const SkinMenuItem& item : Menu().Items()) {
     if (item.type == SkinMenuItem::Type::kSeparator) {
+      labels_.emplace_back();
       items_.push_back(WinRect{kInset, y, 0, y + kSeparatorHeight});
       y += kSeparatorHeight;
       continue;
     }
-    int w = (font ? MeasureTextWidth(cr.get(), *font, DisplayText(item.text)) : 0) + kTextExtra;
+    labels_.push_back(DisplayText(item.text));
+    int w = (font_ ? MeasureTextWidth(cr.get(), *font_, labels_.back()) : 0) + kTextExtra;
     if (item.type == SkinMenuItem::Type::kSubMenu) w += kSubExtra;
     itemWidth = std::max(itemWidth, w);
     items_.push_back(WinRect{kInset, y, 0, y + kItemHeight});
@@ -95,6 +98,8 @@ void SkinMenuWnd::Layout() {
 
 bool SkinMenuWnd::Create(WindowSystem& system, uint64_t owner, WinPoint origin) {
   Layout();
+  background_.reset(ParseStyleDescriptor(kBackground));
+  canvas_.reset(new Canvas(width_, height_));
   WindowParams params;
   params.bounds = WinRect::FromXYWH(origin.x, origin.y, width_, height_);
   params.kind = WindowKind::kPopupMenu;
@@ -140,10 +145,8 @@ void SkinMenuWnd::Paint() {
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    UIRefPtr<Canvas> canvas(new Canvas(width_, height_));
-    if (UIRender* bg = ParseStyleDescriptor(kBackground)) {
-      bg->Draw(canvas.get(), g);
-      bg->Release();
+    if (background_) {
+      background_->Draw(canvas_.get(), g);
     } else {
       SetSource(cr, 0xFFFFFFFF);
       cairo_paint(cr);
@@ -181,11 +184,11 @@ void SkinMenuWnd::PaintItem(cairo_t* cr, int index) {
   const bool disabled = (item.state & SkinMenuItem::kDisabled) != 0;
   const uint32_t colour = disabled ? kDisabledTextColour : kTextColour;
   const bool sub = item.type == SkinMenuItem::Type::kSubMenu;
-  if (UIFont* font = fonts_.Get(kFontSpec)) {
+  if (font_) {
     TextFormat format;
     format.vert = 1;
     const UIRect text{r.left + kImageColumn + 4, r.top, r.right - (sub ? kSubExtra : 4), r.bottom};
-    DrawTextInRect(cr, *font, DisplayText(item.text), colour, text, format);
+    DrawTextInRect(cr, *font_, labels_[index], colour, text, format);
   }
   if (sub) {  // a small chevron pointing right
     const double cx = r.right - 12, cy = r.top + r.Height() / 2.0;

@@ -10,6 +10,9 @@ namespace vr {
 
 class FontCache;
 class MenuTracker;
+class UIControl;
+class UIFont;
+class UIRender;
 
 // One open level of a skinned pop-up menu: a layered pop-up window showing
 // the items of one SkinMenu. Input it receives goes to the tracker, which
@@ -29,8 +32,9 @@ class SkinMenuWnd final : public WindowHandler {
   SkinMenuWnd(MenuTracker& tracker, SkinMenu& menu, FontCache& fonts);
   ~SkinMenuWnd() override;
 
-  // Lays the items out and creates the window, hidden, with its top-left at
-  // `origin` (screen). False when the platform refuses the window.
+  // Lays the items out, reads the background and the font it paints with,
+  // and creates the window, hidden, with its top-left at `origin` (screen).
+  // False when the platform refuses the window.
   bool Create(WindowSystem& system, uint64_t owner, WinPoint origin);
   int MenuWidth() const { return width_; }
   int MenuHeight() const { return height_; }
@@ -61,7 +65,11 @@ class SkinMenuWnd final : public WindowHandler {
   UIRefHold<SkinMenu> menu_;
   FontCache& fonts_;
   std::unique_ptr<NativeWindow> native_;
-  std::vector<WinRect> items_;  // client coordinates, parallel to the menu's items
+  std::vector<WinRect> items_;       // client coordinates, parallel to the menu's items
+  std::vector<std::string> labels_;  // display texts, parallel to the menu's items
+  const UIFont* font_ = nullptr;     // from the tracker's cache, which outlives the window
+  UIRefPtr<UIRender> background_;    // null: a plain fill
+  UIRefPtr<UIControl> canvas_;       // the menu's size, for the background to draw over
   int width_ = 0;
   int height_ = 0;
   int highlight_ = -1;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/CairoPtr.h"
-#include "ui/core/IUIContainer.h"
 #include "ui/core/UIAttr.h"
 #include "ui/core/UIControl.h"
 #include "ui/render/HighlightMarkup.h"
@@ -36,9 +35,9 @@ void UIRenderText::SetProp(const std::string& key, const std::string& value) {
   } else if (key.size() == 4 && key.compare(0, 3, "clr") == 0 && key[3] >= '0' && key[3] <= '3') {
     colours_[key[3] - '0'] = ParseColor(value);
   } else if (key == "font") {
-    std::fill(std::begin(fonts_), std::end(fonts_), value);
+    for (WindowFont& font : fonts_) font.SetSpec(value);
   } else if (key.size() == 5 && key.compare(0, 4, "font") == 0 && key[4] >= '0' && key[4] <= '3') {
-    fonts_[key[4] - '0'] = value;
+    fonts_[key[4] - '0'].SetSpec(value);
   } else if (key == "horz") {
     horz_ = ParseAttrInt(value);
   } else if (key == "vert") {
@@ -58,11 +57,6 @@ void UIRenderText::SetProp(const std::string& key, const std::string& value) {
   }
 }
 
-const UIFont& UIRenderText::ResolveFont(UIControl* control, const std::string& spec) const {
-  UIFont* font = control->Host() ? control->Host()->GetFont(spec) : nullptr;
-  return font ? *font : DefaultFont();
-}
-
 void UIRenderText::Draw(UIControl* control, UIGraphics& g) {
   DrawInRect(control, g,
              UIRect{inset_.left, inset_.top, control->Width() - inset_.right,
@@ -70,55 +64,68 @@ void UIRenderText::Draw(UIControl* control, UIGraphics& g) {
 }
 
 void UIRenderText::DrawInRect(UIControl* control, UIGraphics& g, const UIRect& r) {
-  control_ = control;
   const Variant v = VariantOf(*control);
-  const std::string& spec = fonts_[v].empty() ? fonts_[kNormal] : fonts_[v];
-  const UIFont& font = ResolveFont(control, spec);
-  font_ = &font;
+  WindowFont& spec = fonts_[v].Spec().empty() ? fonts_[kNormal] : fonts_[v];
+  const UIFont& font = spec.Resolve(control->Host());
   const uint32_t colour = colours_[v];
   const std::string& text = control->Text();
-  const bool markup = keyword_ && text.find("<text") != std::string::npos &&
-                      DrawMarkup(control, g, r, font, colour);
-  if (!markup) {
-    if (shadow_) DrawShadow(g, r, font, text);
-    DrawTextInRect(g.Cairo(), font, text, colour, r,
-                   TextFormat{horz_, vert_, singleLine_, trimming_});
+  if (keyword_) {
+    Markup& markup = MarkupOf(text);
+    if (markup.valid) {
+      DrawMarkup(control, g, r, markup, font, colour);
+      return;
+    }
   }
-  control_ = nullptr;
-  font_ = nullptr;
+  if (shadow_) DrawShadow(g, r, font, text);
+  DrawTextInRect(g.Cairo(), font, text, colour, r,
+                 TextFormat{horz_, vert_, singleLine_, trimming_});
 }
 
-bool UIRenderText::DrawMarkup(UIControl* control, UIGraphics& g, const UIRect& r,
-                              const UIFont& font, uint32_t colour) {
+UIRenderText::Markup& UIRenderText::MarkupOf(const std::string& text) {
+  // A fresh renderer holds the reading of "", which is no markup either.
+  if (text == markup_.source) return markup_;
+  markup_ = Markup{};
+  markup_.source = text;
   HighlightDoc doc;
-  if (!ParseHighlightMarkup(control->Text(), &doc)) return false;
-  const uint32_t docColour = ParseColor(doc.clr) ? ParseColor(doc.clr) : colour;
+  if (text.find("<text") == std::string::npos || !ParseHighlightMarkup(text, &doc)) {
+    return markup_;
+  }
+  markup_.valid = true;
+  markup_.colour = ParseColor(doc.clr);
+  for (HighlightRun& run : doc.runs) {
+    markup_.runs.push_back(MarkupRun{std::move(run.text), ParseColor(run.clr),
+                                     WindowFont(run.font.empty() ? doc.font : run.font)});
+  }
+  return markup_;
+}
+
+void UIRenderText::DrawMarkup(UIControl* control, UIGraphics& g, const UIRect& r, Markup& markup,
+                              const UIFont& font, uint32_t colour) {
+  const uint32_t docColour = markup.colour ? markup.colour : colour;
   struct Placed {
     const UIFont* font;
-    uint32_t colour;
     int width;
   };
   std::vector<Placed> placed;
+  placed.reserve(markup.runs.size());
   long long total = 0;
-  for (const HighlightRun& run : doc.runs) {
-    const std::string& spec = run.font.empty() ? doc.font : run.font;
-    const UIFont* runFont = spec.empty() ? &font : &ResolveFont(control, spec);
-    const uint32_t c = ParseColor(run.clr) ? ParseColor(run.clr) : docColour;
+  for (MarkupRun& run : markup.runs) {
+    const UIFont& runFont = run.font.Spec().empty() ? font : run.font.Resolve(control->Host());
     // Measured with trailing spaces, plus one pixel as the typographic format does.
-    const int width = MeasureTextWidth(g.Cairo(), *runFont, run.text) + 1;
-    placed.push_back(Placed{runFont, c, width});
+    const int width = MeasureTextWidth(g.Cairo(), runFont, run.text) + 1;
+    placed.push_back(Placed{&runFont, width});
     total += width;
   }
   long long x = r.left;
   if (horz_ == 1) x = r.left + (r.Width() - total) / 2;
   if (horz_ == 2) x = r.right - total;
-  for (size_t i = 0; i < doc.runs.size(); ++i) {
+  for (size_t i = 0; i < markup.runs.size(); ++i) {
+    const MarkupRun& run = markup.runs[i];
     const UIRect runRect = UIRect::FromXYWH(ClampCoord(x), r.top, r.Width(), r.Height());
-    DrawTextInRect(g.Cairo(), *placed[i].font, doc.runs[i].text, placed[i].colour, runRect,
-                   TextFormat{0, vert_, true, kTrimNone});
+    DrawTextInRect(g.Cairo(), *placed[i].font, run.text, run.colour ? run.colour : docColour,
+                   runRect, TextFormat{0, vert_, true, kTrimNone});
     x += placed[i].width;
   }
-  return true;
 }
 
 void UIRenderText::DrawShadow(UIGraphics& g, const UIRect& r, const UIFont& font,
