@@ -1,0 +1,70 @@
+#include "app/ChildProcessLoop.h"
+
+#include <fcntl.h>
+#include <glib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "ui/host/UIWindowImp.h"
+
+namespace vr {
+
+std::optional<ChildResult> RunChildInNestedLoop(UIWindowImp& owner,
+                                                const std::vector<std::string>& argv) {
+  if (argv.empty()) return std::nullopt;
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  GPid pid = 0;
+  int out = -1;
+  GError* error = nullptr;
+  // The child is reaped here (DO_NOT_REAP_CHILD): GLib's own reaping needs a
+  // GLib main loop, which this thread does not run.
+  const gboolean started = g_spawn_async_with_pipes(
+      nullptr, args.data(), nullptr,
+      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
+                               G_SPAWN_STDERR_TO_DEV_NULL | G_SPAWN_CLOEXEC_PIPES),
+      nullptr, nullptr, &pid, nullptr, &out, nullptr, &error);
+  if (error) g_error_free(error);
+  if (!started) return std::nullopt;
+  fcntl(out, F_SETFL, fcntl(out, F_GETFL) | O_NONBLOCK);
+
+  ChildResult result;
+  bool running = true;
+  WindowLoop& loop = owner.System().Loop();
+  loop.WatchReadable(out, [&] {
+    char buffer[4096];
+    while (true) {
+      const ssize_t n = read(out, buffer, sizeof buffer);
+      if (n > 0) {
+        result.output.append(buffer, static_cast<size_t>(n));
+        continue;
+      }
+      if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+      running = false;  // end of output: the child has exited (or closed it)
+      return;
+    }
+  });
+  std::weak_ptr<int> ownerAlive = owner.AliveToken();
+  owner.EnableInput(false);
+  loop.RunWhile(running);
+  loop.UnwatchReadable(out);
+  close(out);
+  if (running) kill(pid, SIGTERM);  // the loop was told to quit first
+  if (!ownerAlive.expired()) owner.EnableInput(true);
+
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  g_spawn_close_pid(pid);
+  result.exitStatus = WIFEXITED(status)     ? WEXITSTATUS(status)
+                      : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
+                                            : -1;
+  return result;
+}
+
+}  // namespace vr

@@ -1,0 +1,208 @@
+// Picking a picture: the desktop's picker program run as a child process
+// (stand-in programs on PATH play zenity and kdialog), and our own picker
+// window where neither is installed.
+#include "app/PickImageFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/ImagePickerDlg.h"
+#include "platform/VirtualKeys.h"
+#include "platform/headless/HeadlessWindow.h"
+#include "platform/headless/HeadlessWindowSystem.h"
+#include "tests/support/TempFolder.h"
+#include "ui/core/FactoryRegistry.h"
+#include "ui/host/UIHostWnd.h"
+#include "ui/resources/ResLoaderMgr.h"
+
+namespace vr {
+namespace {
+
+using test::EnvGuard;
+using test::TempFolder;
+
+const std::vector<FileFilter> kFilters = {{"PNG", "*.png"}, {"JPG", "*.jpg"}};
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class PickImageFileTest : public ::testing::Test {
+ protected:
+  PickImageFileTest() : path_("PATH", bin_.Path().c_str()), loader_(EmbeddedPack()) {
+    RegisterBuiltinFactories();
+    SetResLoader(&loader_);
+    owner_.reset(new UIHostWnd(sys_, ""));
+    WindowParams params;
+    params.bounds = WinRect::FromXYWH(100, 100, 400, 300);
+    EXPECT_TRUE(owner_->CreateNative(params));
+    owner_->ShowHost(true);
+    sys_.RunUntilIdle();
+    chosen_ = files_.Write("photo.png", "not decoded here");
+  }
+  ~PickImageFileTest() override {
+    sys_.SetIdleHook(nullptr);
+    owner_->CloseHost();
+    owner_.reset();
+    SetResLoader(nullptr);
+  }
+
+  // A stand-in picker program: records its arguments one per line, prints
+  // `output` and exits with `status`.
+  void FakePicker(const std::string& name, const std::string& output, int status) {
+    const std::string script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                               files_.File(name + ".args") + "'\nprintf '%s' '" + output +
+                               "'\nexit " + std::to_string(status) + "\n";
+    const std::string path = bin_.Write(name, script);
+    chmod(path.c_str(), 0755);
+  }
+
+  TempFolder bin_;
+  TempFolder files_;
+  EnvGuard path_;
+  HeadlessWindowSystem sys_;
+  ResLoaderMgr loader_;
+  UIRefPtr<UIHostWnd> owner_;
+  std::string chosen_;
+};
+
+TEST_F(PickImageFileTest, ZenityChoosesFile_Pick_ReturnsItWithFiltersPassed) {
+  FakePicker("zenity", chosen_ + "\n", 0);
+  FakePicker("kdialog", "/never", 0);
+  EXPECT_EQ(PickImageFile(owner_.get(), kFilters), chosen_);
+  const std::vector<std::string> args = Lines(files_.File("zenity.args"));
+  ASSERT_GE(args.size(), 4u);
+  EXPECT_EQ(args[0], "--file-selection");
+  EXPECT_EQ(args[args.size() - 2], "--file-filter=PNG | *.png");
+  EXPECT_EQ(args.back(), "--file-filter=JPG | *.jpg");
+  EXPECT_FALSE(std::filesystem::exists(files_.File("kdialog.args")));
+  EXPECT_TRUE(owner_->InputEnabled());
+}
+
+TEST_F(PickImageFileTest, ZenityCancelled_Pick_EmptyAndNoOtherPicker) {
+  FakePicker("zenity", "", 1);
+  EXPECT_EQ(PickImageFile(owner_.get(), kFilters), "");
+  EXPECT_EQ(sys_.ActiveWindow(), owner_->Native()->Id());
+}
+
+TEST_F(PickImageFileTest, ZenityAnswersMissingFile_Pick_Empty) {
+  FakePicker("zenity", files_.File("gone.png") + "\n", 0);
+  EXPECT_EQ(PickImageFile(owner_.get(), kFilters), "");
+}
+
+TEST_F(PickImageFileTest, OnlyKdialog_Pick_AsksItWithPatternNameFilter) {
+  FakePicker("kdialog", chosen_ + "\n", 0);
+  EXPECT_EQ(PickImageFile(owner_.get(), kFilters), chosen_);
+  const std::vector<std::string> args = Lines(files_.File("kdialog.args"));
+  ASSERT_EQ(args.size(), 6u);  // the filter spans two lines
+  EXPECT_EQ(args[2], "--getopenfilename");
+  EXPECT_EQ(args[4], "*.png|PNG");
+  EXPECT_EQ(args[5], "*.jpg|JPG");
+}
+
+TEST_F(PickImageFileTest, BrokenZenity_Pick_OwnPickerOpensAndTypedPathChosen) {
+  FakePicker("zenity", "", 255);
+  sys_.SetIdleHook([this, typed = false]() mutable {
+    const uint64_t active = sys_.ActiveWindow();
+    if (typed || !active || sys_.Find(active)->Title() != "选择背景图片") return false;
+    typed = true;
+    sys_.TypeText(chosen_);
+    sys_.PressKey(vk::kReturn);
+    sys_.ReleaseKey(vk::kReturn);
+    return true;
+  });
+  EXPECT_EQ(PickImageFile(owner_.get(), kFilters), chosen_);
+  EXPECT_TRUE(owner_->InputEnabled());
+}
+
+TEST_F(PickImageFileTest, NoPickerProgram_PickAndCancel_OwnPickerAnswersEmpty) {
+  sys_.SetIdleHook([this] {
+    const uint64_t active = sys_.ActiveWindow();
+    HeadlessWindow* w = active ? sys_.Find(active) : nullptr;
+    if (!w || w->Title() != "选择背景图片" || !w->IsVisible()) return false;
+    const WinRect r = w->Bounds();
+    sys_.Click(WinPoint{r.left + 252 + 60, r.top + 386 + 18});  // 取消
+    return true;
+  });
+  EXPECT_EQ(PickImageFile(owner_.get(), kFilters), "");
+}
+
+// --- Our own picker ------------------------------------------------------------------------
+
+class ImagePickerDlgTest : public PickImageFileTest {
+ protected:
+  ImagePickerDlgTest() {
+    std::filesystem::create_directories(files_.File("sub/deeper"));
+    files_.Write("B.JPG", "x");
+    files_.Write("a.png", "x");
+    files_.Write("notes.txt", "x");
+    files_.Write(".hidden.png", "x");
+    files_.Write("sub/inner.jpg", "x");
+    picker_.reset(new ImagePickerDlg(sys_, kFilters));
+    WindowParams params;
+    params.title = "选择背景图片";
+    EXPECT_TRUE(picker_->CreateNative(params));
+    picker_->ShowHost(true);
+    sys_.RunUntilIdle();
+  }
+  ~ImagePickerDlgTest() override { picker_->CloseHost(); }
+  // Clicks the listed row `index`.
+  void ClickRow(int index) {
+    UIControl* list = picker_->FindById("filelist");
+    UIRect r;
+    list->WindowRect(&r);
+    const WinRect b = picker_->Native()->Bounds();
+    sys_.Click(WinPoint{b.left + r.left + 40, b.top + r.top + 1 + 30 * index + 15});
+    sys_.RunUntilIdle();
+  }
+
+  UIRefPtr<ImagePickerDlg> picker_;
+};
+
+TEST_F(ImagePickerDlgTest, Folder_Show_FoldersFirstThenMatchingPicturesByName) {
+  ASSERT_TRUE(picker_->ShowFolder(files_.Path()));
+  EXPECT_EQ(picker_->ListedNames(),
+            (std::vector<std::string>{"sub/", "a.png", "B.JPG", "photo.png"}));
+  EXPECT_FALSE(picker_->ShowFolder(files_.File("absent")));
+  EXPECT_EQ(picker_->Folder(), files_.Path());
+}
+
+TEST_F(ImagePickerDlgTest, Rows_ClickFolderThenUp_NavigatesDownAndBack) {
+  ASSERT_TRUE(picker_->ShowFolder(files_.Path()));
+  ClickRow(0);  // sub/
+  EXPECT_EQ(picker_->Folder(), files_.File("sub"));
+  EXPECT_EQ(picker_->ListedNames(), (std::vector<std::string>{"deeper/", "inner.jpg"}));
+  const WinRect b = picker_->Native()->Bounds();
+  sys_.Click(WinPoint{b.left + 20 + 38, b.top + 56 + 16});  // 上一级
+  sys_.RunUntilIdle();
+  EXPECT_EQ(picker_->Folder(), files_.Path());
+}
+
+TEST_F(ImagePickerDlgTest, FileRow_DoubleClick_ChoosesIt) {
+  ASSERT_TRUE(picker_->ShowFolder(files_.Path()));
+  ClickRow(1);  // a.png: a single click only fills the edit
+  EXPECT_EQ(picker_->Chosen(), "");
+  ClickRow(1);  // the second click within the double-click time
+  EXPECT_EQ(picker_->Chosen(), files_.File("a.png"));
+  EXPECT_EQ(picker_->ModalResult(), 1);
+}
+
+TEST_F(ImagePickerDlgTest, TypedPaths_Open_FolderShownRelativeFileChosenJunkIgnored) {
+  ASSERT_TRUE(picker_->ShowFolder(files_.Path()));
+  picker_->Open("sub");
+  EXPECT_EQ(picker_->Folder(), files_.File("sub"));
+  picker_->Open("no such thing");
+  EXPECT_EQ(picker_->Chosen(), "");
+  picker_->Open("../a.png");
+  EXPECT_EQ(picker_->Chosen(), files_.File("a.png"));
+}
+
+}  // namespace
+}  // namespace vr
