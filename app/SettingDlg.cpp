@@ -1,0 +1,415 @@
+#include "app/SettingDlg.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/theme/ApplyThemeColor.h"
+#include "app/theme/Theme.h"
+#include "app/theme/ThemeControls.h"
+#include "app/theme/ThemePicture.h"
+#include "app/theme/UIThemeButton.h"
+#include "platform/AtomicFile.h"
+#include "platform/Paths.h"
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UICheckBox.h"
+#include "ui/controls/UIMessageBox.h"
+#include "ui/controls/UIRadioBox.h"
+#include "ui/controls/UISlider.h"
+#include "ui/render/SkinBitmap.h"
+
+namespace vr {
+
+namespace {
+
+// The dialog whose window exists. There is one settings dialog per process by
+// design, so the pointer is the instance, not a cache.
+SettingDlg* g_current = nullptr;
+
+constexpr int kThemeCount = 7;
+constexpr const char* kUserTheme = "theme6";
+
+// A radio pair and the key it edits: the stored value is `whenFirst` while
+// the first radio is checked and the other value (0 or 1) otherwise.
+struct RadioPair {
+  const char* prefix;  // ids are prefix + "_1" and prefix + "_2"
+  const char* key;
+  int whenFirst;
+  bool GlobalSetting::*flag;       // the field, for flags
+  int32_t GlobalSetting::*number;  // the field, for numbers
+};
+
+constexpr RadioPair kRadioPairs[] = {
+    {"first_radio", "firstdayofweek", 1, nullptr, &GlobalSetting::firstdayofweek},
+    {"week_radio", "engweek", 0, &GlobalSetting::engweek, nullptr},
+    {"lunar_radio", "showlunar", 1, &GlobalSetting::showlunar, nullptr},
+    {"clr_radio", "themeclr", 1, &GlobalSetting::themeclr, nullptr},
+    {"wkclr_radio", "weekred", 0, &GlobalSetting::weekred, nullptr},
+    {"jieclr_radio", "jiered", 0, &GlobalSetting::jiered, nullptr},
+    {"gaos_radio", "blur", 1, &GlobalSetting::blur, nullptr},
+};
+
+const RadioPair* PairOf(const std::string& id) {
+  for (const RadioPair& pair : kRadioPairs) {
+    const std::string prefix = pair.prefix;
+    if (id == prefix + "_1" || id == prefix + "_2") return &pair;
+  }
+  return nullptr;
+}
+
+// The faces that follow the colour scheme and that the theme switch cannot
+// express (it only swaps picture folders and text colours).
+struct DialogLook {
+  const char* panel;
+  const char* tabTrack;
+  const char* tabNormal;
+  const char* tabHover;
+  const char* tabText;
+  const char* addNormal;
+  const char* addHover;
+  const char* closeHover;
+  const char* themeSlot;   // behind a thumbnail, so a missing one still shows its place
+  const char* themeHover;  // ring around the theme under the pointer
+};
+
+// White text on a dark panel, as the widget's dark bars; dark text on a light
+// panel for the light scheme. Selected tabs use the accent in both.
+constexpr DialogLook kDarkPanelLook = {
+    "clr:clr=#f2262a31|border=#33ffffff|round=12",
+    "clr:clr=#14ffffff|round=8",
+    "clr:clr=#00000000|round=6",
+    "clr:clr=#14ffffff|round=6",
+    kThemeTextWhite,
+    "clr:clr=#12ffffff|border=#59ffffff|round=6",
+    "clr:clr=#24ffffff|border=#8cffffff|round=6",
+    "clr:clr=#24ffffff|round=6",
+    "clr:clr=#1affffff|round=6",
+    "clr:clr=#00000000|border=#b3ffffff|round=6",
+};
+constexpr DialogLook kLightPanelLook = {
+    "clr:clr=#fafbfcfe|border=#26000000|round=12",
+    "clr:clr=#ffeef1f5|round=8",
+    "clr:clr=#00000000|round=6",
+    "clr:clr=#ffe2e7ee|round=6",
+    kThemeTextDark,
+    "clr:clr=#fff6f8fa|border=#ffc4cad3|round=6",
+    "clr:clr=#ffe9eef5|border=#ff2f7cf6|round=6",
+    "clr:clr=#14000000|round=6",
+    "clr:clr=#ffeef1f5|round=6",
+    "clr:clr=#00000000|border=#ff8fa3bf|round=6",
+};
+constexpr const char* kTabSelected = "clr:clr=#ff2f7cf6|round=6";
+constexpr const char* kThemeSelected = "clr:clr=#00000000|border=#ff2f7cf6|round=6";
+constexpr const char* kTabSelectedText = "#ffffffff";
+
+constexpr const char* kRefusedPicture =
+    "这张图片不能用作背景。\n请选择不超过 8192×8192 像素的 PNG 或 JPG 图片。";
+constexpr const char* kCopyFailed = "图片没能保存到数据文件夹。";
+
+}  // namespace
+
+// --- Making and finding it ------------------------------------------------------------
+
+SettingDlg::SettingDlg(WindowSystem& system, UIWindowImp* owner)
+    : UIHostWnd(system, kDocument),
+      owner_(owner),
+      ownerAlive_(owner ? owner->AliveToken() : std::weak_ptr<int>()),
+      picker_(&PickImageFile) {
+  GetGlobalSetting().AddObserver(this);
+}
+
+SettingDlg::~SettingDlg() {
+  if (g_current == this) g_current = nullptr;
+}
+
+UIRefPtr<SettingDlg> SettingDlg::Create(WindowSystem& system, UIWindowImp* owner) {
+  RegisterThemeControls();
+  UIRefPtr<SettingDlg> dlg(new SettingDlg(system, owner));
+  WindowParams params;
+  params.kind = WindowKind::kDialog;
+  params.owner = owner && owner->Native() ? owner->Native()->Id() : 0;
+  params.title = "Vesko日历 设置";
+  if (!dlg->CreateNative(params)) return {};
+  dlg->SetOwner(owner);
+  dlg->LoadFromSettings();
+  dlg->ApplyLook(GetGlobalSetting().themeclr);
+  g_current = dlg.get();
+  return dlg;
+}
+
+SettingDlg* SettingDlg::Current() { return g_current; }
+
+void SettingDlg::HoldWhileOpen() {
+  if (heldWhileOpen_ || !Native()) return;
+  heldWhileOpen_ = true;
+  AddRef();
+}
+
+void SettingDlg::OnFinalMessage() {
+  if (g_current == this) g_current = nullptr;
+  if (heldWhileOpen_) {
+    heldWhileOpen_ = false;
+    Release();  // may delete this object: nothing is touched after
+  }
+}
+
+template <typename T>
+T* SettingDlg::Find(const std::string& id) {
+  return dynamic_cast<T*>(FindById(id));
+}
+
+// --- Placement ---------------------------------------------------------------------------
+
+WinPoint SettingDlg::PlaceBeside(const WinRect& owner, int width) {
+  int x = owner.left - width - kOwnerGap;
+  if (x < 0) x = owner.right + kOwnerGap;
+  return WinPoint{x, owner.top + kOwnerGap};
+}
+
+void SettingDlg::PlaceBesideOwner() {
+  if (!Native() || !owner_ || ownerAlive_.expired() || !owner_->Native()) return;
+  const WinRect bounds = Native()->Bounds();
+  const WinPoint at = PlaceBeside(owner_->Native()->Bounds(), bounds.Width());
+  Native()->SetBounds(WinRect::FromXYWH(at.x, at.y, bounds.Width(), bounds.Height()));
+}
+
+// --- Setting the controls -------------------------------------------------------------------
+
+void SettingDlg::LoadFromSettings() {
+  const GlobalSetting& s = GetGlobalSetting();
+  for (const RadioPair& pair : kRadioPairs) {
+    auto* first = Find<UIRadioBox>(std::string(pair.prefix) + "_1");
+    auto* second = Find<UIRadioBox>(std::string(pair.prefix) + "_2");
+    if (!first || !second) continue;
+    if (pair.number) {
+      // Only the two meaningful numbers check a radio; anything else checks none.
+      first->SetChecked(s.*pair.number == pair.whenFirst);
+      second->SetChecked(s.*pair.number == 1 - pair.whenFirst);
+    } else {
+      const bool firstChecked = (s.*pair.flag) == (pair.whenFirst != 0);
+      first->SetChecked(firstChecked);
+      second->SetChecked(!firstChecked);
+    }
+  }
+  if (auto* slider = Find<UISlider>("idalpaslider")) slider->SetValue(100 - s.backalpha);
+  if (auto* slider = Find<UISlider>("idimgslider")) slider->SetValue(100 - s.backimgalpha);
+  ShowSliderValues();
+  if (auto* check = Find<UICheckBox>("chAutoRun")) check->SetChecked(s.IsAutoRun());
+  if (auto* check = Find<UICheckBox>("chAutoHide")) check->SetChecked(s.autohide);
+  if (auto* check = Find<UICheckBox>("chShowLine")) check->SetChecked(s.showline);
+
+  const std::string programFolder = ProgramFolder();
+  for (int i = 0; i < kThemeCount; ++i) {
+    const std::string id = "theme" + std::to_string(i);
+    auto* button = Find<UIThemeButton>(id);
+    if (!button) continue;
+    if (id != kUserTheme) button->SetThumbnailFile(ThemeThumbnailPath(id, programFolder));
+    button->SetThemeSelected(id == s.theme);
+  }
+  RefreshUserTheme();
+
+  // The calendar page first, whatever the document preselects.
+  if (auto* tab = Find<UIButton>("btn_setrili")) tab->SetAttribute("select", "true");
+  if (auto* tab = Find<UIButton>("btn_setnormal")) tab->SetAttribute("select", "false");
+  if (UIControl* page = FindById("page1")) page->SetVisible(true, true);
+  if (UIControl* page = FindById("page2")) page->SetVisible(false, true);
+}
+
+void SettingDlg::ShowSliderValues() {
+  const struct {
+    const char* slider;
+    const char* label;
+  } pairs[] = {{"idalpaslider", "alphavalue"}, {"idimgslider", "imgvalue"}};
+  for (const auto& p : pairs) {
+    auto* slider = Find<UISlider>(p.slider);
+    UIControl* label = FindById(p.label);
+    if (slider && label) label->SetText(std::to_string(slider->Value()) + "%");
+  }
+}
+
+void SettingDlg::ApplyLook(bool white) {
+  const DialogLook& look = white ? kDarkPanelLook : kLightPanelLook;
+  ApplyThemeColor(this, white);
+  if (UIControl* panel = FindById("setdlg")) panel->SetAttribute("back", look.panel);
+  if (UIControl* track = FindById("tabbar")) track->SetAttribute("back", look.tabTrack);
+  for (const char* id : {"btn_setrili", "btn_setnormal"}) {
+    UIControl* tab = FindById(id);
+    if (!tab) continue;
+    tab->SetAttribute("bkn", look.tabNormal);
+    tab->SetAttribute("bkh", look.tabHover);
+    tab->SetAttribute("bkp", kTabSelected);
+    tab->SetAttribute("clr", look.tabText);
+    tab->SetAttribute("clr2", kTabSelectedText);
+  }
+  if (UIControl* add = FindById("addtheme")) {
+    add->SetAttribute("bkn", look.addNormal);
+    add->SetAttribute("bkh", look.addHover);
+  }
+  if (UIControl* close = FindById("btnclose")) close->SetAttribute("bkh", look.closeHover);
+  for (int i = 0; i < kThemeCount; ++i) {
+    UIControl* theme = FindById("theme" + std::to_string(i));
+    if (!theme) continue;
+    theme->SetAttribute("back", look.themeSlot);
+    theme->SetAttribute("bkh", look.themeHover);
+    theme->SetAttribute("bkp", kThemeSelected);
+  }
+  Invalidate(nullptr);
+}
+
+// --- Events ------------------------------------------------------------------------------
+
+int SettingDlg::OnNotify(const UIEvent& event) {
+  UIRefHold<UIControl> hold(this);
+  const std::string& id = event.id;
+  if (event.name == "checkchanged") {
+    if (PairOf(id)) {
+      // Radios raise it only when they become checked; the pair's first one
+      // decides the value either way.
+      OnRadioChecked(id);
+    } else {
+      OnCheckChanged(id, event.value2 != 0);
+    }
+  } else if (event.name == "sliderposchanged") {
+    OnSliderMoved(id);
+  } else if (event.name == "click") {
+    if (id.rfind("theme", 0) == 0) {
+      SelectTheme(id);
+    } else if (id == "addtheme") {
+      AddTheme();
+    } else if (id == "iddeltheme") {
+      DeleteTheme();
+    } else if (id == "idok" || id == "btnclose") {
+      CloseHost();
+    }
+  }
+  return 1;
+}
+
+void SettingDlg::OnRadioChecked(const std::string& id) {
+  const RadioPair* pair = PairOf(id);
+  auto* first = Find<UIRadioBox>(std::string(pair->prefix) + "_1");
+  if (!first) return;
+  const int value = first->IsChecked() ? pair->whenFirst : 1 - pair->whenFirst;
+  GlobalSetting& s = GetGlobalSetting();
+  if (pair->number) {
+    s.*pair->number = value;
+  } else {
+    s.*pair->flag = value != 0;
+  }
+  s.WriteInt(pair->key, value);
+  s.Notify(pair->key);
+}
+
+void SettingDlg::OnCheckChanged(const std::string& id, bool checked) {
+  GlobalSetting& s = GetGlobalSetting();
+  if (id == "chAutoRun") {
+    s.SetAutoRun(checked);  // the desktop's autostart entry only; nothing to notify
+  } else if (id == "chAutoHide") {
+    s.autohide = checked;
+    s.WriteInt("autohide", checked ? 1 : 0);
+    s.Notify("autohide");
+  } else if (id == "chShowLine") {
+    s.showline = checked;
+    s.WriteInt("showline", checked ? 1 : 0);
+    s.Notify("showline");
+  }
+}
+
+void SettingDlg::OnSliderMoved(const std::string& id) {
+  auto* slider = Find<UISlider>(id);
+  if (!slider) return;
+  GlobalSetting& s = GetGlobalSetting();
+  const int v = std::clamp(100 - slider->Value(), 0, 100);
+  if (id == "idalpaslider") {
+    // A bar that is wholly transparent could neither be seen nor clicked: the
+    // file keeps the user's 0, the running widget uses 1.
+    s.backalpha = v == 0 ? 1 : v;
+    s.WriteInt("backalpha", v);
+    s.Notify("backalpha");
+  } else if (id == "idimgslider") {
+    s.backimgalpha = v;
+    s.WriteInt("backimgalpha", v);
+    s.Notify("backimgalpha");
+  } else {
+    return;
+  }
+  ShowSliderValues();
+}
+
+void SettingDlg::OnSettingChanged(const std::string& key) {
+  if (key == "themeclr" && Native()) ApplyLook(GetGlobalSetting().themeclr);
+}
+
+// --- Themes ------------------------------------------------------------------------------
+
+std::string SettingDlg::UserThemePath() const {
+  return SkinPath(kUserTheme, ProgramFolder(), GetGlobalSetting().Folder());
+}
+
+void SettingDlg::SelectTheme(const std::string& id) {
+  if (ThemeNumber(id) < 0) return;
+  for (int i = 0; i < kThemeCount; ++i) {
+    const std::string each = "theme" + std::to_string(i);
+    if (auto* button = Find<UIThemeButton>(each)) button->SetThemeSelected(each == id);
+  }
+  GetGlobalSetting().SetTheme(id);
+}
+
+void SettingDlg::RefreshUserTheme() {
+  const bool user = GetGlobalSetting().theme == kUserTheme;
+  if (auto* button = Find<UIThemeButton>(kUserTheme)) {
+    button->SetThumbnailFile(UserThemePath());
+    button->SetVisible(user, true);
+  }
+  if (UIControl* add = FindById("addtheme")) add->SetVisible(!user, true);
+}
+
+void SettingDlg::AddTheme() {
+  if (!picker_ || GetGlobalSetting().Folder().empty()) return;
+  const std::string chosen = picker_(this, {{"PNG", "*.png"}, {"JPG", "*.jpg"}});
+  if (chosen.empty() || !Native()) return;
+  // The picture is checked before anything changes: one the background could
+  // not show would only leave an empty theme behind.
+  std::optional<std::string> bytes = ReadPictureFile(chosen);
+  if (!bytes || !DecodePicture(*bytes)) {
+    MsgBoxWarn(this, kRefusedPicture, "确定");
+    return;
+  }
+  // Written beside the old picture and renamed over it: a failed copy leaves
+  // the previous picture whole.
+  if (!WriteFileAtomically(UserThemePath(), *bytes, 0600)) {
+    MsgBoxWarn(this, kCopyFailed, "确定");
+    return;
+  }
+  if (!Native()) return;
+  SelectTheme(kUserTheme);
+  RefreshUserTheme();
+}
+
+void SettingDlg::DeleteTheme() {
+  SelectTheme("theme0");
+  std::remove(UserThemePath().c_str());
+  RefreshUserTheme();
+}
+
+// --- Opening ------------------------------------------------------------------------------
+
+void ShowSettingDlg(UIWindowImp* owner) {
+  SettingDlg* dlg = SettingDlg::Current();
+  if (!dlg) {
+    if (!owner) return;
+    UIRefPtr<SettingDlg> made = SettingDlg::Create(owner->System(), owner);
+    if (!made) return;
+    made->HoldWhileOpen();
+    dlg = made.get();  // the hold keeps it once `made` lets go
+  }
+  dlg->PlaceBesideOwner();
+  dlg->ShowHost(true);
+  dlg->BringToFront();
+}
+
+void CloseSettingDlg() {
+  if (SettingDlg* dlg = SettingDlg::Current()) dlg->CloseHost();
+}
+
+}  // namespace vr
