@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "platform/UniqueFd.h"
 #include "ui/host/UIWindowImp.h"
 
 namespace vr {
@@ -20,7 +21,7 @@ std::optional<ChildResult> RunChildInNestedLoop(UIWindowImp& owner,
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   GPid pid = 0;
-  int out = -1;
+  int outFd = -1;
   GError* error = nullptr;
   // The child is reaped here (DO_NOT_REAP_CHILD): GLib's own reaping needs a
   // GLib main loop, which this thread does not run.
@@ -28,18 +29,19 @@ std::optional<ChildResult> RunChildInNestedLoop(UIWindowImp& owner,
       nullptr, args.data(), nullptr,
       static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
                                G_SPAWN_STDERR_TO_DEV_NULL | G_SPAWN_CLOEXEC_PIPES),
-      nullptr, nullptr, &pid, nullptr, &out, nullptr, &error);
+      nullptr, nullptr, &pid, nullptr, &outFd, nullptr, &error);
   if (error) g_error_free(error);
   if (!started) return std::nullopt;
-  fcntl(out, F_SETFL, fcntl(out, F_GETFL) | O_NONBLOCK);
+  UniqueFd out(outFd);
+  fcntl(out.get(), F_SETFL, fcntl(out.get(), F_GETFL) | O_NONBLOCK);
 
   ChildResult result;
   bool running = true;
   WindowLoop& loop = owner.System().Loop();
-  loop.WatchReadable(out, [&] {
+  loop.WatchReadable(out.get(), [&] {
     char buffer[4096];
     while (true) {
-      const ssize_t n = read(out, buffer, sizeof buffer);
+      const ssize_t n = read(out.get(), buffer, sizeof buffer);
       if (n > 0) {
         result.output.append(buffer, static_cast<size_t>(n));
         continue;
@@ -50,12 +52,13 @@ std::optional<ChildResult> RunChildInNestedLoop(UIWindowImp& owner,
     }
   });
   std::weak_ptr<int> ownerAlive = owner.AliveToken();
+  const bool ownerTookInput = owner.InputEnabled();
   owner.EnableInput(false);
   loop.RunWhile(running);
-  loop.UnwatchReadable(out);
-  close(out);
+  loop.UnwatchReadable(out.get());
+  out.reset();  // a child still writing gets EPIPE instead of blocking the wait below
   if (running) kill(pid, SIGTERM);  // the loop was told to quit first
-  if (!ownerAlive.expired()) owner.EnableInput(true);
+  if (!ownerAlive.expired()) owner.EnableInput(ownerTookInput);
 
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

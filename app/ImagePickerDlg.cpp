@@ -13,6 +13,7 @@
 #include "ui/core/UIAttr.h"
 #include "ui/edit/EditStyle.h"
 #include "ui/edit/UIEditCtrl.h"
+#include "ui/render/GObjectPtr.h"
 
 namespace vr {
 
@@ -47,10 +48,8 @@ class PickerRow : public UIButton {
 };
 
 std::string CaseFolded(const std::string& text) {
-  gchar* folded = g_utf8_casefold(text.c_str(), -1);
-  std::string out = folded ? folded : text;
-  g_free(folded);
-  return out;
+  const GMallocPtr<gchar> folded(g_utf8_casefold(text.c_str(), -1));
+  return folded ? std::string(folded.get()) : text;
 }
 
 std::string ParentOf(const std::string& folder) {
@@ -70,15 +69,12 @@ void ImagePickerDlg::OnCreated() {
 }
 
 bool ImagePickerDlg::Matches(const std::string& name) const {
-  gchar* folded = g_utf8_strdown(name.c_str(), -1);
-  bool match = false;
+  const GMallocPtr<gchar> folded(g_utf8_strdown(name.c_str(), -1));
   for (const FileFilter& f : filters_) {
-    gchar* pattern = g_utf8_strdown(f.pattern.c_str(), -1);
-    match = match || g_pattern_match_simple(pattern, folded);
-    g_free(pattern);
+    const GMallocPtr<gchar> pattern(g_utf8_strdown(f.pattern.c_str(), -1));
+    if (folded && pattern && g_pattern_match_simple(pattern.get(), folded.get())) return true;
   }
-  g_free(folded);
-  return match;
+  return false;
 }
 
 bool ImagePickerDlg::ShowFolder(const std::string& folder) {

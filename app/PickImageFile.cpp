@@ -6,6 +6,7 @@
 #include "app/ChildProcessLoop.h"
 #include "app/ImagePickerDlg.h"
 #include "ui/host/UIWindowImp.h"
+#include "ui/render/GObjectPtr.h"
 
 namespace vr {
 
@@ -40,16 +41,10 @@ std::vector<std::string> KdialogCommand(const std::string& program,
 
 // The desktop's picker, if one is installed: its command line.
 std::vector<std::string> DesktopPickerCommand(const std::vector<FileFilter>& filters) {
-  if (gchar* zenity = g_find_program_in_path("zenity")) {
-    std::vector<std::string> argv = ZenityCommand(zenity, filters);
-    g_free(zenity);
-    return argv;
-  }
-  if (gchar* kdialog = g_find_program_in_path("kdialog")) {
-    std::vector<std::string> argv = KdialogCommand(kdialog, filters);
-    g_free(kdialog);
-    return argv;
-  }
+  if (GMallocPtr<gchar> zenity{g_find_program_in_path("zenity")})
+    return ZenityCommand(zenity.get(), filters);
+  if (GMallocPtr<gchar> kdialog{g_find_program_in_path("kdialog")})
+    return KdialogCommand(kdialog.get(), filters);
   return {};
 }
 
