@@ -28,13 +28,15 @@ void TimeService::Tick() {
                    now.hour != lastSecond_.hour || !now.SameDate(lastSecond_);
   if (newSecond) {
     lastSecond_ = now;
-    for (TimeSvrDel* o : observers_) o->OnSecond(now);
+    const std::vector<TimeSvrDel*> observers = observers_;  // one may leave meanwhile
+    for (TimeSvrDel* o : observers) o->OnSecond(now);
     if (secondHook_) secondHook_(now);
   }
   if (now.SameDate(lastDate_)) return;
   lastDate_ = now;
   if (newDayHook_) newDayHook_(now);
-  for (TimeSvrDel* o : observers_) o->OnNewDay(now);
+  const std::vector<TimeSvrDel*> observers = observers_;
+  for (TimeSvrDel* o : observers) o->OnNewDay(now);
 }
 
 TimeService& GlobalTimeService() {

@@ -27,8 +27,8 @@ class TimeService {
   explicit TimeService(const Clock& clock);
   ~TimeService();
 
-  // Observers live as long as the process; there is no removal.
   void AddTimeObserver(TimeSvrDel* observer) { observers_.push_back(observer); }
+  void RemoveTimeObserver(TimeSvrDel* observer) { std::erase(observers_, observer); }
 
   void SetSecondHook(std::function<void(const TimeRecord&)> hook) { secondHook_ = std::move(hook); }
   void SetNewDayHook(std::function<void(const TimeRecord&)> hook) { newDayHook_ = std::move(hook); }

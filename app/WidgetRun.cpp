@@ -5,9 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/ConsoleWindow.h"
+#include "app/AppControls.h"
 #include "app/GlobalSetting.h"
 #include "app/TimeService.h"
+#include "app/VeskoRiliWnd.h"
 #include "calendar/CalendarData.h"
 #include "net/Http.h"
 #include "net/VeskoUpdate.h"
@@ -29,17 +30,14 @@ namespace {
 // Everything the start-up steps build and the shutdown steps tear down.
 struct Widget {
   SingleInstance* instance = nullptr;
-  // The X11 window system when a display answers; otherwise a loop without
-  // windows on real time, so the widget still runs on a console.
   std::unique_ptr<WindowSystem> windows;
-  SteadyLoopTime windowlessTime;
-  std::unique_ptr<DispatchLoop> windowlessLoop;
   WindowLoop* loop = nullptr;
   std::unique_ptr<QuitSignals> quitSignals;
   std::unique_ptr<TaskWindow> tasks;
   std::unique_ptr<Clipboard> clipboard;
   std::unique_ptr<ResLoaderMgr> resources;
-  std::unique_ptr<ConsoleWindow> window;
+  UIRefPtr<VeskoRiliWnd> window;
+  int status = 0;
 };
 
 struct Step {
@@ -76,25 +74,24 @@ const std::vector<Step>& StartSteps() {
       {"ui task window",
        [](Widget& w) {
          w.windows = OpenWindowSystem(WindowSystemKind::kX11);
-         if (w.windows) {
-           w.loop = &w.windows->Loop();
-         } else {
-           w.windowlessLoop = std::make_unique<DispatchLoop>(nullptr, w.windowlessTime);
-           w.loop = w.windowlessLoop.get();
+         if (!w.windows) {
+           // A widget needs a desktop; the console has its own calendar.
+           std::fprintf(stderr,
+                        "veskorili: no X display (set DISPLAY); veskorili-cal is the calendar "
+                        "for the console\n");
+           w.status = 1;
+           return false;
          }
+         w.loop = &w.windows->Loop();
          w.quitSignals = std::make_unique<QuitSignals>(*w.loop);
          w.tasks = std::make_unique<TaskWindow>(*w.loop);
-         if (w.windows) {
-           w.clipboard = OpenSystemClipboard(*w.windows);
-           SetProcessClipboard(w.clipboard.get());
-         }
+         w.clipboard = OpenSystemClipboard(*w.windows);
+         SetProcessClipboard(w.clipboard.get());
          return true;
        }},
-      // The application's own classes and the creation hook join with the
-      // main window.
       {"control classes and creation hook",
        [](Widget&) {
-         RegisterBuiltinFactories();
+         RegisterAppControls();
          return true;
        }},
       {"resource pack and style sheet",
@@ -136,10 +133,14 @@ const std::vector<Step>& StartSteps() {
        }},
       {"main window",
        [](Widget& w) {
-         w.window = std::make_unique<ConsoleWindow>(stdout);
-         GlobalTimeService().AddTimeObserver(w.window.get());
-         w.window->Show(SystemClock().Now());
-         w.instance->ListenForShow(*w.loop, [&w] { w.window->Show(SystemClock().Now()); });
+         static const SystemClock clock;
+         w.window = UIRefPtr<VeskoRiliWnd>(new VeskoRiliWnd(*w.windows, clock));
+         if (!w.window->CreateAndShow()) {
+           std::fprintf(stderr, "veskorili: the window could not be created\n");
+           w.status = 1;
+           return false;
+         }
+         w.instance->ListenForShow(*w.loop, [&w] { w.window->ShowFromOutside(); });
          return true;
        }},
   };
@@ -167,6 +168,7 @@ const std::vector<Step>& StopSteps() {
       {"main window",
        [](Widget& w) {
          w.instance->StopListening();
+         if (w.window) w.window->CloseHost();
          w.window.reset();
          return true;
        }},
@@ -190,7 +192,7 @@ int RunWidget(SingleInstance& instance) {
   Widget widget;
   widget.instance = &instance;
   for (const Step& step : StartSteps())
-    if (!step.run(widget)) return 0;
+    if (!step.run(widget)) return widget.status;
   widget.loop->Run();
   for (const Step& step : StopSteps()) step.run(widget);
   return 0;

@@ -15,3 +15,11 @@ int main(int argc, char** argv) {
   }
   return vr::RunWidget(instance);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The test build runs under LeakSanitizer: fontconfig's internal pattern
+// cache is never freed (it is reachable only from fontconfig itself), as the
+// framework's own tests note. Every other leak still fails the run.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif

@@ -23,7 +23,7 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-void LoadNetSettings() { LoadNetSettingsFrom(JoinPath(ProgramFolder(), "net.ini")); }
+void LoadNetSettings() { LoadNetSettingsLayered({ProgramFolder(), DataFolder()}); }
 
 void LoadNetSettingsFrom(const std::string& iniPath) {
   NetSettings s;
@@ -32,6 +32,28 @@ void LoadNetSettingsFrom(const std::string& iniPath) {
     s.dnsServers = ReadIniString(iniPath, kNetSettingsSection, "dns", "");
     s.caFile = ReadIniString(iniPath, kNetSettingsSection, "cafile", "");
     if (!s.caFile.empty() && s.caFile[0] != '/') s.caFile = JoinPath(FolderOf(iniPath), s.caFile);
+  }
+  SetNetSettings(s);
+}
+
+void LoadNetSettingsLayered(const std::vector<std::string>& folders) {
+  // A value nobody writes by hand tells a missing key from an empty one.
+  static const std::string kMissing = "\x01missing";
+  NetSettings s;
+  for (const std::string& folder : folders) {
+    const std::string path = JoinPath(folder, "net.ini");
+    struct stat st {};
+    if (folder.empty() || stat(path.c_str(), &st) != 0) continue;
+    auto take = [&](const char* key, std::string* field) {
+      std::string value = ReadIniString(path, kNetSettingsSection, key, kMissing);
+      if (value != kMissing) *field = std::move(value);
+    };
+    take("dns", &s.dnsServers);
+    std::string ca = kMissing;
+    take("cafile", &ca);
+    if (ca != kMissing) s.caFile = !ca.empty() && ca[0] != '/' ? JoinPath(folder, ca) : ca;
+    take("homepage", &s.homepage);
+    take("feedback", &s.feedback);
   }
   SetNetSettings(s);
 }

@@ -55,7 +55,7 @@ const Clock& ProcessClock() {
 UIRiliCtrl::UIRiliCtrl() : UIRiliCtrl(GetGlobalSetting(), GlobalNoteMgr(), ProcessClock()) {}
 
 UIRiliCtrl::UIRiliCtrl(GlobalSetting& settings, NoteMgr& records, const Clock& clock)
-    : settings_(settings), records_(records), clock_(clock) {
+    : settings_(settings), records_(records), clock_(&clock) {
   head_ = new UIRiliHead();
   AddChild(head_);
   cellArea_ = new UIControl();
@@ -109,7 +109,7 @@ void UIRiliCtrl::Fill() {
   CivilDate last{year, month, days};
   for (int i = shape.leading + days; i < shownCells; ++i) NextDay(last.year, last.month, last.day);
 
-  const TimeRecord now = clock_.Now();
+  const TimeRecord now = clock_->Now();
   today_ = CivilDate{now.year, now.month, now.day};
   marks_.Collect(records_, DateKey(first.year, first.month, first.day),
                  DateKey(last.year, last.month, last.day));
@@ -137,6 +137,21 @@ void UIRiliCtrl::Fill() {
 void UIRiliCtrl::ClearSelection() {
   selected_ = CivilDate{};
   for (UIRiliGrid* cell : cells_) cell->SetSelected(false);
+}
+
+void UIRiliCtrl::SelectDate(int year, int month, int day) {
+  selected_ = CivilDate{};
+  for (UIRiliGrid* cell : cells_) {
+    const CivilDate date = cell->Date();
+    const bool match = date.year == year && date.month == month && date.day == day;
+    cell->SetSelected(match);
+    if (match) selected_ = date;
+  }
+}
+
+void UIRiliCtrl::SetPartBackgrounds(const std::string& head, const std::string& cells) {
+  head_->SetAttribute("back", head);
+  cellArea_->SetAttribute("back", cells);
 }
 
 void UIRiliCtrl::OnCellClicked(UIRiliGrid* cell) {

@@ -47,6 +47,14 @@ class UIRiliCtrl : public UIControl,
 
   // --- Selection (kept across refills; all zero when none) ---
   CivilDate SelectedDate() const { return selected_; }
+  // Selects a date of the shown month as a click would, without the events
+  // (the snapshot tool and the owner's own navigation).
+  void SelectDate(int year, int month, int day);
+  // The clock that says which day is today (the owner's, a settable one in
+  // tests); the next fill uses it.
+  void SetClock(const Clock& clock) { clock_ = &clock; }
+  // The themed backgrounds of the header and of the cell area.
+  void SetPartBackgrounds(const std::string& head, const std::string& cells);
   void ClearSelection();
 
   // --- What the owner provides; not owned, null by default ---
@@ -84,7 +92,7 @@ class UIRiliCtrl : public UIControl,
 
   GlobalSetting& settings_;
   NoteMgr& records_;
-  const Clock& clock_;
+  const Clock* clock_;
   RiliCtrlActions* actions_ = nullptr;
   DayDetailPresenter* presenter_ = nullptr;
 

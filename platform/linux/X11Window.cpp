@@ -179,7 +179,9 @@ void X11Window::SetBounds(const WinRect& b) {
 
 void X11Window::Show(bool activate) {
   if (activate && acceptsFocus_) focusOnMap_ = true;
-  if (visible_) {
+  // Shown but not mapped: something else unmapped it (another client, a
+  // window manager's iconify); map it again.
+  if (visible_ && mapped_) {
     if (activate) BringToFront();
     return;
   }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/ConsoleWindow.h"
+#include "app/DateLine.h"
 
 namespace vr {
 namespace {

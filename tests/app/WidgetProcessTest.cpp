@@ -1,5 +1,6 @@
-// Runs the real program as separate processes: the single-instance handshake
-// and the role switch are about processes, so they are tested as processes.
+// Runs the real program as separate processes on a private X server: the
+// single-instance handshake and the role switch are about processes, so they
+// are tested as processes, and the widget is seen as other programs see it.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -7,10 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/XvfbServer.h"
 #include "tests/support/TempFolder.h"
 
 namespace vr {
@@ -23,16 +28,23 @@ const std::string kProgram = std::string(VR_BIN_DIR) + "/veskorili";
 // A child running the program with its stdout on a pipe.
 class Child {
  public:
-  Child(const std::string& runtimeDir, std::vector<std::string> args) {
+  // `display` empty: no DISPLAY at all.
+  Child(const std::string& runtimeDir, const std::string& display, std::vector<std::string> args) {
     int fds[2];
     EXPECT_EQ(pipe(fds), 0);
     pid_ = fork();
     if (pid_ == 0) {
       dup2(fds[1], 1);
+      dup2(fds[1], 2);
       close(fds[0]);
       close(fds[1]);
       setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
       setenv("XDG_DATA_HOME", (runtimeDir + "/data").c_str(), 1);
+      if (display.empty()) {
+        unsetenv("DISPLAY");
+      } else {
+        setenv("DISPLAY", display.c_str(), 1);
+      }
       std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
       for (auto& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
@@ -89,46 +101,135 @@ class Child {
   std::string text_;
 };
 
-TEST(WidgetProcess, SecondStart_ShowsTheRunningOneAndExitsZero) {
-  TempFolder dir;
-  Child first(dir.Path(), {});
-  ASSERT_EQ(first.ReadLines(1), 1) << "the widget printed no date line";
-  EXPECT_NE(first.text().find("年"), std::string::npos);
+// The widget's top-level window on the server, as a window manager or a
+// task switcher finds it: by its class "veskorili".
+class Screen {
+ public:
+  explicit Screen(const std::string& name) : display_(XOpenDisplay(name.c_str())) {}
+  ~Screen() {
+    if (display_) XCloseDisplay(display_);
+  }
+  bool Open() const { return display_ != nullptr; }
 
-  Child second(dir.Path(), {});
-  EXPECT_EQ(second.Wait(), 0);
-  EXPECT_EQ(second.ReadLines(1, 200), 0) << "the second start must not run a widget";
-  EXPECT_EQ(first.ReadLines(2), 2) << "the running widget was not shown";
+  Window FindWidget() {
+    Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+      XClassHint hint{};
+      if (XGetClassHint(display_, children[i], &hint)) {
+        if (hint.res_name && std::string(hint.res_name) == "veskorili") found = children[i];
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+      }
+    }
+    XFree(children);
+    return found;
+  }
+  bool Viewable(Window w) {
+    XWindowAttributes a{};
+    return w && XGetWindowAttributes(display_, w, &a) && a.map_state == IsViewable;
+  }
+  // Waits until the widget's window is viewable (or not); its size then.
+  bool WaitViewable(bool viewable, int timeoutMs = 10000, XWindowAttributes* attrs = nullptr) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+      const Window w = FindWidget();
+      if (Viewable(w) == viewable) {
+        if (attrs && w) XGetWindowAttributes(display_, w, attrs);
+        return true;
+      }
+      usleep(20000);
+    }
+    return false;
+  }
+  void Unmap(Window w) {
+    XUnmapWindow(display_, w);
+    XSync(display_, False);
+  }
 
-  first.Signal(SIGTERM);
-  EXPECT_EQ(first.Wait(), 0) << "Ctrl-C/SIGTERM must end through the shutdown order";
+ private:
+  Display* display_;
+};
+
+class WidgetProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    std::string error;
+    server_ = XvfbServer::Start(&error);
+    ASSERT_NE(server_, nullptr) << error;
+    screen_ = std::make_unique<Screen>(server_->DisplayName());
+    ASSERT_TRUE(screen_->Open());
+  }
+  const std::string& Display() const { return server_->DisplayName(); }
+
+  TempFolder dir_;
+  std::unique_ptr<XvfbServer> server_;
+  std::unique_ptr<Screen> screen_;
+};
+
+TEST_F(WidgetProcess, Start_MapsTheWidgetAtItsDefaultSize) {
+  Child widget(dir_.Path(), Display(), {});
+  XWindowAttributes a{};
+  ASSERT_TRUE(screen_->WaitViewable(true, 10000, &a)) << widget.text();
+  EXPECT_EQ(a.width, 647);
+  EXPECT_EQ(a.height, 552);
+  EXPECT_EQ(a.x, (1280 - 647) / 2);
+  EXPECT_EQ(a.y, (800 - 552) / 2);
+  widget.Signal(SIGTERM);
+  EXPECT_EQ(widget.Wait(), 0) << "Ctrl-C/SIGTERM must end through the shutdown order";
 }
 
-TEST(WidgetProcess, AfterAKill_NextStartRuns) {
-  TempFolder dir;
+TEST_F(WidgetProcess, SecondStart_ShowsTheRunningOneAndExitsZero) {
+  Child first(dir_.Path(), Display(), {});
+  ASSERT_TRUE(screen_->WaitViewable(true)) << first.text();
+  screen_->Unmap(screen_->FindWidget());
+  ASSERT_TRUE(screen_->WaitViewable(false));
+
+  Child second(dir_.Path(), Display(), {});
+  EXPECT_EQ(second.Wait(), 0);
+  EXPECT_TRUE(screen_->WaitViewable(true)) << "the running widget was not shown";
+
+  first.Signal(SIGTERM);
+  EXPECT_EQ(first.Wait(), 0);
+}
+
+TEST_F(WidgetProcess, AfterAKill_NextStartRuns) {
   {
-    Child crashed(dir.Path(), {});
-    ASSERT_EQ(crashed.ReadLines(1), 1);
+    Child crashed(dir_.Path(), Display(), {});
+    ASSERT_TRUE(screen_->WaitViewable(true));
     crashed.Signal(SIGKILL);
     EXPECT_EQ(crashed.Wait(), -1);
   }
-  Child next(dir.Path(), {});
-  EXPECT_EQ(next.ReadLines(1), 1) << "a crashed instance's files blocked the next start";
+  ASSERT_TRUE(screen_->WaitViewable(false));
+  Child next(dir_.Path(), Display(), {});
+  EXPECT_TRUE(screen_->WaitViewable(true)) << "a crashed instance's files blocked the next start";
   next.Signal(SIGINT);
   EXPECT_EQ(next.Wait(), 0);
 }
 
-TEST(WidgetProcess, TypeSwitch_RunsOnlyTheBrowserRole) {
-  TempFolder dir;
-  Child widget(dir.Path(), {});
-  ASSERT_EQ(widget.ReadLines(1), 1);
+TEST_F(WidgetProcess, TypeSwitch_RunsOnlyTheBrowserRole) {
+  Child widget(dir_.Path(), Display(), {});
+  ASSERT_TRUE(screen_->WaitViewable(true));
+  screen_->Unmap(screen_->FindWidget());
   // Even with a widget running, a --type process is not a second instance:
   // it must not signal the widget, and it ends with 0.
-  Child helper(dir.Path(), {"--lang=zh", "x--type=renderer"});
+  Child helper(dir_.Path(), Display(), {"--lang=zh", "x--type=renderer"});
   EXPECT_EQ(helper.Wait(), 0);
-  EXPECT_EQ(widget.ReadLines(2, 300), 1);
+  EXPECT_TRUE(screen_->WaitViewable(false, 300));
+  EXPECT_EQ(screen_->FindWidget() != 0, true);
   widget.Signal(SIGTERM);
   EXPECT_EQ(widget.Wait(), 0);
+}
+
+TEST(WidgetProcessWithoutDisplay, NoDisplay_Start_SaysSoAndExitsOne) {
+  TempFolder dir;
+  Child widget(dir.Path(), "", {});
+  EXPECT_EQ(widget.Wait(), 1);
+  widget.ReadLines(1, 1000);
+  EXPECT_NE(widget.text().find("veskorili-cal"), std::string::npos) << widget.text();
 }
 
 }  // namespace

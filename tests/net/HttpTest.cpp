@@ -17,6 +17,13 @@
 namespace vr {
 namespace {
 
+NetSettings Net(const std::string& dns, const std::string& caFile) {
+  NetSettings s;
+  s.dnsServers = dns;
+  s.caFile = caFile;
+  return s;
+}
+
 using test::TempFolder;
 using testing::Pem;
 using testing::RefusingPort;
@@ -206,7 +213,7 @@ class HttpTls : public Http {
     Http::SetUp();
     Put(dir_.File("ca.pem"), ca_.CertPem());
   }
-  void TrustTestCa() { SetNetSettings(NetSettings{"", dir_.File("ca.pem")}); }
+  void TrustTestCa() { SetNetSettings(Net("", dir_.File("ca.pem"))); }
 
   TempFolder dir_;
   TestCa ca_;
@@ -252,7 +259,7 @@ TEST_F(HttpTls, SelfSignedCertificate_Get_IsRefused) {
 }
 
 TEST_F(HttpTls, MissingCaFile_Requests_StillWorkWithSystemStore) {
-  SetNetSettings(NetSettings{"", dir_.File("no-such-ca.pem")});
+  SetNetSettings(Net("", dir_.File("no-such-ca.pem")));
   Pem pem = ca_.Issue("IP:127.0.0.1");
   TestServer tls([](const TestRequest&) { return Ok("secret"); }, &pem);
   TestServer plain([](const TestRequest&) { return Ok("open"); });
@@ -297,7 +304,7 @@ TEST_F(Http, NetIni_Load_ReadsDnsAndCaFile) {
 
 TEST_F(Http, NoNetIni_Load_LeavesSettingsEmpty) {
   TempFolder dir;
-  SetNetSettings(NetSettings{"1.2.3.4", "/x.pem"});
+  SetNetSettings(Net("1.2.3.4", "/x.pem"));
   LoadNetSettingsFrom(dir.File("net.ini"));
   EXPECT_EQ(CurrentNetSettings().dnsServers, "");
   EXPECT_EQ(CurrentNetSettings().caFile, "");
@@ -305,7 +312,7 @@ TEST_F(Http, NoNetIni_Load_LeavesSettingsEmpty) {
 
 TEST_F(Http, DnsServersConfigured_GetByAddress_StillWorks) {
   TestServer server([](const TestRequest&) { return Ok("ok"); });
-  SetNetSettings(NetSettings{"127.0.0.1:1", ""});
+  SetNetSettings(Net("127.0.0.1:1", ""));
   std::string body;
   EXPECT_TRUE(HttpGet(server.Url("/"), body));
   EXPECT_EQ(body, "ok");

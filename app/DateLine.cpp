@@ -1,4 +1,6 @@
-#include "app/ConsoleWindow.h"
+#include "app/DateLine.h"
+
+#include <cstdio>
 
 #include "calendar/LunarCalendar.h"
 
@@ -13,11 +15,6 @@ std::string DateLineText(int year, int month, int day) {
                 ZodiacName(info.zodiac).c_str(), lunarMonth.c_str(),
                 LunarDayName(info.lunarDay).c_str());
   return buf;
-}
-
-void ConsoleWindow::Show(const TimeRecord& today) {
-  std::fprintf(out_, "%s\n", DateLineText(today.year, today.month, today.day).c_str());
-  std::fflush(out_);
 }
 
 }  // namespace vr

@@ -1,0 +1,370 @@
+#include "app/VeskoRiliWnd.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/DayMonthArea.h"
+#include "app/WindowIcons.h"
+#include "app/theme/ApplyThemeColor.h"
+#include "app/theme/Theme.h"
+#include "app/theme/UIMainBgnd.h"
+#include "net/NetSettings.h"
+#include "net/VeskoUpdate.h"
+#include "platform/Clock.h"
+#include "platform/OpenUrl.h"
+#include "platform/WindowSystem.h"
+#include "ui/core/UIEvent.h"
+#include "ui/core/UIMessages.h"
+#include "ui/menu/MenuLoader.h"
+#include "ui/menu/SkinMenu.h"
+#include "views/UIRiliCtrl.h"
+
+namespace vr {
+namespace {
+
+constexpr const char* kPages[] = {"page1", "page2", "page3", "page4", "page5", "page6"};
+constexpr int kTopHeight = 90;
+constexpr int kToolHeight = 60;
+// Larger than any screen; a hand-edited size beyond it is not believed.
+constexpr int kMaxSide = 8192;
+
+// Menu item ids of xml\mainmenu.xml.
+enum MenuCommand {
+  kMenuHomepage = 1,
+  kMenuCheckUpdate = 2,
+  kMenuFeedback = 3,
+  kMenuSettings = 4,
+  kMenuExit = 5,
+  kMenuHide = 6,
+};
+
+// Close buttons of the pages: each returns to the calendar.
+bool IsPageCloseButton(const std::string& id) {
+  for (const char* close : {"idcloseNote", "idclosebirdday", "idclosecalc", "idclosefanyi",
+                            "idcloseonline", "idclosepass", "idclosesetting"}) {
+    if (id == close) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+VeskoRiliWnd::VeskoRiliWnd(WindowSystem& system, const Clock& clock)
+    : UIHostWnd(system, "xml\\main.xml"), clock_(clock) {
+  SetSizing(true);
+}
+
+VeskoRiliWnd::~VeskoRiliWnd() {
+  if (observing_) {
+    GetGlobalSetting().RemoveObserver(this);
+    GlobalTimeService().RemoveTimeObserver(this);
+  }
+}
+
+bool VeskoRiliWnd::Create() {
+  WindowParams params;
+  params.bounds = WinRect::FromXYWH(0, 0, 200, 200);
+  params.title = kTitle;
+  params.kind = WindowKind::kNormal;
+  params.perPixelAlpha = true;
+  // A desktop widget: no task-bar or pager entry of its own.
+  params.skipTaskbar = true;
+  params.skipPager = true;
+  if (!CreateNative(params) || !root_) return false;
+  Native()->SetIcons(AppWindowIcons());
+  SetClockText(clock_.Now());
+  if (monthArea_) monthArea_->GoToday();
+  ApplyComposition();
+  RestorePlacement();
+  return true;
+}
+
+bool VeskoRiliWnd::CreateAndShow() {
+  if (!Create()) return false;
+  ShowHost(false);
+  return true;
+}
+
+void VeskoRiliWnd::OnCreated() {
+  root_ = GetRelative(kFirstChild);
+  if (!root_) return;
+  rootWnd_ = FindById("idRootWnd");
+  top_ = FindById("idtop");
+  pageHost_ = FindById("idrilipage");
+  tool_ = FindById("idtool");
+  time_ = FindById("idtime");
+  UIControl* area = FindById("iddaymontharea");
+  if (area && std::string(area->ClassName()) == "DayMonthArea") {
+    monthArea_ = static_cast<DayMonthArea*>(area);
+  }
+  UIControl* grid = FindById("idrili");
+  if (grid && std::string(grid->ClassName()) == "UIRiliCtrl") {
+    calendar_ = static_cast<UIRiliCtrl*>(grid);
+  }
+  if (calendar_) calendar_->SetClock(clock_);
+  if (monthArea_) monthArea_->Link(calendar_, FindById("idday"), &clock_);
+  if (rootWnd_ && std::string(rootWnd_->ClassName()) == "UIMainBgnd") {
+    static_cast<UIMainBgnd*>(rootWnd_)->ReloadSkin();
+  }
+  ShowPage("page1");
+  ApplyTheme();
+  GetGlobalSetting().AddObserver(this);
+  GlobalTimeService().AddTimeObserver(this);
+  observing_ = true;
+  Layout(Width(), Height());
+}
+
+// --- Layout ------------------------------------------------------------------
+
+void VeskoRiliWnd::Layout(int w, int h) {
+  if (!root_ || w <= 0 || h <= 0) return;
+  if (rootWnd_) rootWnd_->SetPos(1, 1, w - 2, h - 2);
+  if (top_) top_->SetPos(0, 0, w - 2, kTopHeight);
+  if (pageHost_) {
+    pageHost_->SetPos(0, kTopHeight, w - 2, h - kTopHeight - kToolHeight - 2);
+    for (const char* name : kPages) {
+      if (UIControl* page = pageHost_->FindById(name)) {
+        page->SetPos(0, 0, w - 2, h - kTopHeight - kToolHeight - 2);
+      }
+    }
+  }
+  if (tool_) tool_->SetPos(0, h - kToolHeight - 2, w - 2, kToolHeight);
+}
+
+void VeskoRiliWnd::RestorePlacement() {
+  const GlobalSetting& s = GetGlobalSetting();
+  // A size smaller than the window can be or beyond any screen (a
+  // hand-edited cfg.ini) falls back to the default; nothing is written.
+  auto side = [](int32_t value, int minimum) {
+    return value < minimum || value > kMaxSide ? minimum : static_cast<int>(value);
+  };
+  const int w = side(s.lastwndsizex, kDefaultWidth);
+  const int h = side(s.lastwndsizey, kDefaultHeight);
+  if (Native()) Native()->SetBounds(WinRect::FromXYWH(0, 0, w, h));
+  SendWindowMessage(uimsg::kSize, 0, MakeLParam(w, h));
+  if (s.lastwndposx == -1 && s.lastwndposy == -1) {
+    CenterWindow(nullptr);
+  } else if (Native()) {
+    Native()->SetBounds(WinRect::FromXYWH(s.lastwndposx, s.lastwndposy, w, h));
+    KeepInWorkArea();
+  }
+  SetLocked(s.lockwnd);
+}
+
+// --- Pages ---------------------------------------------------------------------
+
+void VeskoRiliWnd::ShowPage(const std::string& name) {
+  if (!pageHost_) return;
+  page_ = name;
+  for (const char* pageName : kPages) {
+    UIControl* page = pageHost_->FindById(pageName);
+    if (!page) continue;
+    const bool show = name == pageName;
+    if (page->IsVisibleSelf() != show) page->SetVisible(show, true);
+  }
+}
+
+// --- Theme ---------------------------------------------------------------------
+
+void VeskoRiliWnd::ApplyTheme() {
+  const bool dark = GetGlobalSetting().themeclr;
+  if (root_) ApplyThemeColor(root_, dark);
+  ApplyPageBackgrounds();
+  ApplyComposition();
+  if (monthArea_) monthArea_->UpdateNoteToggles();
+  Invalidate(nullptr);
+}
+
+void VeskoRiliWnd::ApplyPageBackgrounds() {
+  const GlobalSetting& s = GetGlobalSetting();
+  const std::string alphaBack = BarBackground(s.themeclr, s.backalpha);
+  const char* headBack = s.themeclr ? "clr:clr=#1fffffff" : "clr:clr=#0f000000";
+  if (!pageHost_) return;
+  for (const char* name : kPages) {
+    UIControl* page = pageHost_->FindById(name);
+    if (!page) continue;
+    page->SetAttribute("back", alphaBack);
+    if (UIControl* head = page->FindById("pagehead")) head->SetAttribute("back", headBack);
+  }
+  if (calendar_) {
+    calendar_->SetPartBackgrounds(headBack, s.themeclr ? "clr:clr=#0fffffff" : "clr:clr=#07000000");
+  }
+}
+
+void VeskoRiliWnd::ApplyComposition() {
+  const GlobalSetting& s = GetGlobalSetting();
+  if (Native()) {
+    Native()->SetBlurBehind(s.blur);
+    // Without a compositor (and no desktop picture) the window blends over
+    // an opaque colour of its scheme rather than showing black.
+    Native()->SetOpaqueBackdrop(s.themeclr ? kDefaultOpaqueBackdrop : 0xE8EAED);
+  }
+  const std::string bars = BarBackground(s.themeclr, s.backalpha);
+  if (top_) top_->SetAttribute("back", bars);
+  if (tool_) tool_->SetAttribute("back", bars);
+}
+
+// --- Clock and settings --------------------------------------------------------
+
+void VeskoRiliWnd::SetClockText(const TimeRecord& now) {
+  if (!time_) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", now.hour, now.minute, now.second);
+  if (time_->Text() == text) return;
+  time_->SetText(text);
+  // Only the clock's rectangle is repainted and pushed.
+  time_->Invalidate(nullptr);
+}
+
+void VeskoRiliWnd::OnSecond(const TimeRecord& now) { SetClockText(now); }
+
+void VeskoRiliWnd::OnNewDay(const TimeRecord&) {
+  if (monthArea_) monthArea_->GoToday();
+}
+
+void VeskoRiliWnd::OnSettingChanged(const std::string& key) {
+  if (key == "themeclr") ApplyTheme();
+  if (key == "theme" && rootWnd_ && std::string(rootWnd_->ClassName()) == "UIMainBgnd") {
+    static_cast<UIMainBgnd*>(rootWnd_)->ReloadSkin();
+  }
+  if (key == "whitebgnd" || key == "blur") ApplyComposition();
+  if (key == "backalpha") {
+    ApplyComposition();
+    ApplyPageBackgrounds();
+  }
+  if (key == "shownote") {
+    if (monthArea_) monthArea_->UpdateNoteToggles();
+    if (calendar_) calendar_->Refresh();
+  }
+  Invalidate(nullptr);
+}
+
+// --- Input ---------------------------------------------------------------------
+
+int VeskoRiliWnd::OnNotify(const UIEvent& event) {
+  if (event.name != "click") return UIHostWnd::OnNotify(event);
+  const std::string& id = event.id;
+  if (id == "idbtnNote") {
+    ShowPage("page2");
+  } else if (id == "idbtnBirthday") {
+    ShowPage("page3");
+  } else if (id == "idbtnCalc") {
+    ShowPage("page4");
+  } else if (id == "idbtnPassword") {
+    ShowPage("page5");
+  } else if (id == "idbtnOnline") {
+    ShowPage("page6");
+  } else if (IsPageCloseButton(id)) {
+    ShowPage("page1");
+  } else if (id == "idmain_lock" || id == "idmain_unlock") {
+    const bool lock = id == "idmain_lock";
+    GetGlobalSetting().lockwnd = lock;
+    (void)GetGlobalSetting().WriteInt("lockwnd", lock ? 1 : 0);
+    GetGlobalSetting().Notify("lockwnd");
+    SetLocked(lock);
+  } else if (id == "idmain_set") {
+    OpenSettings();
+  } else if (id == "idmenu") {
+    ShowMainMenu();
+  } else {
+    return UIHostWnd::OnNotify(event);
+  }
+  return 1;
+}
+
+void VeskoRiliWnd::SetLocked(bool locked) {
+  // A locked widget stays where it is: no caption drag.
+  SetCaptionDrag(!locked);
+  if (UIControl* lock = FindById("idmain_lock")) lock->SetVisible(!locked, true);
+  if (UIControl* unlock = FindById("idmain_unlock")) unlock->SetVisible(locked, true);
+  if (UIControl* caption = FindById("idcaption")) {
+    if (top_) top_->Relayout();
+    caption->Invalidate(nullptr);
+  }
+}
+
+void VeskoRiliWnd::ShowMainMenu() {
+  UIControl* button = FindById("idmenu");
+  UIPoint origin;
+  if (button) button->ScreenOrigin(&origin);
+  const NetSettings net = CurrentNetSettings();
+  MenuLoader loader;
+  loader.SetCallback([&net](SkinMenu& menu) {
+    menu.EnableItem(kMenuHomepage, !net.homepage.empty());
+    menu.EnableItem(kMenuFeedback, !net.feedback.empty());
+  });
+  const int chosen = loader.TrackSkinMenu(
+      this, origin.x, origin.y + (button ? button->Height() : 0), "xml\\mainmenu.xml");
+  if (chosen > 0) RunMenuCommand(chosen);
+}
+
+void VeskoRiliWnd::RunMenuCommand(int id) {
+  const NetSettings net = CurrentNetSettings();
+  switch (id) {
+    case kMenuHide:
+      HideWindow();
+      break;
+    case kMenuHomepage:
+      (void)OpenUrl(net.homepage);  // nothing to tell the user: the browser shows or not
+      break;
+    case kMenuCheckUpdate:
+      GetIVeskoUpdate()->CheckNow(Handle());
+      break;
+    case kMenuFeedback:
+      (void)OpenUrl(net.feedback);
+      break;
+    case kMenuSettings:
+      OpenSettings();
+      break;
+    case kMenuExit:
+      System().Loop().Quit();
+      break;
+    default:
+      break;
+  }
+}
+
+void VeskoRiliWnd::OpenSettings() {
+  // The settings dialog joins here.
+}
+
+void VeskoRiliWnd::HideWindow() {
+  if (Native()) Native()->Hide();
+}
+
+void VeskoRiliWnd::ShowFromOutside() {
+  if (!Native()) return;
+  // Shown even when it believes it is: something else (a desktop's "show
+  // desktop", another program) may have hidden it behind our back.
+  ShowHost(false);
+  KeepInWorkArea();
+  BringToFront();
+}
+
+bool VeskoRiliWnd::HandleWindowMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam,
+                                       intptr_t* result) {
+  const int paints = PaintCount();
+  const bool handled = UIHostWnd::HandleWindowMessage(msg, wparam, lparam, result);
+  if (msg == uimsg::kSize) Layout(LParamLow(lparam), LParamHigh(lparam));
+  if (msg == uimsg::kPaint && PaintCount() > paints) ReportFirstFrame();
+  return handled;
+}
+
+void VeskoRiliWnd::ReportFirstFrame() {
+  // For the start-up measurement (bench/measure_widget.py): one line on
+  // stderr when the first frame reached the screen, only when asked for.
+  if (frameReported_ || !Native() || !Native()->IsVisible()) return;
+  frameReported_ = true;
+  if (std::getenv("VESKORILI_REPORT_FRAME")) {
+    std::fprintf(stderr, "frame\n");
+    std::fflush(stderr);
+  }
+}
+
+void VeskoRiliWnd::OnFinalMessage() {
+  // The widget's window is the program: when it is gone, the loop ends.
+  System().Loop().Quit();
+}
+
+}  // namespace vr

@@ -1,0 +1,89 @@
+#pragma once
+#include <string>
+
+#include "app/GlobalSetting.h"
+#include "app/TimeService.h"
+#include "ui/host/UIHostWnd.h"
+
+namespace vr {
+
+class Clock;
+class DayMonthArea;
+class UIRiliCtrl;
+
+// The widget window: top bar (clock, weather, selected date, month
+// navigation, caption buttons), one of six pages, and the tool bar that
+// switches pages. It follows the clock and the settings, applies the theme
+// and runs the main menu.
+class VeskoRiliWnd : public UIHostWnd, public GlobalSettingDel, public TimeSvrDel {
+ public:
+  static constexpr int kDefaultWidth = 647;
+  static constexpr int kDefaultHeight = 552;
+  static constexpr const char* kTitle = "Vesko日历";
+
+  VeskoRiliWnd(WindowSystem& system, const Clock& clock);
+
+  // --- Life cycle ---
+  // Builds the window from its layout, shows today, restores the placement
+  // from the settings and shows the window. False when no window could be
+  // made.
+  bool CreateAndShow();
+  // The same without showing it (the snapshot tool renders it from here).
+  bool Create();
+  // A second start asked for the widget: show it, on screen, in front.
+  void ShowFromOutside();
+  // The user's "隐藏窗口": hidden until shown from outside again.
+  void HideWindow();
+
+  // --- Pages and theme ---
+  void ShowPage(const std::string& name);
+  const std::string& CurrentPage() const { return page_; }
+  void ApplyTheme();
+  void ApplyComposition();
+  void ApplyPageBackgrounds();
+
+  // --- Parts, for the snapshot tool and tests ---
+  DayMonthArea* MonthArea() const { return monthArea_; }
+  UIRiliCtrl* Calendar() const { return calendar_; }
+  // Menu commands by their item ids; what a chosen menu item runs.
+  void RunMenuCommand(int id);
+
+  // --- TimeSvrDel ---
+  void OnSecond(const TimeRecord& now) override;
+  void OnNewDay(const TimeRecord& now) override;
+  // --- GlobalSettingDel ---
+  void OnSettingChanged(const std::string& key) override;
+  // --- UIHostWnd ---
+  void OnCreated() override;
+  int OnNotify(const UIEvent& event) override;
+  bool HandleWindowMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam,
+                           intptr_t* result) override;
+  void OnFinalMessage() override;
+
+ protected:
+  ~VeskoRiliWnd() override;
+
+ private:
+  void Layout(int w, int h);
+  void RestorePlacement();
+  void ShowMainMenu();
+  void SetLocked(bool locked);
+  void SetClockText(const TimeRecord& now);
+  void ReportFirstFrame();
+  void OpenSettings();
+
+  const Clock& clock_;
+  UIControl* root_ = nullptr;  // the document's root, the whole window
+  UIControl* rootWnd_ = nullptr;
+  UIControl* top_ = nullptr;
+  UIControl* pageHost_ = nullptr;
+  UIControl* tool_ = nullptr;
+  UIControl* time_ = nullptr;
+  DayMonthArea* monthArea_ = nullptr;
+  UIRiliCtrl* calendar_ = nullptr;
+  std::string page_ = "page1";
+  bool observing_ = false;
+  bool frameReported_ = false;
+};
+
+}  // namespace vr

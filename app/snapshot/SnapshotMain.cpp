@@ -1,0 +1,131 @@
+// veskorili-snapshot: builds a window of the program on the headless window
+// system with the real data folder ($XDG_DATA_HOME/VeskoRiLi: cfg.ini,
+// NoteMgr.db) and the shipped data, on a settable clock, and writes what it
+// shows as a PNG and, on request, its control tree as JSON.
+//   veskorili-snapshot [--now "YYYY-MM-DD HH:MM:SS"] [--window main|settings]
+//                      [--page pageN] [--show YYYY-MM] [--select YYYY-MM-DD]
+//                      [--size WxH] [--backdrop RRGGBB|none] --png FILE [--tree FILE.json]
+// The PNG shows the window over an opaque backdrop (default 3c3f45, the
+// colour the widget blends over on a desktop without a background picture);
+// "none" keeps its alpha channel.
+// A developer's tool for golden images and documentation; not installed.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/AppControls.h"
+#include "app/GlobalSetting.h"
+#include "app/VeskoRiliWnd.h"
+#include "app/snapshot/ControlTree.h"
+#include "app/snapshot/SnapshotWindows.h"
+#include "calendar/CalendarData.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/headless/HeadlessWindowSystem.h"
+#include "records/NoteMgr.h"
+#include "ui/host/ThreadTask.h"
+#include "ui/resources/CssTable.h"
+#include "ui/resources/ResLoaderMgr.h"
+
+namespace vr {
+namespace {
+
+int Usage() {
+  std::fprintf(
+      stderr,
+      "usage: veskorili-snapshot [--now \"YYYY-MM-DD HH:MM:SS\"] [--window main|settings]\n"
+      "                          [--page pageN] [--show YYYY-MM] [--select YYYY-MM-DD]\n"
+      "                          [--size WxH] [--backdrop RRGGBB|none] --png FILE\n"
+      "                          [--tree FILE.json]\n");
+  return 2;
+}
+
+bool ParseArgs(int argc, char** argv, SnapshotRequest* r, std::string* now) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return false;
+    const std::string value = argv[++i];
+    int a = 0, b = 0, c = 0;
+    if (arg == "--now") {
+      *now = value;
+    } else if (arg == "--window") {
+      r->window = value;
+    } else if (arg == "--page") {
+      r->page = value;
+    } else if (arg == "--show" && std::sscanf(value.c_str(), "%d-%d", &a, &b) == 2) {
+      r->showYear = a;
+      r->showMonth = b;
+    } else if (arg == "--select" && std::sscanf(value.c_str(), "%d-%d-%d", &a, &b, &c) == 3) {
+      r->selectYear = a;
+      r->selectMonth = b;
+      r->selectDay = c;
+    } else if (arg == "--size" && std::sscanf(value.c_str(), "%dx%d", &a, &b) == 2 && a > 0 &&
+               b > 0 && a <= 8192 && b <= 8192) {
+      r->width = a;
+      r->height = b;
+    } else if (arg == "--backdrop") {
+      // "none" keeps the alpha channel; otherwise a colour RRGGBB.
+      r->backdrop = value == "none" ? -1 : std::strtoll(value.c_str(), nullptr, 16);
+    } else if (arg == "--png") {
+      r->png = value;
+    } else if (arg == "--tree") {
+      r->tree = value;
+    } else {
+      return false;
+    }
+  }
+  return !r->png.empty();
+}
+
+bool ParseNow(const std::string& text, TimeRecord* now) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) != 6) return false;
+  if (y < 1900 || y > 2100 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59)
+    return false;
+  *now = MakeTimeRecord(y, mo, d, h, mi, s);
+  return true;
+}
+
+}  // namespace
+}  // namespace vr
+
+int main(int argc, char** argv) {
+  vr::SnapshotRequest request;
+  std::string nowText;
+  if (!vr::ParseArgs(argc, argv, &request, &nowText)) return vr::Usage();
+  vr::TimeRecord now = vr::SystemClock().Now();
+  if (!nowText.empty() && !vr::ParseNow(nowText, &now)) {
+    std::fprintf(stderr, "veskorili-snapshot: --now wants \"YYYY-MM-DD HH:MM:SS\"\n");
+    return 2;
+  }
+  vr::ManualClock clock(now);
+
+  vr::GetGlobalSetting().Load(vr::DataFolder());
+  (void)vr::LoadCalendarData(vr::ProgramFolder(), vr::DataFolder());
+  (void)vr::GlobalNoteMgr().Load();
+  vr::RegisterAppControls();
+  vr::ResLoaderMgr loader(vr::EmbeddedPack());
+  vr::SetResLoader(&loader);
+  const std::vector<uint8_t> css = loader.GetData("cssData.json");
+  vr::CssTable::Instance().Load(std::string(css.begin(), css.end()));
+
+  int status = 0;
+  {
+    vr::HeadlessWindowSystem system;
+    vr::TaskWindow tasks(system.Loop());
+    std::string error;
+    if (!vr::RenderSnapshot(system, clock, request, &error)) {
+      std::fprintf(stderr, "veskorili-snapshot: %s\n", error.c_str());
+      status = 1;
+    }
+  }
+  vr::GlobalNoteMgr().Close();
+  vr::SetResLoader(nullptr);
+  return status;
+}
+
+// fontconfig's internal pattern cache is never freed; see tests/ui.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

@@ -1,0 +1,100 @@
+#include "app/snapshot/SnapshotWindows.h"
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <fstream>
+
+#include "app/DayMonthArea.h"
+#include "app/VeskoRiliWnd.h"
+#include "app/snapshot/ControlTree.h"
+#include "platform/headless/HeadlessWindowSystem.h"
+#include "ui/core/UIMessages.h"
+#include "views/UIRiliCtrl.h"
+
+namespace vr {
+namespace {
+
+// The window as it looks on a desktop: its pixels (with their alpha) laid
+// over an opaque backdrop, which is what a compositor or the self-blending
+// without one shows.
+bool FlattenOver(const std::string& png, uint32_t backdropRgb) {
+  cairo_surface_t* window = cairo_image_surface_create_from_png(png.c_str());
+  if (cairo_surface_status(window) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(window);
+    return false;
+  }
+  const int w = cairo_image_surface_get_width(window), h = cairo_image_surface_get_height(window);
+  cairo_surface_t* flat = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  cairo_t* cr = cairo_create(flat);
+  cairo_set_source_rgb(cr, ((backdropRgb >> 16) & 0xFF) / 255.0,
+                       ((backdropRgb >> 8) & 0xFF) / 255.0, (backdropRgb & 0xFF) / 255.0);
+  cairo_paint(cr);
+  cairo_set_source_surface(cr, window, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  const bool ok = cairo_surface_write_to_png(flat, png.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(flat);
+  cairo_surface_destroy(window);
+  return ok;
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out.flush());
+}
+
+// Shows the window, lets everything queued settle and writes the files.
+bool Capture(HeadlessWindowSystem& system, UIHostWnd& window, const SnapshotRequest& r,
+             std::string* error) {
+  window.ShowHost(false);
+  system.RunUntilIdle();
+  if (!system.SaveScreenPng(window.Native()->Id(), r.png) ||
+      (r.backdrop >= 0 && !FlattenOver(r.png, static_cast<uint32_t>(r.backdrop)))) {
+    *error = "cannot write " + r.png;
+    return false;
+  }
+  if (!r.tree.empty() &&
+      !WriteText(r.tree, ControlTreeJson(window.GetRelative(UIControl::kFirstChild)))) {
+    *error = "cannot write " + r.tree;
+    return false;
+  }
+  return true;
+}
+
+bool RenderMain(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
+                std::string* error) {
+  UIRefPtr<VeskoRiliWnd> window(new VeskoRiliWnd(system, clock));
+  if (!window->Create()) {
+    *error = "the main window could not be built";
+    return false;
+  }
+  if (r.width > 0) {
+    const WinRect b = window->Native()->Bounds();
+    window->Native()->SetBounds(WinRect::FromXYWH(b.left, b.top, r.width, r.height));
+    window->SendWindowMessage(uimsg::kSize, 0, MakeLParam(r.width, r.height));
+  }
+  if (!r.page.empty()) window->ShowPage(r.page);
+  if (r.showYear > 0 && window->MonthArea())
+    window->MonthArea()->ShowMonth(r.showYear, r.showMonth, 1);
+  if (r.selectYear > 0 && window->Calendar()) {
+    window->Calendar()->SelectDate(r.selectYear, r.selectMonth, r.selectDay);
+    if (window->MonthArea())
+      window->MonthArea()->ShowDateLine(r.selectYear, r.selectMonth, r.selectDay);
+  }
+  const bool ok = Capture(system, *window, r, error);
+  window->CloseHost();
+  return ok;
+}
+
+}  // namespace
+
+bool RenderSnapshot(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
+                    std::string* error) {
+  if (r.window == "main") return RenderMain(system, clock, r, error);
+  *error = "unknown window " + r.window;
+  return false;
+}
+
+}  // namespace vr

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace vr {
+
+class Clock;
+class HeadlessWindowSystem;
+
+// What to render: which window, in which state, into which files.
+struct SnapshotRequest {
+  std::string window = "main";
+  std::string page;                 // main window: the page to show
+  int showYear = 0, showMonth = 0;  // main window: the month to show
+  int selectYear = 0, selectMonth = 0, selectDay = 0;
+  int width = 0, height = 0;  // 0: the window's own size
+  // 0xRRGGBB under the window's translucent pixels; -1 keeps the alpha.
+  int64_t backdrop = 0x3c3f45;
+  std::string png;
+  std::string tree;  // empty: no control tree
+};
+
+// Builds the requested window on `system`, lets it settle and writes the
+// files. False with the reason in *error.
+bool RenderSnapshot(HeadlessWindowSystem& system, const Clock& clock,
+                    const SnapshotRequest& request, std::string* error);
+
+}  // namespace vr

@@ -1,0 +1,253 @@
+// The widget window on the headless window system: layout, pages, month
+// navigation, clock, theme backgrounds and placement from the settings.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/AppControls.h"
+#include "app/DayCombox.h"
+#include "app/DayMonthArea.h"
+#include "app/GlobalSetting.h"
+#include "app/VeskoRiliWnd.h"
+#include "calendar/CalendarData.h"
+#include "platform/Clock.h"
+#include "platform/headless/HeadlessWindowSystem.h"
+#include "tests/support/TempFolder.h"
+#include "ui/host/ThreadTask.h"
+#include "ui/resources/ResLoaderMgr.h"
+#include "views/UIRiliCtrl.h"
+
+namespace vr {
+namespace {
+
+using test::TempFolder;
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterAppControls();
+    SetResLoader(&loader_);
+    (void)LoadCalendarData(VR_BIN_DIR, data_.Path());
+  }
+  void TearDown() override {
+    if (window_) window_->CloseHost();
+    window_.reset();
+    SetResLoader(nullptr);
+  }
+
+  // Loads cfg.ini (written first when `cfg` is given) and opens the window.
+  VeskoRiliWnd* Open(const std::string& cfg = "") {
+    if (!cfg.empty()) data_.Write("cfg.ini", "[VeskoRiLi]\n" + cfg);
+    GetGlobalSetting().Load(data_.Path());
+    window_.reset(new VeskoRiliWnd(sys_, clock_));
+    EXPECT_TRUE(window_->Create());
+    sys_.RunUntilIdle();
+    return window_.get();
+  }
+  UIControl* Find(const char* id) { return window_->FindById(id); }
+  void Click(const char* id) {
+    UIControl* c = Find(id);
+    ASSERT_NE(c, nullptr) << id;
+    c->FireEvent("click");
+    sys_.RunUntilIdle();
+  }
+
+  TempFolder data_;
+  ResLoaderMgr loader_{EmbeddedPack()};
+  HeadlessWindowSystem sys_;
+  TaskWindow tasks_{sys_.Loop()};
+  ManualClock clock_{MakeTimeRecord(2023, 1, 22, 14, 5, 9)};
+  UIRefPtr<VeskoRiliWnd> window_;
+};
+
+TEST_F(MainWindowTest, FreshDataFolder_Create_DefaultSizeCentredWithLayoutTable) {
+  VeskoRiliWnd* w = Open();
+  // Centred on the 1280 x 800 work area of the virtual screen.
+  EXPECT_EQ(w->Native()->Bounds(), WinRect::FromXYWH(316, 124, 647, 552));
+  const struct {
+    const char* id;
+    UIRect rect;
+  } cases[] = {
+      {"idRootWnd", UIRect::FromXYWH(1, 1, 645, 550)},
+      {"idtop", UIRect::FromXYWH(0, 0, 645, 90)},
+      {"idrilipage", UIRect::FromXYWH(0, 90, 645, 400)},
+      {"idtool", UIRect::FromXYWH(0, 490, 645, 60)},
+      {"page1", UIRect::FromXYWH(0, 0, 645, 400)},
+      {"page4", UIRect::FromXYWH(0, 0, 645, 400)},
+      {"idtime", UIRect::FromXYWH(10, 10, 150, 40)},
+      {"idday", UIRect::FromXYWH(15, 50, 400, 30)},
+      {"idcaption", UIRect::FromXYWH(645 - 237, 10, 230, 24)},
+      {"iddaymontharea", UIRect::FromXYWH(645 - 257, 50, 250, 30)},
+      {"idrili", UIRect::FromXYWH(0, 0, 645, 400)},
+  };
+  for (const auto& c : cases) {
+    UIControl* control = Find(c.id);
+    ASSERT_NE(control, nullptr) << c.id;
+    EXPECT_EQ(control->Rect(), c.rect) << c.id;
+  }
+  // The month navigation is right-aligned: the next button ends at the right edge.
+  EXPECT_EQ(Find("idbtnnext")->Rect().right, 250);
+  EXPECT_EQ(Find("idmenu")->Rect().right, 230);
+}
+
+TEST_F(MainWindowTest, Today_Create_ShowsTodayClockAndDateLine) {
+  VeskoRiliWnd* w = Open();
+  EXPECT_EQ(Find("idtime")->Text(), "14:05:09");
+  EXPECT_EQ(Find("idday")->Text(), "2023年1月22日 兔年正月初一");
+  EXPECT_EQ(Find("iddaycombox")->Text(), "2023年1月");
+  EXPECT_EQ(w->MonthArea()->ShownYear(), 2023);
+  EXPECT_EQ(w->MonthArea()->ShownMonth(), 1);
+  w->OnSecond(MakeTimeRecord(2023, 1, 22, 9, 0, 7));
+  EXPECT_EQ(Find("idtime")->Text(), "09:00:07");
+}
+
+TEST_F(MainWindowTest, ShownMonth_StepMonth_KeepsDayWhereTheMonthHasIt) {
+  DayMonthArea* area = Open()->MonthArea();
+  const struct {
+    int y, m, d;
+    bool previous;
+    int ey, em, ed;
+  } cases[] = {
+      {2024, 3, 31, true, 2024, 2, 29},  {2024, 12, 15, false, 2025, 1, 15},
+      {2025, 1, 31, false, 2025, 2, 28}, {2024, 1, 10, true, 2023, 12, 10},
+      {2100, 12, 1, false, 2100, 12, 1},  // the grid ends with 2100
+  };
+  for (const auto& c : cases) {
+    area->ShowMonth(c.y, c.m, c.d);
+    area->StepMonth(c.previous);
+    EXPECT_EQ(area->ShownYear(), c.ey) << c.y << "-" << c.m;
+    EXPECT_EQ(area->ShownMonth(), c.em) << c.y << "-" << c.m;
+    EXPECT_EQ(area->ShownDay(), c.ed) << c.y << "-" << c.m;
+  }
+  area->ShowMonth(2024, 3, 31);
+  Click("idbtnprv");
+  EXPECT_EQ(Find("iddaycombox")->Text(), "2024年2月");
+  Click("idbtnnext");
+  Click("idbtnnext");
+  EXPECT_EQ(Find("iddaycombox")->Text(), "2024年4月");
+  Click("idtoday");
+  EXPECT_EQ(Find("iddaycombox")->Text(), "2023年1月");
+}
+
+TEST_F(MainWindowTest, WheelOverTheGrid_TurnedAway_ShowsPreviousMonth) {
+  VeskoRiliWnd* w = Open();
+  w->ShowHost(false);
+  sys_.RunUntilIdle();
+  const WinRect b = w->Native()->Bounds();
+  sys_.MoveMouse({b.left + 300, b.top + 300});
+  sys_.Wheel(120);
+  sys_.RunUntilIdle();
+  EXPECT_EQ(w->MonthArea()->ShownMonth(), 12);
+  EXPECT_EQ(w->MonthArea()->ShownYear(), 2022);
+  sys_.Wheel(-120);
+  sys_.Wheel(-120);
+  sys_.RunUntilIdle();
+  EXPECT_EQ(w->MonthArea()->ShownMonth(), 2);
+}
+
+TEST_F(MainWindowTest, ToolBar_PageButtonsAndCloseButtons_SwitchExactlyOnePage) {
+  VeskoRiliWnd* w = Open();
+  const struct {
+    const char* button;
+    const char* page;
+    const char* close;
+  } cases[] = {
+      {"idbtnNote", "page2", "idcloseNote"},     {"idbtnBirthday", "page3", "idclosebirdday"},
+      {"idbtnCalc", "page4", "idclosecalc"},     {"idbtnPassword", "page5", "idclosepass"},
+      {"idbtnOnline", "page6", "idcloseonline"},
+  };
+  for (const auto& c : cases) {
+    Click(c.button);
+    EXPECT_EQ(w->CurrentPage(), c.page);
+    for (const char* page : {"page1", "page2", "page3", "page4", "page5", "page6"}) {
+      EXPECT_EQ(Find(page)->IsVisibleSelf(), std::string(page) == c.page) << c.button << page;
+    }
+    Click(c.close);
+    EXPECT_EQ(w->CurrentPage(), "page1");
+    EXPECT_TRUE(Find("page1")->IsVisibleSelf());
+    EXPECT_FALSE(Find(c.page)->IsVisibleSelf());
+  }
+}
+
+TEST_F(MainWindowTest, BarOpacity_ThemeSteps_UseOneAlphaByteEverywhere) {
+  Open("backalpha=50\nthemeclr=1\n");
+  EXPECT_EQ(Find("idtop")->GetAttribute("back"), "clr:clr=#7F000000");
+  EXPECT_EQ(Find("idtool")->GetAttribute("back"), "clr:clr=#7F000000");
+  EXPECT_EQ(Find("page4")->GetAttribute("back"), "clr:clr=#7F000000");
+  EXPECT_EQ(Find("page1")->GetAttribute("back"), "clr:clr=#7F000000");
+  GlobalSetting& s = GetGlobalSetting();
+  s.themeclr = false;
+  s.Notify("themeclr");
+  EXPECT_EQ(Find("page4")->GetAttribute("back"), "clr:clr=#7Fffffff");
+  EXPECT_EQ(Find("idtop")->GetAttribute("back"), "clr:clr=#7Fffffff");
+  s.backalpha = 100;
+  s.Notify("backalpha");
+  EXPECT_EQ(Find("idtool")->GetAttribute("back"), "clr:clr=#FFffffff");
+  // The themed buttons switched to the dark pictures for the light bars.
+  EXPECT_NE(Find("idbtnNote")->GetAttribute("back").find("img\\black\\"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, NoteToggles_Click_StoreShownoteAndSwapButtons) {
+  Open();
+  EXPECT_FALSE(Find("id_shownote1")->IsVisibleSelf());
+  EXPECT_TRUE(Find("id_shownote2")->IsVisibleSelf());
+  Click("id_shownote2");
+  EXPECT_TRUE(GetGlobalSetting().shownote);
+  EXPECT_NE(FileText(data_.File("cfg.ini")).find("shownote=1"), std::string::npos);
+  EXPECT_TRUE(Find("id_shownote1")->IsVisibleSelf());
+  EXPECT_FALSE(Find("id_shownote2")->IsVisibleSelf());
+  Click("id_shownote1");
+  EXPECT_FALSE(GetGlobalSetting().shownote);
+}
+
+TEST_F(MainWindowTest, ForeignSettings_Create_SaneDefaultsAndNothingRewritten) {
+  const std::string cfg =
+      "theme=theme7\nbackalpha=250\nfirstdayofweek=9\nlastwndsizex=5\nlastwndsizey=99999\n";
+  VeskoRiliWnd* w = Open(cfg);
+  const std::string before = FileText(data_.File("cfg.ini"));
+  EXPECT_EQ(w->Native()->Bounds(), WinRect::FromXYWH(316, 124, 647, 552));
+  EXPECT_EQ(Find("idtop")->GetAttribute("back"), "clr:clr=#FF000000");
+  EXPECT_EQ(FileText(data_.File("cfg.ini")), before);
+}
+
+TEST_F(MainWindowTest, StoredPosition_Create_PulledOntoTheWorkArea) {
+  VeskoRiliWnd* w = Open("lastwndposx=1000\nlastwndposy=20\nlastwndsizex=700\nlastwndsizey=600\n");
+  EXPECT_EQ(w->Native()->Bounds(), WinRect::FromXYWH(1280 - 700, 20, 700, 600));
+  EXPECT_EQ(Find("idtool")->Rect(), UIRect::FromXYWH(0, 600 - 62, 698, 60));
+}
+
+TEST_F(MainWindowTest, HideCommand_ShowFromOutside_ShowsAgain) {
+  VeskoRiliWnd* w = Open();
+  w->ShowHost(false);
+  sys_.RunUntilIdle();
+  w->RunMenuCommand(6);
+  sys_.RunUntilIdle();
+  EXPECT_FALSE(w->Native()->IsVisible());
+  w->ShowFromOutside();
+  sys_.RunUntilIdle();
+  EXPECT_TRUE(w->Native()->IsVisible());
+}
+
+TEST_F(MainWindowTest, LockButton_Click_StoresLockAndSwapsButtons) {
+  VeskoRiliWnd* w = Open();
+  Click("idmain_lock");
+  EXPECT_TRUE(GetGlobalSetting().lockwnd);
+  EXPECT_FALSE(w->CaptionDrag());
+  EXPECT_FALSE(Find("idmain_lock")->IsVisibleSelf());
+  EXPECT_TRUE(Find("idmain_unlock")->IsVisibleSelf());
+  Click("idmain_unlock");
+  EXPECT_FALSE(GetGlobalSetting().lockwnd);
+  EXPECT_TRUE(w->CaptionDrag());
+}
+
+}  // namespace
+}  // namespace vr
