@@ -22,6 +22,7 @@ namespace vr {
 namespace {
 
 using test::TempFolder;
+using test::XvfbServer;
 
 const std::string kProgram = std::string(VR_BIN_DIR) + "/veskorili";
 
