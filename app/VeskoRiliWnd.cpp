@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/DayMonthArea.h"
+#include "app/SettingDlg.h"
 #include "app/WindowIcons.h"
 #include "app/theme/ApplyThemeColor.h"
 #include "app/theme/Theme.h"
@@ -325,9 +326,7 @@ void VeskoRiliWnd::RunMenuCommand(int id) {
   }
 }
 
-void VeskoRiliWnd::OpenSettings() {
-  // The settings dialog joins here.
-}
+void VeskoRiliWnd::OpenSettings() { ShowSettingDlg(this); }
 
 void VeskoRiliWnd::HideWindow() {
   if (Native()) Native()->Hide();

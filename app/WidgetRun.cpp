@@ -7,6 +7,7 @@
 
 #include "app/AppControls.h"
 #include "app/GlobalSetting.h"
+#include "app/SettingDlg.h"
 #include "app/TimeService.h"
 #include "app/VeskoRiliWnd.h"
 #include "calendar/CalendarData.h"
@@ -168,6 +169,7 @@ const std::vector<Step>& StopSteps() {
       {"main window",
        [](Widget& w) {
          w.instance->StopListening();
+         CloseSettingDlg();
          if (w.window) w.window->CloseHost();
          w.window.reset();
          return true;
