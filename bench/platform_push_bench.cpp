@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/CairoPtr.h"
 #include "platform/linux/X11BackBuffer.h"
+#include "platform/linux/X11Ptr.h"
 #include "platform/linux/X11Window.h"
 #include "platform/linux/X11WindowSystem.h"
 #include "tests/support/XvfbServer.h"
@@ -68,11 +70,10 @@ Stage& GetStage() {
 }
 
 void Paint(cairo_surface_t* s, int frame) {
-  cairo_t* cr = cairo_create(s);
-  cairo_set_source_rgba(cr, (frame % 255) / 255.0, 0.5, 0.25, 0.9);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cr);
-  cairo_destroy(cr);
+  CairoPtr cr(cairo_create(s));
+  cairo_set_source_rgba(cr.get(), (frame % 255) / 255.0, 0.5, 0.25, 0.9);
+  cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr.get());
 }
 
 // The window's own path: MIT-SHM when the server takes the segment.
@@ -96,12 +97,11 @@ void BM_PushFullFrame_PutImage(benchmark::State& state) {
   X11BackBuffer buffer(d, info.visual, 32, /*tryShm=*/false);
   Paint(buffer.Surface(kWidth, kHeight), 1);
   Window xid = static_cast<Window>(st.window->Id());
-  GC gc = XCreateGC(d, xid, 0, nullptr);
+  XGCPtr gc(XCreateGC(d, xid, 0, nullptr), XGCDeleter{d});
   for (auto _ : state) {
-    buffer.Push(xid, gc, WinRect{0, 0, kWidth, kHeight});
+    buffer.Push(xid, gc.get(), WinRect{0, 0, kWidth, kHeight});
     XSync(d, False);  // counted until the server has it, as with shared memory
   }
-  XFreeGC(d, gc);
   state.SetLabel("XPutImage");
 }
 BENCHMARK(BM_PushFullFrame_PutImage)->Unit(benchmark::kMicrosecond);
@@ -127,10 +127,9 @@ void BM_PresentFullFrame_BlendedNoCompositor(benchmark::State& state) {
   Pixmap picture = 0;
   if (state.range(0)) {
     picture = XCreatePixmap(d, root, 1280, 800, DefaultDepth(d, DefaultScreen(d)));
-    GC gc = XCreateGC(d, picture, 0, nullptr);
-    XSetForeground(d, gc, 0x406080);
-    XFillRectangle(d, picture, gc, 0, 0, 1280, 800);
-    XFreeGC(d, gc);
+    XGCPtr gc(XCreateGC(d, picture, 0, nullptr), XGCDeleter{d});
+    XSetForeground(d, gc.get(), 0x406080);
+    XFillRectangle(d, picture, gc.get(), 0, 0, 1280, 800);
     long id = static_cast<long>(picture);
     XChangeProperty(d, root, property, XA_PIXMAP, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&id), 1);

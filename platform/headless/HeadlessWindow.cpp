@@ -23,11 +23,7 @@ HeadlessWindow::HeadlessWindow(HeadlessWindowSystem& system, uint64_t id,
       resourceName_(params.resourceName ? params.resourceName : ""),
       resourceClass_(params.resourceClass ? params.resourceClass : "") {}
 
-HeadlessWindow::~HeadlessWindow() {
-  system_.Forget(id_);
-  if (back_) cairo_surface_destroy(back_);
-  if (screen_) cairo_surface_destroy(screen_);
-}
+HeadlessWindow::~HeadlessWindow() { system_.Forget(id_); }
 
 void HeadlessWindow::SetBounds(const WinRect& bounds) {
   WinRect old = bounds_;
@@ -103,46 +99,44 @@ bool HeadlessWindow::HasCapture() const { return system_.capture_ == id_; }
 
 cairo_surface_t* HeadlessWindow::BackBuffer() {
   int w = std::max(0, bounds_.Width()), h = std::max(0, bounds_.Height());
-  if (back_ && cairo_image_surface_get_width(back_) == w &&
-      cairo_image_surface_get_height(back_) == h)
-    return back_;
-  if (back_) cairo_surface_destroy(back_);
-  back_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  if (cairo_surface_status(back_) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(back_);
-    back_ = nullptr;
-  }
-  return back_;
+  if (back_ && cairo_image_surface_get_width(back_.get()) == w &&
+      cairo_image_surface_get_height(back_.get()) == h)
+    return back_.get();
+  back_.reset();  // before its successor: never two full-size copies at once
+  back_ = MakeArgbSurface(w, h);
+  return back_.get();
 }
 
 void HeadlessWindow::Present(const WinRect& rect) {
   if (!back_) return;
-  int w = cairo_image_surface_get_width(back_), h = cairo_image_surface_get_height(back_);
+  cairo_surface_t* back = back_.get();
+  int w = cairo_image_surface_get_width(back), h = cairo_image_surface_get_height(back);
   WinRect r = WinRect::Intersect(rect, WinRect{0, 0, w, h});
   if (r.IsEmpty()) return;
-  if (!screen_ || cairo_image_surface_get_width(screen_) != w ||
-      cairo_image_surface_get_height(screen_) != h) {
-    if (screen_) cairo_surface_destroy(screen_);
-    screen_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);  // starts transparent
+  if (!screen_ || cairo_image_surface_get_width(screen_.get()) != w ||
+      cairo_image_surface_get_height(screen_.get()) != h) {
+    screen_.reset();  // before its successor: never two full-size copies at once
+    screen_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));  // starts transparent
   }
-  cairo_surface_flush(back_);
-  cairo_surface_flush(screen_);
+  cairo_surface_t* screen = screen_.get();
+  cairo_surface_flush(back);
+  cairo_surface_flush(screen);
   ++presentCount_;
   lastPresented_ = r;
   if (perPixelAlpha_ && !system_.HasCompositor()) {
-    BlendOverBackdrop(screen_, back_, nullptr, backdrop_, r);
+    BlendOverBackdrop(screen, back, nullptr, backdrop_, r);
     return;
   }
-  const unsigned char* src = cairo_image_surface_get_data(back_);
-  unsigned char* dst = cairo_image_surface_get_data(screen_);
+  const unsigned char* src = cairo_image_surface_get_data(back);
+  unsigned char* dst = cairo_image_surface_get_data(screen);
   if (!src || !dst) return;
-  int srcStride = cairo_image_surface_get_stride(back_),
-      dstStride = cairo_image_surface_get_stride(screen_);
+  int srcStride = cairo_image_surface_get_stride(back),
+      dstStride = cairo_image_surface_get_stride(screen);
   for (int y = r.top; y < r.bottom; ++y)
     std::memcpy(dst + static_cast<size_t>(y) * dstStride + r.left * 4,
                 src + static_cast<size_t>(y) * srcStride + r.left * 4,
                 static_cast<size_t>(r.Width()) * 4);
-  cairo_surface_mark_dirty(screen_);
+  cairo_surface_mark_dirty(screen);
 }
 
 }  // namespace vr

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CairoPtr.h"
 #include "platform/NativeWindow.h"
 #include "platform/WindowEvent.h"
 
@@ -57,7 +58,7 @@ class HeadlessWindow final : public NativeWindow {
   bool BlurBehind() const { return blurBehind_; }
   PointerShape Cursor() const { return cursor_; }
   WinRect TextInputRect() const { return textInputRect_; }
-  cairo_surface_t* Screen() const { return screen_; }  // null before the first push
+  cairo_surface_t* Screen() const { return screen_.get(); }  // null before the first push
   int PresentCount() const { return presentCount_; }
   WinRect LastPresented() const { return lastPresented_; }
 
@@ -79,8 +80,8 @@ class HeadlessWindow final : public NativeWindow {
   std::vector<IconImage> icons_;
   uint32_t backdrop_ = kDefaultOpaqueBackdrop;
   PointerShape cursor_ = PointerShape::kArrow;
-  cairo_surface_t* back_ = nullptr;
-  cairo_surface_t* screen_ = nullptr;
+  CairoSurfacePtr back_;
+  CairoSurfacePtr screen_;
   int presentCount_ = 0;
   WinRect lastPresented_;
   WinRect textInputRect_;

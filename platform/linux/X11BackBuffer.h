@@ -3,7 +3,9 @@
 #include <X11/extensions/XShm.h>
 #include <cairo.h>
 
+#include "platform/CairoPtr.h"
 #include "platform/WindowTypes.h"
+#include "platform/linux/X11Ptr.h"
 
 namespace vr {
 
@@ -22,7 +24,7 @@ class X11BackBuffer {
   // Null when memory runs out.
   cairo_surface_t* Surface(int width, int height);
   // The surface as it is, null before the first Surface call.
-  cairo_surface_t* Current() const { return surface_; }
+  cairo_surface_t* Current() const { return surface_.get(); }
   // Gives the memory back; the next Surface call makes it anew.
   void Drop() { Release(); }
   // Sends `rect` (clipped to the buffer) to `drawable`. With shared memory it
@@ -40,10 +42,11 @@ class X11BackBuffer {
   Visual* visual_;
   int depth_;
   bool tryShm_;
-  XImage* image_ = nullptr;
+  // The surface draws into the image's memory, so it goes first (Release()).
+  XImagePtr image_;
   XShmSegmentInfo shm_{};
   bool shmAttached_ = false;
-  cairo_surface_t* surface_ = nullptr;
+  CairoSurfacePtr surface_;
 };
 
 }  // namespace vr

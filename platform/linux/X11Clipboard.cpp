@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "platform/linux/X11ErrorTrap.h"
+#include "platform/linux/X11Ptr.h"
 #include "platform/linux/X11WindowSystem.h"
 
 namespace vr {
@@ -242,16 +243,16 @@ void X11Clipboard::DropTransfersTo(Window requestor) {
 bool X11Clipboard::ReadProperty(std::string* out, Atom* type) {
   int format = 0;
   unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
+  unsigned char* returned = nullptr;
   // Reading with delete tells an INCR owner to send the next chunk.
   const int status = XGetWindowProperty(display_, window_, property_, 0, LONG_MAX / 4, True,
-                                        AnyPropertyType, type, &format, &count, &after, &data);
+                                        AnyPropertyType, type, &format, &count, &after, &returned);
+  XFreePtr<unsigned char> data(returned);
   if (status != Success) return false;
   if (data && format == 8) {
     const size_t room = kMaxReadBytes > out->size() ? kMaxReadBytes - out->size() : 0;
-    out->append(reinterpret_cast<const char*>(data), std::min<size_t>(count, room));
+    out->append(reinterpret_cast<const char*>(data.get()), std::min<size_t>(count, room));
   }
-  if (data) XFree(data);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/linux/X11ErrorTrap.h"
+#include "platform/linux/X11Ptr.h"
 
 namespace vr {
 namespace {
@@ -47,14 +48,14 @@ void CopyImage(XImage* image, const Visual* visual, cairo_surface_t* surface, in
 
 }  // namespace
 
-cairo_surface_t* CaptureDesktopPicture(Display* display, Pixmap pixmap, const WinRect& area,
-                                       uint32_t rgb) {
+CairoSurfacePtr CaptureDesktopPicture(Display* display, Pixmap pixmap, const WinRect& area,
+                                      uint32_t rgb) {
   if (!pixmap || area.IsEmpty()) return nullptr;
   const int screen = DefaultScreen(display);
   Window root;
   int px, py;
   unsigned pw = 0, ph = 0, border, depth = 0;
-  XImage* image = nullptr;
+  XImagePtr image;
   WinRect part;
   {
     // The pixmap belongs to another client and may be freed at any moment.
@@ -64,33 +65,26 @@ cairo_surface_t* CaptureDesktopPicture(Display* display, Pixmap pixmap, const Wi
     if (static_cast<int>(depth) != DefaultDepth(display, screen)) return nullptr;
     part = WinRect::Intersect(area, WinRect{0, 0, static_cast<int>(pw), static_cast<int>(ph)});
     if (!part.IsEmpty()) {
-      image = XGetImage(display, pixmap, part.left, part.top, static_cast<unsigned>(part.Width()),
-                        static_cast<unsigned>(part.Height()), AllPlanes, ZPixmap);
-      if (trap.Failed() && image) {
-        XDestroyImage(image);
-        image = nullptr;
-      }
+      image.reset(XGetImage(display, pixmap, part.left, part.top,
+                            static_cast<unsigned>(part.Width()),
+                            static_cast<unsigned>(part.Height()), AllPlanes, ZPixmap));
+      if (trap.Failed()) image.reset();
       if (!image) return nullptr;
     }
   }
-  cairo_surface_t* surface =
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.Width(), area.Height());
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    if (image) XDestroyImage(image);
-    return nullptr;
+  CairoSurfacePtr surface = MakeArgbSurface(area.Width(), area.Height());
+  if (!surface) return nullptr;
+  {
+    CairoPtr cr(cairo_create(surface.get()));
+    cairo_set_source_rgb(cr.get(), ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                         (rgb & 0xFF) / 255.0);
+    cairo_paint(cr.get());
   }
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
-                       (rgb & 0xFF) / 255.0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
   if (image) {
-    cairo_surface_flush(surface);
-    CopyImage(image, DefaultVisual(display, screen), surface, part.left - area.left,
+    cairo_surface_flush(surface.get());
+    CopyImage(image.get(), DefaultVisual(display, screen), surface.get(), part.left - area.left,
               part.top - area.top);
-    cairo_surface_mark_dirty(surface);
-    XDestroyImage(image);
+    cairo_surface_mark_dirty(surface.get());
   }
   return surface;
 }

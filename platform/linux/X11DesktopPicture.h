@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/CairoPtr.h"
 #include "platform/WindowTypes.h"
 
 namespace vr {
@@ -13,10 +14,10 @@ namespace vr {
 // a compositing manager it is all that shows under a translucent window.
 //
 // Copies `area` (screen coordinates) of `pixmap` into a new opaque ARGB32
-// image surface of the area's size, the caller's to destroy. Parts of the
+// image surface of the area's size. Parts of the
 // area beyond the pixmap come out in `rgb` (0xRRGGBB). Null when the pixmap
 // is gone or has a depth other than the screen's.
-cairo_surface_t* CaptureDesktopPicture(Display* display, Pixmap pixmap, const WinRect& area,
-                                       uint32_t rgb);
+CairoSurfacePtr CaptureDesktopPicture(Display* display, Pixmap pixmap, const WinRect& area,
+                                      uint32_t rgb);
 
 }  // namespace vr

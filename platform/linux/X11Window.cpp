@@ -47,7 +47,7 @@ X11Window::X11Window(X11WindowSystem& system, Window xid, Visual* visual, int de
   // A GC made on the window itself: a 32-bit window cannot use the root's.
   XGCValues values{};
   values.graphics_exposures = False;
-  gc_ = XCreateGC(display_, xid_, GCGraphicsExposures, &values);
+  gc_ = XGCPtr(XCreateGC(display_, xid_, GCGraphicsExposures, &values), XGCDeleter{display_});
 
   const WindowParams defaults;
   XClassHint hint{
@@ -112,16 +112,15 @@ void X11Window::CreateInputContext() {
   if (!im) return;
   if (system_.InputStyle() == (XIMPreeditPosition | XIMStatusNothing)) {
     XPoint spot{0, 0};
-    XVaNestedList preedit =
-        XVaCreateNestedList(0, XNSpotLocation, &spot, XNFontSet, system_.PreeditFontSet(), nullptr);
-    ic_ = XCreateIC(im, XNInputStyle, XIMPreeditPosition | XIMStatusNothing, XNClientWindow, xid_,
-                    XNFocusWindow, xid_, XNPreeditAttributes, preedit, nullptr);
-    XFree(preedit);
+    XFreePtr<void> preedit(XVaCreateNestedList(0, XNSpotLocation, &spot, XNFontSet,
+                                               system_.PreeditFontSet(), nullptr));
+    ic_.reset(XCreateIC(im, XNInputStyle, XIMPreeditPosition | XIMStatusNothing, XNClientWindow,
+                        xid_, XNFocusWindow, xid_, XNPreeditAttributes, preedit.get(), nullptr));
     overTheSpot_ = ic_ != nullptr;
   }
   if (!ic_)
-    ic_ = XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, xid_,
-                    XNFocusWindow, xid_, nullptr);
+    ic_.reset(XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
+                        xid_, XNFocusWindow, xid_, nullptr));
 }
 
 void X11Window::SetTextInputRect(const WinRect& caret) {
@@ -131,17 +130,17 @@ void X11Window::SetTextInputRect(const WinRect& caret) {
   // The spot is where the pre-edit's baseline starts: the caret's foot.
   XPoint spot{static_cast<short>(std::clamp(caret.left, -32768, 32767)),
               static_cast<short>(std::clamp(caret.bottom, -32768, 32767))};
-  XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &spot, nullptr);
-  XSetICValues(ic_, XNPreeditAttributes, preedit, nullptr);
-  XFree(preedit);
+  XFreePtr<void> preedit(XVaCreateNestedList(0, XNSpotLocation, &spot, nullptr));
+  XSetICValues(ic_.get(), XNPreeditAttributes, preedit.get(), nullptr);
   XFlush(display_);
 }
 
 X11Window::~X11Window() {
   if (system_.CaptureWindow() == xid_) XUngrabPointer(display_, CurrentTime);
   system_.Forget(xid_);
-  if (ic_) XDestroyIC(ic_);
-  if (gc_) XFreeGC(display_, gc_);
+  // The input context and the GC belong to the window: they go before it.
+  ic_.reset();
+  gc_.reset();
   XDestroyWindow(display_, xid_);
   XFlush(display_);
 }
@@ -211,8 +210,8 @@ void X11Window::SetTitle(const std::string& utf8) {
   char* list[] = {const_cast<char*>(utf8.c_str())};
   XTextProperty text{};
   if (Xutf8TextListToTextProperty(display_, list, 1, XStdICCTextStyle, &text) >= Success) {
+    XFreePtr<unsigned char> value(text.value);
     XSetWMName(display_, xid_, &text);
-    XFree(text.value);
   }
 }
 
@@ -319,14 +318,14 @@ void X11Window::Present(const WinRect& rect) {
   }
   // Without memory for blending, translucency shows dark rather than not at all.
   if (!out) {
-    buffer_.Push(xid_, gc_, rect);
+    buffer_.Push(xid_, gc_.get(), rect);
     return;
   }
   WinRect r = WinRect::Intersect(rect, WinRect{0, 0, width, height});
   if (r.IsEmpty()) return;
   cairo_surface_flush(back);
   BlendOverBackdrop(out, back, DesktopUnder(width, height), backdrop_, r);
-  blended_.Push(xid_, gc_, r);
+  blended_.Push(xid_, gc_.get(), r);
 }
 
 bool X11Window::BlendsItself() const { return wantsAlpha_ && !(alpha_ && system_.HasCompositor()); }
@@ -362,7 +361,7 @@ cairo_surface_t* X11Window::DesktopUnder(int width, int height) {
   if (desktopTaken_ && area == desktopArea_ && desktopGeneration_ == system_.DesktopGeneration() &&
       desktopBackdrop_ == backdrop_)
     return desktop_.get();
-  desktop_.reset(CaptureDesktopPicture(display_, pixmap, area, backdrop_));
+  desktop_ = CaptureDesktopPicture(display_, pixmap, area, backdrop_);
   desktopTaken_ = true;
   desktopArea_ = area;
   desktopGeneration_ = system_.DesktopGeneration();
@@ -392,9 +391,9 @@ bool X11Window::NoteFocus(bool focused) {
   focused_ = focused;
   if (ic_) {
     if (focused)
-      XSetICFocus(ic_);
+      XSetICFocus(ic_.get());
     else
-      XUnsetICFocus(ic_);
+      XUnsetICFocus(ic_.get());
   }
   return true;
 }

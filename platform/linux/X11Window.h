@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/CairoPtr.h"
 #include "platform/NativeWindow.h"
 #include "platform/WindowEvent.h"
 #include "platform/linux/X11BackBuffer.h"
+#include "platform/linux/X11Ptr.h"
 
 namespace vr {
 
@@ -49,7 +51,7 @@ class X11Window final : public NativeWindow {
   // --- For the window system's event translation ---
   WindowHandler& Handler() { return handler_; }
   Window Xid() const { return xid_; }
-  XIC InputContext() const { return ic_; }
+  XIC InputContext() const { return ic_.get(); }
   // Whether the input method shows the pre-edit at the caret we report.
   bool PreeditAtCaret() const { return overTheSpot_; }
   WinRect TextInputRect() const { return textInputRect_; }
@@ -81,16 +83,12 @@ class X11Window final : public NativeWindow {
   // The desktop picture under the window at its current place, or null.
   cairo_surface_t* DesktopUnder(int width, int height);
 
-  struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-  };
-
   X11WindowSystem& system_;
   Display* display_;
   WindowHandler& handler_;
   Window xid_;
-  GC gc_ = nullptr;
-  XIC ic_ = nullptr;
+  XGCPtr gc_;
+  XICPtr ic_;
   bool overTheSpot_ = false;
   WinRect textInputRect_;
   bool alpha_;
@@ -111,7 +109,7 @@ class X11Window final : public NativeWindow {
   // buffer, and the desktop picture under the window with what it was taken
   // for (place and size, picture generation, backdrop for the parts beyond).
   X11BackBuffer blended_;
-  std::unique_ptr<cairo_surface_t, SurfaceDeleter> desktop_;
+  CairoSurfacePtr desktop_;
   bool desktopTaken_ = false;
   WinRect desktopArea_;
   uint64_t desktopGeneration_ = 0;

@@ -177,15 +177,15 @@ std::vector<long> ReadLongs(Display* d, Window w, Atom property, Atom type) {
   Atom actualType;
   int format;
   unsigned long count, after;
-  unsigned char* data = nullptr;
+  unsigned char* returned = nullptr;
   std::vector<long> out;
-  if (XGetWindowProperty(d, w, property, 0, 1024, False, type, &actualType, &format, &count, &after,
-                         &data) == Success &&
-      data && format == 32) {
-    const long* v = reinterpret_cast<const long*>(data);
+  const int status = XGetWindowProperty(d, w, property, 0, 1024, False, type, &actualType, &format,
+                                        &count, &after, &returned);
+  XFreePtr<unsigned char> data(returned);
+  if (status == Success && data && format == 32) {
+    const long* v = reinterpret_cast<const long*>(data.get());
     out.assign(v, v + count);
   }
-  if (data) XFree(data);
   return out;
 }
 
@@ -209,86 +209,93 @@ void EnsureUtf8CharacterLocale() {
 }  // namespace
 
 std::unique_ptr<X11WindowSystem> X11WindowSystem::Open(const char* displayName) {
-  Display* display = XOpenDisplay(displayName);
+  XDisplayPtr display(XOpenDisplay(displayName));
   if (!display) return nullptr;
-  return std::unique_ptr<X11WindowSystem>(new X11WindowSystem(display));
+  return std::unique_ptr<X11WindowSystem>(new X11WindowSystem(std::move(display)));
 }
 
-X11WindowSystem::X11WindowSystem(Display* display)
-    : display_(display), screen_(DefaultScreen(display)), root_(RootWindow(display, screen_)) {
+X11WindowSystem::X11WindowSystem(XDisplayPtr display)
+    : display_(std::move(display)),
+      screen_(DefaultScreen(display_.get())),
+      root_(RootWindow(display_.get(), screen_)) {
   X11ErrorTrap::InstallQuietHandler();
-  InternAtoms(display_, atoms_);
+  InternAtoms(display_.get(), atoms_);
   XVisualInfo info;
-  if (XMatchVisualInfo(display_, screen_, 32, TrueColor, &info)) {
+  if (XMatchVisualInfo(display_.get(), screen_, 32, TrueColor, &info)) {
     argbVisual_ = info.visual;
-    argbColormap_ = XCreateColormap(display_, root_, argbVisual_, AllocNone);
+    argbColormap_ = XCreateColormap(display_.get(), root_, argbVisual_, AllocNone);
   }
   // Shared memory needs the server on this machine; the attach test in the
   // back buffer settles it per segment.
   int major, minor;
   Bool pixmaps;
-  shm_ = XShmQueryVersion(display_, &major, &minor, &pixmaps);
+  shm_ = XShmQueryVersion(display_.get(), &major, &minor, &pixmaps);
   int eventBase, errorBase;
-  randr_ = XRRQueryExtension(display_, &eventBase, &errorBase) &&
-           XRRQueryVersion(display_, &major, &minor) && (major > 1 || (major == 1 && minor >= 5));
+  randr_ = XRRQueryExtension(display_.get(), &eventBase, &errorBase) &&
+           XRRQueryVersion(display_.get(), &major, &minor) &&
+           (major > 1 || (major == 1 && minor >= 5));
   // Without it a held key sends release/press pairs, indistinguishable from typing.
   Bool detectable;
-  XkbSetDetectableAutoRepeat(display_, True, &detectable);
+  XkbSetDetectableAutoRepeat(display_.get(), True, &detectable);
   OpenInputMethod();
-  XSelectInput(display_, root_, PropertyChangeMask);
+  XSelectInput(display_.get(), root_, PropertyChangeMask);
   // A compositing manager announces itself by owning _NET_WM_CM_Sn; XFixes
   // reports when that selection changes hands, also when its owner dies.
   int fixesError;
-  if (XFixesQueryExtension(display_, &xfixesEventBase_, &fixesError)) {
-    XFixesSelectSelectionInput(display_, root_, atoms_.netWmCmScreen,
+  if (XFixesQueryExtension(display_.get(), &xfixesEventBase_, &fixesError)) {
+    XFixesSelectSelectionInput(display_.get(), root_, atoms_.netWmCmScreen,
                                XFixesSetSelectionOwnerNotifyMask |
                                    XFixesSelectionWindowDestroyNotifyMask |
                                    XFixesSelectionClientCloseNotifyMask);
   } else {
     xfixesEventBase_ = -1;
   }
-  compositor_ = XGetSelectionOwner(display_, atoms_.netWmCmScreen) != None;
+  compositor_ = XGetSelectionOwner(display_.get(), atoms_.netWmCmScreen) != None;
 }
 
 X11WindowSystem::~X11WindowSystem() {
-  for (auto& [shape, cursor] : cursors_) XFreeCursor(display_, cursor);
-  if (im_) XCloseIM(im_);
-  if (imFonts_) XFreeFontSet(display_, imFonts_);
-  if (argbColormap_) XFreeColormap(display_, argbColormap_);
-  XCloseDisplay(display_);
+  // Everything made on the connection goes before it, in this order.
+  for (auto& [shape, cursor] : cursors_) XFreeCursor(display_.get(), cursor);
+  im_.reset();
+  imFonts_.reset();
+  if (argbColormap_) XFreeColormap(display_.get(), argbColormap_);
+  display_.reset();
 }
 
 void X11WindowSystem::OpenInputMethod() {
   EnsureUtf8CharacterLocale();
   if (!XSupportsLocale()) return;
   XSetLocaleModifiers("");  // honours XMODIFIERS (@im=fcitx, @im=ibus)
-  im_ = XOpenIM(display_, nullptr, nullptr, nullptr);
+  im_.reset(XOpenIM(display_.get(), nullptr, nullptr, nullptr));
   if (!im_) return;
   imStyle_ = XIMPreeditNothing | XIMStatusNothing;
-  XIMStyles* styles = nullptr;
-  if (XGetIMValues(im_, XNQueryInputStyle, &styles, nullptr) != nullptr || !styles) return;
+  XIMStyles* returned = nullptr;
+  const bool queried = XGetIMValues(im_.get(), XNQueryInputStyle, &returned, nullptr) == nullptr;
+  XFreePtr<XIMStyles> styles(returned);
+  if (!queried || !styles) return;
   constexpr XIMStyle kOverTheSpot = XIMPreeditPosition | XIMStatusNothing;
   bool overTheSpot = false;
   for (unsigned short i = 0; i < styles->count_styles; ++i)
     overTheSpot = overTheSpot || styles->supported_styles[i] == kOverTheSpot;
-  XFree(styles);
   if (!overTheSpot) return;
   // Xlib refuses an over-the-spot context without a font set; the input
   // method draws with its own fonts anyway, so any font set will do.
   char** missing = nullptr;
   int missingCount = 0;
-  char* fallback = nullptr;
-  imFonts_ = XCreateFontSet(display_, "-*-*-medium-r-normal--*-120-*-*-*-*-*-*,fixed,*", &missing,
-                            &missingCount, &fallback);
-  if (missing) XFreeStringList(missing);
+  char* fallback = nullptr;  // belongs to the font set
+  imFonts_ =
+      XFontSetPtr(XCreateFontSet(display_.get(), "-*-*-medium-r-normal--*-120-*-*-*-*-*-*,fixed,*",
+                                 &missing, &missingCount, &fallback),
+                  XFontSetDeleter{display_.get()});
+  XStringListPtr missingCharsets(missing);
   if (imFonts_) imStyle_ = kOverTheSpot;
 }
 
 std::unique_ptr<NativeWindow> X11WindowSystem::CreateWindow(const WindowParams& params,
                                                             WindowHandler& handler) {
   bool alpha = params.perPixelAlpha && argbVisual_;
-  Visual* visual = alpha ? argbVisual_ : DefaultVisual(display_, screen_);
-  int depth = alpha ? 32 : DefaultDepth(display_, screen_);
+  Visual* visual = alpha ? argbVisual_ : DefaultVisual(display_.get(), screen_);
+  int depth = alpha ? 32 : DefaultDepth(display_.get(), screen_);
   // Our frames are 32 bits per pixel; other depths would need conversion.
   if (depth != 24 && depth != 32) return nullptr;
   XSetWindowAttributes attrs{};
@@ -296,7 +303,7 @@ std::unique_ptr<NativeWindow> X11WindowSystem::CreateWindow(const WindowParams& 
       CWBackPixel | CWBorderPixel | CWColormap | CWEventMask | CWBitGravity | CWOverrideRedirect;
   attrs.background_pixel = 0;
   attrs.border_pixel = 0;  // an ARGB window needs its own border pixel and colormap, else BadMatch
-  attrs.colormap = alpha ? argbColormap_ : DefaultColormap(display_, screen_);
+  attrs.colormap = alpha ? argbColormap_ : DefaultColormap(display_.get(), screen_);
   attrs.bit_gravity = NorthWestGravity;
   attrs.override_redirect =
       params.kind == WindowKind::kPopupMenu || params.kind == WindowKind::kTooltip;
@@ -306,25 +313,26 @@ std::unique_ptr<NativeWindow> X11WindowSystem::CreateWindow(const WindowParams& 
   const WinRect& b = params.bounds;
   Window xid;
   {
-    X11ErrorTrap trap(display_);
-    xid =
-        XCreateWindow(display_, root_, b.left, b.top, static_cast<unsigned>(std::max(1, b.Width())),
-                      static_cast<unsigned>(std::max(1, b.Height())), 0, depth, InputOutput, visual,
-                      mask, &attrs);
+    X11ErrorTrap trap(display_.get());
+    xid = XCreateWindow(display_.get(), root_, b.left, b.top,
+                        static_cast<unsigned>(std::max(1, b.Width())),
+                        static_cast<unsigned>(std::max(1, b.Height())), 0, depth, InputOutput,
+                        visual, mask, &attrs);
     if (trap.Failed()) return nullptr;
   }
   auto window = std::make_unique<X11Window>(*this, xid, visual, depth, alpha, params, handler);
   windows_[xid] = window.get();
-  XFlush(display_);
+  XFlush(display_.get());
   return window;
 }
 
 // --- Screen ---
 
 std::optional<WinRect> X11WindowSystem::DesktopWorkArea() {
-  std::vector<long> area = ReadLongs(display_, root_, atoms_.netWorkarea, XA_CARDINAL);
+  std::vector<long> area = ReadLongs(display_.get(), root_, atoms_.netWorkarea, XA_CARDINAL);
   if (area.size() < 4) return std::nullopt;
-  std::vector<long> current = ReadLongs(display_, root_, atoms_.netCurrentDesktop, XA_CARDINAL);
+  std::vector<long> current =
+      ReadLongs(display_.get(), root_, atoms_.netCurrentDesktop, XA_CARDINAL);
   size_t desktop = current.empty() ? 0 : static_cast<size_t>(std::max(0L, current[0]));
   if ((desktop + 1) * 4 > area.size()) desktop = 0;
   const long* r = &area[desktop * 4];
@@ -337,15 +345,16 @@ std::vector<MonitorInfo> X11WindowSystem::Monitors() {
   std::vector<MonitorInfo> out;
   if (randr_) {
     int n = 0;
-    XRRMonitorInfo* m = XRRGetMonitors(display_, root_, True, &n);
+    XRRMonitorsPtr monitors(XRRGetMonitors(display_.get(), root_, True, &n));
+    const XRRMonitorInfo* m = monitors.get();
     for (int i = 0; m && i < n; ++i)
       if (m[i].width > 0 && m[i].height > 0)
         out.push_back(
             {WinRect::FromXYWH(m[i].x, m[i].y, m[i].width, m[i].height), {}, m[i].primary != 0});
-    if (m) XRRFreeMonitors(m);
   }
   if (out.empty())
-    out.push_back({WinRect{0, 0, DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)},
+    out.push_back({WinRect{0, 0, DisplayWidth(display_.get(), screen_),
+                           DisplayHeight(display_.get(), screen_)},
                    {},
                    true});
   std::optional<WinRect> work = DesktopWorkArea();
@@ -359,14 +368,15 @@ WinPoint X11WindowSystem::PointerPosition() {
   Window rootReturn, child;
   int rx = 0, ry = 0, wx, wy;
   unsigned mask;
-  XQueryPointer(display_, root_, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask);
+  XQueryPointer(display_.get(), root_, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask);
   return WinPoint{rx, ry};
 }
 
 // --- Window manager ---
 
 bool X11WindowSystem::WindowManagerRunning() {
-  std::vector<long> check = ReadLongs(display_, root_, atoms_.netSupportingWmCheck, XA_WINDOW);
+  std::vector<long> check =
+      ReadLongs(display_.get(), root_, atoms_.netSupportingWmCheck, XA_WINDOW);
   return !check.empty() && check[0] != 0;
 }
 
@@ -374,7 +384,7 @@ Pixmap X11WindowSystem::DesktopPixmap() {
   if (!desktopPixmap_) {
     desktopPixmap_ = 0;
     for (Atom property : {atoms_.xrootpmapId, atoms_.esetrootPmapId}) {
-      std::vector<long> id = ReadLongs(display_, root_, property, XA_PIXMAP);
+      std::vector<long> id = ReadLongs(display_.get(), root_, property, XA_PIXMAP);
       if (!id.empty() && id[0] != 0) {
         desktopPixmap_ = static_cast<Pixmap>(id[0]);
         break;
@@ -386,7 +396,7 @@ Pixmap X11WindowSystem::DesktopPixmap() {
 
 bool X11WindowSystem::WmSupports(Atom feature) {
   if (!WindowManagerRunning()) return false;
-  for (long a : ReadLongs(display_, root_, atoms_.netSupported, XA_ATOM))
+  for (long a : ReadLongs(display_.get(), root_, atoms_.netSupported, XA_ATOM))
     if (static_cast<Atom>(a) == feature) return true;
   return false;
 }
@@ -400,7 +410,7 @@ void X11WindowSystem::SendRootMessage(Window window, Atom type, long d0, long d1
   e.xclient.format = 32;
   long data[5] = {d0, d1, d2, d3, d4};
   for (int i = 0; i < 5; ++i) e.xclient.data.l[i] = data[i];
-  XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XSendEvent(display_.get(), root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
 Cursor X11WindowSystem::CursorFor(PointerShape shape) {
@@ -442,7 +452,7 @@ Cursor X11WindowSystem::CursorFor(PointerShape shape) {
       glyph = XC_X_cursor;
       break;
   }
-  Cursor c = XCreateFontCursor(display_, glyph);
+  Cursor c = XCreateFontCursor(display_.get(), glyph);
   cursors_[shape] = c;
   return c;
 }
@@ -456,18 +466,18 @@ void X11WindowSystem::TakeCapture(X11Window& window) {
   // The capture holds for our own windows even if the grab fails (another
   // client grabbed first, or the window is not viewable yet).
   XGrabPointer(
-      display_, window.Xid(), False,
+      display_.get(), window.Xid(), False,
       ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask,
       GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
-  XFlush(display_);
+  XFlush(display_.get());
   if (old) PostCaptureLost(old);
 }
 
 void X11WindowSystem::DropCapture(X11Window& window) {
   if (capture_ != window.Id()) return;
   capture_ = 0;
-  XUngrabPointer(display_, CurrentTime);
-  XFlush(display_);
+  XUngrabPointer(display_.get(), CurrentTime);
+  XFlush(display_.get());
 }
 
 void X11WindowSystem::PostCaptureLost(uint64_t id) {
@@ -537,9 +547,9 @@ void X11WindowSystem::Forget(Window xid) {
 // --- Events ---
 
 bool X11WindowSystem::DispatchOne() {
-  if (XPending(display_) == 0) return false;
+  if (XPending(display_.get()) == 0) return false;
   XEvent ev;
-  XNextEvent(display_, &ev);
+  XNextEvent(display_.get(), &ev);
   if (XFilterEvent(&ev, None)) return true;  // the input method took it
   if (TakeRootEvent(ev)) return true;
   if (rawFilter_ && rawFilter_(ev)) return true;
@@ -547,10 +557,10 @@ bool X11WindowSystem::DispatchOne() {
     // Only the latest position of a run of motion events matters; motion
     // after another kind of event is kept, so order is preserved.
     XEvent next;
-    while (XEventsQueued(display_, QueuedAlready) > 0) {
-      XPeekEvent(display_, &next);
+    while (XEventsQueued(display_.get(), QueuedAlready) > 0) {
+      XPeekEvent(display_.get(), &next);
       if (next.type != MotionNotify || next.xmotion.window != ev.xmotion.window) break;
-      XNextEvent(display_, &ev);
+      XNextEvent(display_.get(), &ev);
     }
   }
   auto it = windows_.find(ev.xany.window);
@@ -650,7 +660,7 @@ void X11WindowSystem::Translate(X11Window& w, XEvent& ev, std::vector<WindowEven
       } else if (protocol == atoms_.netWmPing) {
         XEvent reply = ev;
         reply.xclient.window = root_;
-        XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask,
+        XSendEvent(display_.get(), root_, False, SubstructureRedirectMask | SubstructureNotifyMask,
                    &reply);
       }
       break;
@@ -684,7 +694,7 @@ void X11WindowSystem::TranslateButton(X11Window& w, const XButtonEvent& b, bool 
                                ClickTracker::TimePoint{} + std::chrono::milliseconds(b.time));
     // Click to focus, as on Windows; a window manager does the same anyway.
     if (w.AcceptsFocus() && !w.HasKeyboardFocus())
-      XSetInputFocus(display_, w.Xid(), RevertToParent, b.time);
+      XSetInputFocus(display_.get(), w.Xid(), RevertToParent, b.time);
   } else {
     e.mods &= ~ButtonBit(e.button);
     e.type = WindowEventType::kButtonUp;
@@ -748,7 +758,7 @@ void X11WindowSystem::TranslateConfigure(X11Window& w, const XConfigureEvent& c,
   // synthetic ones (ICCCM) carry root coordinates.
   if (!c.send_event) {
     Window child;
-    XTranslateCoordinates(display_, w.Xid(), root_, 0, 0, &x, &y, &child);
+    XTranslateCoordinates(display_.get(), w.Xid(), root_, 0, 0, &x, &y, &child);
   }
   WinRect actual = WinRect::FromXYWH(x, y, c.width, c.height);
   WinRect before;

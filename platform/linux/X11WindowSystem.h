@@ -11,6 +11,7 @@
 #include "platform/ClickTracker.h"
 #include "platform/DispatchLoop.h"
 #include "platform/WindowSystem.h"
+#include "platform/linux/X11Ptr.h"
 
 namespace vr {
 
@@ -51,17 +52,17 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   bool HasCompositor() const override { return compositor_; }
 
   // --- For windows ---
-  Display* GetDisplay() const { return display_; }
+  Display* GetDisplay() const { return display_.get(); }
   Window Root() const { return root_; }
   const X11Atoms& Atoms() const { return atoms_; }
   bool ShmUsable() const { return shm_; }
   bool ArgbAvailable() const { return argbVisual_ != nullptr; }
-  XIM InputMethod() const { return im_; }
+  XIM InputMethod() const { return im_.get(); }
   // The input style new input contexts ask for: over-the-spot pre-edit
   // (XIMPreeditPosition) where the input method offers it, else none of ours.
   XIMStyle InputStyle() const { return imStyle_; }
   // The font set over-the-spot contexts need; null with any other style.
-  XFontSet PreeditFontSet() const { return imFonts_; }
+  XFontSet PreeditFontSet() const { return imFonts_.get(); }
   bool WmSupports(Atom feature);
   // The desktop picture's pixmap (see X11DesktopPicture.h), 0 when the root
   // has none; read once and again after the root's property changed.
@@ -85,13 +86,13 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   void SetRawEventFilter(RawEventFilter filter) { rawFilter_ = std::move(filter); }
 
  private:
-  explicit X11WindowSystem(Display* display);
+  explicit X11WindowSystem(XDisplayPtr display);
 
   // --- LoopEventSource ---
-  int Fd() const override { return ConnectionNumber(display_); }
-  bool HasPending() override { return XPending(display_) > 0; }
+  int Fd() const override { return ConnectionNumber(display_.get()); }
+  bool HasPending() override { return XPending(display_.get()) > 0; }
   bool DispatchOne() override;
-  void BeforeWait() override { XFlush(display_); }
+  void BeforeWait() override { XFlush(display_.get()); }
 
   void OpenInputMethod();
   void Translate(X11Window& window, XEvent& ev, std::vector<WindowEvent>& out);
@@ -110,7 +111,7 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   void Broadcast(const std::function<std::vector<WindowEvent>(X11Window&)>& make);
   std::optional<WinRect> DesktopWorkArea();
 
-  Display* display_;
+  XDisplayPtr display_;  // closed last, by the destructor
   int screen_;
   Window root_;
   X11Atoms atoms_{};
@@ -122,9 +123,9 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   bool compositor_ = false;
   std::optional<Pixmap> desktopPixmap_;  // unset: not read yet
   uint64_t desktopGeneration_ = 0;
-  XIM im_ = nullptr;
+  XIMPtr im_;
   XIMStyle imStyle_ = 0;
-  XFontSet imFonts_ = nullptr;
+  XFontSetPtr imFonts_;
   std::map<PointerShape, Cursor> cursors_;
   std::map<Window, X11Window*> windows_;
   std::set<unsigned> keysDown_;  // keycodes, to tell auto-repeat
