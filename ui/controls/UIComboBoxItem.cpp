@@ -1,12 +1,14 @@
 #include "ui/controls/UIComboBoxItem.h"
 
 #include "ui/controls/UIComboBox.h"
+#include "ui/render/FrameworkLook.h"
+#include "ui/render/UIColor.h"
 #include "ui/render/UIGraphics.h"
 
 namespace vr {
 
 UIComboBoxItem::UIComboBoxItem(UIComboBox* owner, int index) : owner_(owner), index_(index) {
-  SetAttribute("clr", "#ff60656f");
+  SetAttribute("clr", FormatColor(Look().comboItem.text));
   SetAttribute("font", "14");
   SetAttribute("xstart", "3");
   SetAttribute("xend", "12");
@@ -15,17 +17,16 @@ UIComboBoxItem::UIComboBoxItem(UIComboBox* owner, int index) : owner_(owner), in
 
 uint32_t UIComboBoxItem::BackgroundColour() const {
   uint32_t colour = 0;
-  if (index_ % 2 == 1) colour = kOddColour;
-  if (State() & kStateHover) colour = kHoverColour;
-  if (owner_ && owner_->GetCurSel() == index_) colour = kSelectedColour;
+  if (index_ % 2 == 1) colour = Look().comboItem.oddRow;
+  if (State() & kStateHover) colour = Look().comboItem.hover;
+  if (owner_ && owner_->GetCurSel() == index_) colour = Look().comboItem.selected;
   return colour;
 }
 
 void UIComboBoxItem::Paint(UIGraphics& g) {
   if (const uint32_t c = BackgroundColour()) {
     cairo_t* cr = g.Cairo();
-    cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
-                          (c & 0xFF) / 255.0, ((c >> 24) & 0xFF) / 255.0);
+    SetSourceArgb(cr, c);
     cairo_rectangle(cr, 0, 0, Width(), Height());
     cairo_fill(cr);
   }

@@ -8,10 +8,6 @@ class UIComboBox;
 // One row of a combo box's drop-down list.
 class UIComboBoxItem : public UIButton {
  public:
-  static constexpr uint32_t kSelectedColour = 0xFFBBDCFD;
-  static constexpr uint32_t kHoverColour = 0xFFE4F1FE;
-  static constexpr uint32_t kOddColour = 0xFFFCFDFF;
-
   UIComboBoxItem(UIComboBox* owner, int index);
 
   int Index() const { return index_; }

@@ -8,8 +8,10 @@
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UILabel.h"
 #include "ui/render/FontSpec.h"
+#include "ui/render/FrameworkLook.h"
 #include "ui/render/SkinBitmap.h"
 #include "ui/render/TextEngine.h"
+#include "ui/render/UIColor.h"
 #include "ui/render/UIFont.h"
 #include "ui/resources/UIResLoader.h"
 
@@ -19,7 +21,6 @@ namespace {
 constexpr const char* kTitle = "Vesko日历";
 constexpr const char* kWarnIcon = "img\\msgbox\\war.png";
 constexpr const char* kQuestIcon = "img\\msgbox\\quest.png";
-constexpr const char* kTextColour = "#ff60656f";
 constexpr int kButtonWidth = 120;
 constexpr int kButtonHeight = 40;
 constexpr int kButtonPitch = 140;
@@ -81,7 +82,7 @@ void UIMessageBox::OnCreated() {
   appIcon->SetAttribute("back", "img:file=img\\ico24.png");
   appIcon->SetAttribute("hit", "false");
   auto* title = AddAt(root, new UILabel(), 35, 5, w - 80, 30);
-  title->SetAttribute("clr", kTextColour);
+  title->SetAttribute("clr", FormatColor(Look().messageBox.text));
   title->SetAttribute("font", "16");
   title->SetAttribute("hit", "false");
   title->SetText(title_);
@@ -90,7 +91,7 @@ void UIMessageBox::OnCreated() {
   close->SetAttribute("id", "msgbox_close");
   close_ = close;
   auto* message = AddAt(root, new UILabel(), 20, 40, w - 40, h - 100);
-  message->SetAttribute("clr", kTextColour);
+  message->SetAttribute("clr", FormatColor(Look().messageBox.text));
   message->SetAttribute("font", "16");
   message->SetAttribute("multi", "1");
   message->SetAttribute("vert", "1");
@@ -114,7 +115,8 @@ void UIMessageBox::OnCreated() {
         AddAt(root, new UIButton(), x0 + kButtonPitch * i, h - 60, kButtonWidth, kButtonHeight);
     const bool last = i == n - 1;
     button->SetAttribute("btn", last ? "img\\msgbox\\btnb.png" : "img\\msgbox\\btnw.png");
-    button->SetAttribute("clr", last ? "#ffffffff" : kTextColour);
+    button->SetAttribute(
+        "clr", FormatColor(last ? Look().messageBox.defaultButtonText : Look().messageBox.text));
     button->SetAttribute("font", "16");
     button->SetAttribute("horz", "1");
     button->SetText(captions_[i]);

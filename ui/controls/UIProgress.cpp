@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/core/UIAttr.h"
+#include "ui/render/FrameworkLook.h"
 #include "ui/render/UIColor.h"
 #include "ui/render/UIGraphics.h"
 #include "ui/render/UIRenderImg.h"
@@ -67,13 +68,13 @@ void UIProgress::Paint(UIGraphics& g) {
   if (back_) {
     back_->Draw(this, g);
   } else {
-    FillRect(g, UIRect{0, 0, Width(), Height()}, kTrackColour);
+    FillRect(g, UIRect{0, 0, Width(), Height()}, Look().progress.track);
   }
   const int w = FillWidth();
   if (w < 1) return;
   const UIRect filled{0, 0, w, Height()};
   if (!fore_) {
-    FillRect(g, filled, kFillColour);
+    FillRect(g, filled, Look().progress.fill);
     return;
   }
   fore_->SetDstRect(filled);

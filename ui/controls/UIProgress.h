@@ -6,12 +6,10 @@ namespace vr {
 class UIRenderImg;
 
 // A horizontal progress bar: a background and a foreground image (three-slice
-// by default) with the foreground cut at value percent of the width; plain
-// fills without images.
+// by default) with the foreground cut at value percent of the width; the
+// look's plain fills without images.
 class UIProgress : public UIControl {
  public:
-  static constexpr uint32_t kTrackColour = 0xFFEEEEEE;
-  static constexpr uint32_t kFillColour = 0xFF2BA245;
   static constexpr int kDefaultDrawType = 4;
 
   UIProgress() = default;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/core/IUIContainer.h"
+#include "ui/render/FrameworkLook.h"
 #include "ui/render/UIColor.h"
 #include "ui/render/UIGraphics.h"
 
@@ -39,8 +40,8 @@ UIRect UIScrollBar::ThumbRect() const {
 }
 
 uint32_t UIScrollBar::ThumbColour() const {
-  if (State() & kStatePressed) return kThumbPressed;
-  return thumbHover_ ? kThumbHover : kThumbNormal;
+  if (State() & kStatePressed) return Look().scrollBar.thumbPressed;
+  return thumbHover_ ? Look().scrollBar.thumbHover : Look().scrollBar.thumb;
 }
 
 void UIScrollBar::Paint(UIGraphics& g) {

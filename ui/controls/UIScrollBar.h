@@ -9,9 +9,6 @@ namespace vr {
 // the track does not react to clicks.
 class UIScrollBar : public UIControl {
  public:
-  static constexpr uint32_t kThumbNormal = 0xB494A1AF;
-  static constexpr uint32_t kThumbHover = 0xD294A1AF;
-  static constexpr uint32_t kThumbPressed = 0xFF94A1AF;
   static constexpr int kMinThumbHeight = 32;
   // Flags A bit 5: a thumb drag is under way.
   static constexpr uint8_t kFlagDragging = 1u << 5;

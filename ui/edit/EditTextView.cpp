@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/CairoPtr.h"
+#include "ui/render/FrameworkLook.h"
 #include "ui/render/TextEngine.h"
 #include "ui/render/UIColor.h"
 #include "ui/render/UIFont.h"
@@ -13,8 +14,6 @@
 namespace vr {
 
 namespace {
-constexpr uint32_t kSelectionArgb = 0xFF0078D7;  // the desktop's highlight blue
-constexpr uint32_t kSelectedTextArgb = 0xFFFFFFFF;
 
 int CeilPixels(int pangoUnits) { return (pangoUnits + PANGO_SCALE - 1) / PANGO_SCALE; }
 }  // namespace
@@ -288,7 +287,7 @@ void EditTextView::Draw(cairo_t* cr, uint32_t textArgb, size_t selFrom, size_t s
   cairo_new_path(cr);
   if (any) {
     cairo_append_path(cr, selection.get());
-    SetSourceArgb(cr, kSelectionArgb);
+    SetSourceArgb(cr, Look().edit.selection);
     cairo_fill(cr);
   }
   SetSourceArgb(cr, textArgb);
@@ -298,7 +297,7 @@ void EditTextView::Draw(cairo_t* cr, uint32_t textArgb, size_t selFrom, size_t s
     cairo_new_path(cr);
     cairo_append_path(cr, selection.get());
     cairo_clip(cr);
-    SetSourceArgb(cr, kSelectedTextArgb);
+    SetSourceArgb(cr, Look().edit.selectedText);
     cairo_move_to(cr, 0, 0);
     pango_cairo_show_layout(cr, layout);
   }

@@ -541,7 +541,7 @@ void UIEditCtrl::Paint(UIGraphics& g) {
     cairo_clip(cr);
     // Inverting, as a system caret does: visible on any background.
     cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
-    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    SetSourceArgb(cr, Look().edit.caret);
     cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
     cairo_fill(cr);
     cairo_restore(cr);

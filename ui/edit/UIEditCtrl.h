@@ -5,6 +5,7 @@
 #include "ui/core/UIControl.h"
 #include "ui/edit/EditEngine.h"
 #include "ui/edit/EditTextView.h"
+#include "ui/render/FrameworkLook.h"
 #include "ui/render/WindowFont.h"
 
 namespace vr {
@@ -19,8 +20,6 @@ class UIEditCtrl : public UIControl, private EditEngineListener {
   static constexpr int kAutoScrollTimer = 2;
   static constexpr uint32_t kCaretBlinkMs = 1000;
   static constexpr uint32_t kAutoScrollMs = 50;
-  static constexpr uint32_t kDefaultTextArgb = 0xFF60656F;
-  static constexpr uint32_t kDefaultHintArgb = 0xFFB3B3B3;
   static constexpr int kIBeamCursor = 32513;
   static constexpr const char* kFontSpec = "14";
   static constexpr const char* kNotifyEvent = "edit_notify";
@@ -109,8 +108,8 @@ class UIEditCtrl : public UIControl, private EditEngineListener {
   WindowFont font_{kFontSpec};
   std::string hint_;
   std::u32string composition_;
-  uint32_t textArgb_ = kDefaultTextArgb;
-  uint32_t hintArgb_ = kDefaultHintArgb;
+  uint32_t textArgb_ = Look().edit.text;
+  uint32_t hintArgb_ = Look().edit.hint;
   bool textDirty_ = true;  // the view has not seen the latest text
   bool focused_ = false;
   bool caretOn_ = false;

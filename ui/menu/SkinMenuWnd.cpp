@@ -6,8 +6,10 @@
 #include "ui/core/UIControl.h"
 #include "ui/menu/MenuTracker.h"
 #include "ui/render/FontCache.h"
+#include "ui/render/FrameworkLook.h"
 #include "ui/render/SkinBitmap.h"
 #include "ui/render/TextDraw.h"
+#include "ui/render/UIColor.h"
 #include "ui/render/UIGraphics.h"
 #include "ui/render/UIRender.h"
 #include "ui/render/UIRenderImg.h"
@@ -18,18 +20,9 @@
 namespace vr {
 namespace {
 
-constexpr uint32_t kHighlightFill = 0xFFF0F5F9;
-constexpr uint32_t kSeparatorColour = 0xFFB1CBB6;
-constexpr uint32_t kTextColour = 0xFE66666D;
-constexpr uint32_t kDisabledTextColour = 0xFEACA899;
 constexpr const char* kFontSpec = "13";
 constexpr const char* kBackground = "img:file=img\\menu\\bg.png|type=3";
 constexpr const char* kCheckImage = "img\\menu\\check.png";
-
-void SetSource(cairo_t* cr, uint32_t argb) {
-  cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
-                        (argb & 0xFF) / 255.0, ((argb >> 24) & 0xFF) / 255.0);
-}
 
 // A detached control of the menu's size, so style renderers can draw over it.
 class Canvas final : public UIControl {
@@ -148,7 +141,7 @@ void SkinMenuWnd::Paint() {
     if (background_) {
       background_->Draw(canvas_.get(), g);
     } else {
-      SetSource(cr, 0xFFFFFFFF);
+      SetSourceArgb(cr, Look().menu.background);
       cairo_paint(cr);
     }
     for (size_t i = 0; i < items_.size(); ++i) PaintItem(cr, static_cast<int>(i));
@@ -161,13 +154,13 @@ void SkinMenuWnd::PaintItem(cairo_t* cr, int index) {
   const SkinMenuItem& item = Menu().Items()[index];
   const WinRect& r = items_[index];
   if (item.type == SkinMenuItem::Type::kSeparator) {
-    SetSource(cr, kSeparatorColour);
+    SetSourceArgb(cr, Look().menu.separator);
     cairo_rectangle(cr, r.left + 5, r.top + r.Height() / 2, r.Width() - 10, 1);
     cairo_fill(cr);
     return;
   }
   if (index == highlight_) {
-    SetSource(cr, kHighlightFill);
+    SetSourceArgb(cr, Look().menu.highlight);
     cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
     cairo_fill(cr);
   }
@@ -182,7 +175,7 @@ void SkinMenuWnd::PaintItem(cairo_t* cr, int index) {
     DrawImagePart(cr, image->Surface(), UIRect::FromXYWH(0, 0, w, h), dst);
   }
   const bool disabled = (item.state & SkinMenuItem::kDisabled) != 0;
-  const uint32_t colour = disabled ? kDisabledTextColour : kTextColour;
+  const uint32_t colour = disabled ? Look().menu.disabledText : Look().menu.text;
   const bool sub = item.type == SkinMenuItem::Type::kSubMenu;
   if (font_) {
     TextFormat format;
@@ -192,7 +185,7 @@ void SkinMenuWnd::PaintItem(cairo_t* cr, int index) {
   }
   if (sub) {  // a small chevron pointing right
     const double cx = r.right - 12, cy = r.top + r.Height() / 2.0;
-    SetSource(cr, colour);
+    SetSourceArgb(cr, colour);
     cairo_set_line_width(cr, 1.5);
     cairo_move_to(cr, cx - 2, cy - 4);
     cairo_line_to(cr, cx + 2, cy);

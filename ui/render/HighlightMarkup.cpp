@@ -2,11 +2,12 @@
 
 #include <pugixml.hpp>
 
+#include "ui/render/FrameworkLook.h"
+#include "ui/render/UIColor.h"
+
 namespace vr {
 
 namespace {
-
-constexpr const char* kHighlightColour = "#ffff0000";
 
 void AppendEscaped(std::string* out, const std::string& text) {
   for (char c : text) {
@@ -32,7 +33,8 @@ void AppendEscaped(std::string* out, const std::string& text) {
 
 void AppendRun(std::string* out, const std::string& run, bool highlighted) {
   if (run.empty()) return;
-  *out += highlighted ? std::string("<p clr=\"") + kHighlightColour + "\">" : std::string("<p>");
+  *out +=
+      highlighted ? "<p clr=\"" + FormatColor(Look().text.highlight) + "\">" : std::string("<p>");
   AppendEscaped(out, run);
   *out += "</p>";
 }

@@ -21,7 +21,7 @@ struct HighlightDoc {
 
 // Turns "距离 %s 还有 {%d天}" into <text font=".." clr=".."><p>距离 %s 还有 </p>
 // <p clr="#ffff0000">%d天</p></text> (no white space between elements).
-// The parts in braces are highlighted; empty runs are dropped. Text and
+// The parts in braces take the look's highlight colour; empty runs are dropped. Text and
 // attribute values are escaped, so "&" or "<" in a message survive.
 std::string BuildHighlightMarkup(const std::string& text, const std::string& fontSpec,
                                  const std::string& colour);

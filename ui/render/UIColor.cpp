@@ -1,5 +1,7 @@
 #include "ui/render/UIColor.h"
 
+#include <cstdio>
+
 #include "ui/core/UIAttr.h"
 
 namespace vr {
@@ -36,6 +38,12 @@ uint32_t ParseColor(std::string_view text) {
            Channel(parts[3]);
   }
   return 0xFF000000u;
+}
+
+std::string FormatColor(uint32_t argb) {
+  char text[10];
+  std::snprintf(text, sizeof text, "#%08x", static_cast<unsigned>(argb));
+  return text;
 }
 
 void SetSourceArgb(cairo_t* cr, uint32_t argb) {

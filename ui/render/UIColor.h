@@ -2,6 +2,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vr {
@@ -12,6 +13,9 @@ namespace vr {
 // alpha 0xFE, an empty string is 0); with commas, decimal "R,G,B" (alpha 255)
 // or "A,R,G,B", any other count 0xFF000000. Never fails.
 uint32_t ParseColor(std::string_view text);
+// The text form attributes take, "#aarrggbb" in lower case; ParseColor reads
+// it back unchanged.
+std::string FormatColor(uint32_t argb);
 
 // Sets a solid source from ARGB.
 void SetSourceArgb(cairo_t* cr, uint32_t argb);

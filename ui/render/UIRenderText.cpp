@@ -16,7 +16,6 @@ namespace vr {
 
 namespace {
 
-constexpr uint32_t kShadowInk = 0xFE101010;
 constexpr int kShadowDrop = 3;  // pixels the shadow text sits below the text
 // The shadow's alpha is the blue channel summed over this window around each
 // pixel: columns x-4..x, rows y..y+5.
@@ -140,7 +139,7 @@ void UIRenderText::DrawShadow(UIGraphics& g, const UIRect& r, const UIFont& font
     cairo_surface_t* shadow = shadowOwned.get();
     {
       UIGraphics inkG(ink);
-      DrawTextInRect(inkG.Cairo(), font, text, kShadowInk,
+      DrawTextInRect(inkG.Cairo(), font, text, Look().text.shadowInk,
                      UIRect{0, kShadowDrop, w, h + kShadowDrop},
                      TextFormat{horz_, vert_, singleLine_, trimming_});
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/render/FrameworkLook.h"
 #include "ui/render/UIRender.h"
 #include "ui/render/WindowFont.h"
 
@@ -75,7 +76,8 @@ class UIRenderText : public UIRender {
   bool shadow_ = false;
   bool keyword_ = false;
   int trimming_ = kTrimNone;
-  uint32_t colours_[4] = {0xFF000000, 0xFF000000, 0xFF000000, 0xFF3C3C3C};
+  uint32_t colours_[4] = {Look().text.normal, Look().text.normal, Look().text.normal,
+                          Look().text.disabled};
   WindowFont fonts_[4];
   UIRect inset_;
   int horz_ = 0;

@@ -6,6 +6,7 @@
 #include "ControlsTestSupport.h"
 #include "ui/controls/UIProgress.h"
 #include "ui/controls/UISlider.h"
+#include "ui/render/FrameworkLook.h"
 #include "ui/render/UIRenderImg.h"
 
 namespace vr::controls_test {
@@ -40,16 +41,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ControlFixture, ProgressWithoutImages_Render_GreyTrackGreenFill) {
   Add<UIProgress>({{"pos", "0,0,200,10"}, {"value", "25"}});
   host_->RenderAll();
-  EXPECT_EQ(host_->PixelAt(10, 5), UIProgress::kFillColour);
-  EXPECT_EQ(host_->PixelAt(49, 5), UIProgress::kFillColour);
-  EXPECT_EQ(host_->PixelAt(50, 5), UIProgress::kTrackColour);
-  EXPECT_EQ(host_->PixelAt(199, 5), UIProgress::kTrackColour);
+  EXPECT_EQ(host_->PixelAt(10, 5), Look().progress.fill);
+  EXPECT_EQ(host_->PixelAt(49, 5), Look().progress.fill);
+  EXPECT_EQ(host_->PixelAt(50, 5), Look().progress.track);
+  EXPECT_EQ(host_->PixelAt(199, 5), Look().progress.track);
 }
 
 TEST_F(ControlFixture, ProgressTinyValue_Render_NoFillBelowOnePixel) {
   Add<UIProgress>({{"pos", "0,0,50,10"}, {"value", "1"}});  // 0.5 pixel
   host_->RenderAll();
-  EXPECT_EQ(host_->PixelAt(0, 5), UIProgress::kTrackColour);
+  EXPECT_EQ(host_->PixelAt(0, 5), Look().progress.track);
 }
 
 TEST_F(ControlFixture, ProgressImages_DefaultTypeFour_DrawtypeChangesBoth) {

@@ -7,6 +7,7 @@
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIScrollVertView.h"
 #include "ui/controls/UIScrollView.h"
+#include "ui/render/FrameworkLook.h"
 
 namespace vr::controls_test {
 namespace {
@@ -69,7 +70,7 @@ class ScrollBarDrag : public ControlFixture {
 TEST_F(ScrollBarDrag, DragThumb_MoveAndRelease_PositionFollowsThenEndTrack) {
   Down(bar_, 104, 30);  // 30 pixels into the thumb
   EXPECT_TRUE(bar_->Dragging());
-  EXPECT_EQ(bar_->ThumbColour(), UIScrollBar::kThumbPressed);
+  EXPECT_EQ(bar_->ThumbColour(), Look().scrollBar.thumbPressed);
   EXPECT_EQ(host_->GetCaptureId(), bar_->Serial());
   Move(bar_, 104, 80);  // thumb top 50 -> position 50 * 400 / 200
   EXPECT_EQ(bar_->Position(), 100);
@@ -97,13 +98,13 @@ TEST_F(ScrollBarDrag, ClickOnTrack_Down_NothingHappens) {
 
 TEST_F(ScrollBarDrag, PointerOverThumb_Render_HoverColour) {
   Move(bar_, 104, 10);
-  EXPECT_EQ(bar_->ThumbColour(), UIScrollBar::kThumbHover);
+  EXPECT_EQ(bar_->ThumbColour(), Look().scrollBar.thumbHover);
   host_->RenderAll();
   // Premultiplied: alpha 0xD2 of 0x94A1AF.
   const uint32_t px = host_->PixelAt(104, 50);
   EXPECT_EQ(px >> 24, 0xD2u);
   bar_->SendMsg(uimsg::kMouseLeave, 0, 0);
-  EXPECT_EQ(bar_->ThumbColour(), UIScrollBar::kThumbNormal);
+  EXPECT_EQ(bar_->ThumbColour(), Look().scrollBar.thumb);
   host_->RenderAll();
   EXPECT_EQ(host_->PixelAt(104, 50) >> 24, 0xB4u);
   EXPECT_EQ(host_->PixelAt(104, 150), 0u);  // the track is not painted

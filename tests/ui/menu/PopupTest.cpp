@@ -19,6 +19,7 @@
 #include "ui/edit/UIEditCtrl.h"
 #include "ui/host/UIHostWnd.h"
 #include "ui/menu/MenuLoader.h"
+#include "ui/render/FrameworkLook.h"
 #include "ui/resources/ResLoaderMgr.h"
 
 namespace vr {
@@ -160,8 +161,8 @@ TEST_F(PopupTest, ComboRows_Colours_FollowIndexHoverAndSelection) {
   UIRefPtr<UIComboBoxItem> odd(new UIComboBoxItem(combo, 1));
   UIRefPtr<UIComboBoxItem> selected(new UIComboBoxItem(combo, 0));
   EXPECT_EQ(even->BackgroundColour(), 0u);
-  EXPECT_EQ(odd->BackgroundColour(), UIComboBoxItem::kOddColour);
-  EXPECT_EQ(selected->BackgroundColour(), UIComboBoxItem::kSelectedColour);
+  EXPECT_EQ(odd->BackgroundColour(), Look().comboItem.oddRow);
+  EXPECT_EQ(selected->BackgroundColour(), Look().comboItem.selected);
 }
 
 // --- Menus ---------------------------------------------------------------------------

@@ -35,6 +35,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"10,20,30", 0xFF0A141E}, ColourCase{"128,10,20,30", 0x800A141E},
                       ColourCase{"1,2", 0xFF000000}, ColourCase{"1,2,3,4,5", 0xFF000000}));
 
+// Colours the framework sets as attributes go through their text form and back.
+class ColourFormat : public ::testing::TestWithParam<ColourCase> {};
+TEST_P(ColourFormat, Argb_FormatColor_GivesTextThatParsesBack) {
+  EXPECT_EQ(FormatColor(GetParam().expected), GetParam().text);
+  EXPECT_EQ(ParseColor(FormatColor(GetParam().expected)), GetParam().expected);
+}
+INSTANTIATE_TEST_SUITE_P(Examples, ColourFormat,
+                         ::testing::Values(ColourCase{"#ff60656f", 0xFF60656F},
+                                           ColourCase{"#00000000", 0},
+                                           ColourCase{"#0a0b0c0d", 0x0A0B0C0D},
+                                           ColourCase{"#ffffffff", 0xFFFFFFFF}));
+
 struct FontCase {
   const char* spec;
   FontSpec expected;
