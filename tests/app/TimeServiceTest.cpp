@@ -15,7 +15,7 @@ class Recorder final : public TimeSvrDel {
   void OnSecond(const TimeRecord& t) override { log_.push_back(name_ + " second " + Text(t)); }
   void OnNewDay(const TimeRecord& t) override { log_.push_back(name_ + " day " + Text(t)); }
   static std::string Text(const TimeRecord& t) {
-    char buf[32];
+    char buf[48];  // room for six 16-bit fields at their widest
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
                   t.minute, t.second);
     return buf;

@@ -69,7 +69,9 @@ TEST_P(FramePathFormat, Pattern_Format_OnlyIntegerConversions) {
   const FormatCase& tc = GetParam();
   std::string out;
   EXPECT_EQ(UIGif::FormatFramePath(tc.pattern, tc.value, &out), tc.ok);
-  if (tc.ok) EXPECT_EQ(out, tc.expected);
+  if (tc.ok) {
+    EXPECT_EQ(out, tc.expected);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
