@@ -8,6 +8,7 @@
 // The PNG shows the window over an opaque backdrop (default 3c3f45, the
 // colour the widget blends over on a desktop without a background picture);
 // "none" keeps its alpha channel.
+// With --window settings, --page page1 or page2 picks the dialog's tab.
 // A developer's tool for golden images and documentation; not installed.
 #include <cstdio>
 #include <cstdlib>

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/DayMonthArea.h"
+#include "app/SettingDlg.h"
 #include "app/VeskoRiliWnd.h"
 #include "app/snapshot/ControlTree.h"
 #include "platform/headless/HeadlessWindowSystem.h"
@@ -88,11 +89,34 @@ bool RenderMain(HeadlessWindowSystem& system, const Clock& clock, const Snapshot
   return ok;
 }
 
+bool RenderSettings(HeadlessWindowSystem& system, const SnapshotRequest& r, std::string* error) {
+  UIRefPtr<SettingDlg> dialog = SettingDlg::Create(system, nullptr);
+  if (!dialog) {
+    *error = "the settings dialog could not be built";
+    return false;
+  }
+  if (!r.page.empty()) {
+    // The dialog's pages are chosen by clicking their tab buttons.
+    dialog->ShowHost(false);
+    system.RunUntilIdle();
+    if (UIControl* tab = dialog->FindById(r.page == "page2" ? "btn_setnormal" : "btn_setrili")) {
+      UIPoint origin;
+      tab->ScreenOrigin(&origin);
+      system.Click({origin.x + tab->Width() / 2, origin.y + tab->Height() / 2});
+      system.RunUntilIdle();
+    }
+  }
+  const bool ok = Capture(system, *dialog, r, error);
+  dialog->CloseHost();
+  return ok;
+}
+
 }  // namespace
 
 bool RenderSnapshot(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
                     std::string* error) {
   if (r.window == "main") return RenderMain(system, clock, r, error);
+  if (r.window == "settings") return RenderSettings(system, r, error);
   *error = "unknown window " + r.window;
   return false;
 }

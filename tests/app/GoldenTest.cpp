@@ -1,0 +1,170 @@
+// Golden screenshots: the real snapshot tool renders key windows from a
+// fresh data folder on a fixed clock, and the pictures are compared with the
+// committed ones within a small tolerance (anti-aliasing may move a little).
+// VR_UPDATE_GOLDEN=1 writes the new pictures instead; look at them before
+// committing.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "records/BirthdayData.h"
+#include "records/GuidText.h"
+#include "records/NoteData.h"
+#include "records/NoteMgr.h"
+#include "tests/support/TempFolder.h"
+
+namespace vr {
+namespace {
+
+using test::TempFolder;
+
+const std::string kTool = std::string(VR_BIN_DIR) + "/veskorili-snapshot";
+const std::string kGolden = std::string(VR_TEST_FIXTURES) + "/app/golden/";
+
+struct GoldenCase {
+  const char* name;
+  const char* cfg;  // cfg.ini body, section included
+  std::vector<std::string> args;
+  bool records = false;  // a few notes, a birthday and day flags in January 2025
+};
+
+// Writes the records of the January 2025 case into the data folder's database.
+void WriteRecords(const std::string& dataFolder) {
+  ManualClock clock(MakeTimeRecord(2025, 1, 1));
+  NoteMgr records(clock);
+  (void)records.LoadFile(dataFolder + "/NoteMgr.db");
+  const struct {
+    int day;
+    const char* text;
+  } notes[] = {{8, "交季度报告"}, {8, "牙医 15:00"}, {15, "妈妈生日礼物"}, {22, "年会彩排"}};
+  for (const auto& n : notes) {
+    NoteData note(MakeTimeRecord(2025, 1, n.day, 9));
+    note.guid = MakeGuidText();
+    note.inf = n.text;
+    ASSERT_TRUE(records.AddNote(note));
+  }
+  BirthdayData birthday;
+  birthday.time = MakeTimeRecord(1990, 1, 17);
+  birthday.guid = MakeGuidText();
+  birthday.name = "小林";
+  ASSERT_TRUE(records.AddBirthday(birthday));
+  ASSERT_TRUE(records.AddFlag(20250106, 1));
+  ASSERT_TRUE(records.AddFlag(20250106, 3));
+  ASSERT_TRUE(records.AddFlag(20250111, 2));
+  records.Close();
+}
+
+// Runs the tool with XDG_DATA_HOME in `home`; its exit status.
+int RunTool(const std::string& home, const std::vector<std::string>& args) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    std::vector<char*> argv{const_cast<char*>(kTool.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(kTool.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Difference {
+  bool sameSize = false;
+  double meanChannel = 0;  // mean absolute difference per channel, 0..255
+  double farPixels = 0;    // share of pixels with a channel off by more than 48
+};
+
+Difference Compare(const std::string& a, const std::string& b) {
+  Difference d;
+  cairo_surface_t* x = cairo_image_surface_create_from_png(a.c_str());
+  cairo_surface_t* y = cairo_image_surface_create_from_png(b.c_str());
+  const int w = cairo_image_surface_get_width(x), h = cairo_image_surface_get_height(x);
+  if (cairo_surface_status(x) == CAIRO_STATUS_SUCCESS &&
+      cairo_surface_status(y) == CAIRO_STATUS_SUCCESS && w > 0 &&
+      w == cairo_image_surface_get_width(y) && h == cairo_image_surface_get_height(y)) {
+    d.sameSize = true;
+    const int sx = cairo_image_surface_get_stride(x), sy = cairo_image_surface_get_stride(y);
+    const unsigned char* px = cairo_image_surface_get_data(x);
+    const unsigned char* py = cairo_image_surface_get_data(y);
+    double sum = 0;
+    long far = 0;
+    for (int row = 0; row < h; ++row) {
+      for (int col = 0; col < w; ++col) {
+        int worst = 0;
+        for (int c = 0; c < 4; ++c) {
+          const int delta = std::abs(px[row * sx + col * 4 + c] - py[row * sy + col * 4 + c]);
+          sum += delta;
+          worst = std::max(worst, delta);
+        }
+        if (worst > 48) ++far;
+      }
+    }
+    d.meanChannel = sum / (4.0 * w * h);
+    d.farPixels = static_cast<double>(far) / (static_cast<double>(w) * h);
+  }
+  cairo_surface_destroy(x);
+  cairo_surface_destroy(y);
+  return d;
+}
+
+class Golden : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(Golden, Window_Snapshot_MatchesTheCommittedPicture) {
+  const GoldenCase& c = GetParam();
+  TempFolder home;
+  std::filesystem::create_directories(home.Path() + "/VeskoRiLi");
+  home.Write("VeskoRiLi/cfg.ini", c.cfg);
+  if (c.records) WriteRecords(home.Path() + "/VeskoRiLi");
+  const std::string out = home.File("out.png");
+  std::vector<std::string> args = c.args;
+  args.insert(args.end(), {"--png", out});
+  ASSERT_EQ(RunTool(home.Path(), args), 0);
+  const std::string golden = kGolden + c.name + ".png";
+  if (std::getenv("VR_UPDATE_GOLDEN")) {
+    std::filesystem::copy_file(out, golden, std::filesystem::copy_options::overwrite_existing);
+    GTEST_SKIP() << "wrote " << golden;
+  }
+  const Difference d = Compare(out, golden);
+  ASSERT_TRUE(d.sameSize) << "missing or differently sized: " << golden;
+  EXPECT_LT(d.meanChannel, 1.5) << c.name;
+  EXPECT_LT(d.farPixels, 0.005) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, Golden,
+    ::testing::Values(
+        // Today 2025-01-28 (除夕) with the 春节 rest days: the dark scheme, skin 0.
+        GoldenCase{"main_dark_2025-01", "[VeskoRiLi]\n", {"--now", "2025-01-28 09:30:00"}},
+        // February 2015 with Sunday first (4 rows) in the light scheme.
+        GoldenCase{"main_light_2015-02",
+                   "[VeskoRiLi]\nfirstdayofweek=0\nthemeclr=0\nbackalpha=30\ntheme=theme1\n",
+                   {"--now", "2025-01-28 09:30:00", "--show", "2015-02"}},
+        // May 2021 with Sunday first (6 rows), a selected day, without lunar texts.
+        GoldenCase{"main_nolunar_2021-05",
+                   "[VeskoRiLi]\nfirstdayofweek=0\nshowlunar=0\ntheme=theme4\n",
+                   {"--now", "2025-01-28 09:30:00", "--show", "2021-05", "--select", "2021-05-12"}},
+        // Note lines in the cells, a birthday and day flags.
+        GoldenCase{"main_notes_2025-01",
+                   "[VeskoRiLi]\nshownote=1\ntheme=theme2\n",
+                   {"--now", "2025-01-28 09:30:00"},
+                   true},
+        GoldenCase{"settings_page2", "[VeskoRiLi]\n", {"--window", "settings", "--page", "page2"}}),
+    [](const ::testing::TestParamInfo<GoldenCase>& info) {
+      std::string name = info.param.name;
+      for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return name;
+    });
+
+}  // namespace
+}  // namespace vr
