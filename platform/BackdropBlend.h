@@ -19,4 +19,7 @@ namespace vr {
 void BlendOverBackdrop(cairo_surface_t* out, cairo_surface_t* back, cairo_surface_t* picture,
                        uint32_t rgb, const WinRect& rect);
 
+// Makes opaque 0xRRGGBB the source of `cr`.
+void SetSourceOpaque(cairo_t* cr, uint32_t rgb);
+
 }  // namespace vr

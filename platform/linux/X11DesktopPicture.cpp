@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/BackdropBlend.h"
 #include "platform/linux/X11ErrorTrap.h"
 #include "platform/linux/X11Ptr.h"
 
@@ -76,8 +77,7 @@ CairoSurfacePtr CaptureDesktopPicture(Display* display, Pixmap pixmap, const Win
   if (!surface) return nullptr;
   {
     CairoPtr cr(cairo_create(surface.get()));
-    cairo_set_source_rgb(cr.get(), ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
-                         (rgb & 0xFF) / 255.0);
+    SetSourceOpaque(cr.get(), rgb);
     cairo_paint(cr.get());
   }
   if (image) {
