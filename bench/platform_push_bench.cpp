@@ -64,6 +64,41 @@ struct Stage {
   }
 };
 
+// Runs what the window system has queued (events from our own requests).
+// The loop serves X events before timers, so a timer due at once ends it.
+void Drain(X11WindowSystem& sys) {
+  bool running = true;
+  EventLoop::TimerId stop =
+      sys.Loop().AddTimer(std::chrono::milliseconds(0), [&] { running = false; });
+  sys.Loop().RunWhile(running);
+  sys.Loop().KillTimer(stop);
+}
+
+// Stands in for a compositing manager: a second connection owns the screen's
+// _NET_WM_CM_S0 selection, or gives it up. False when the state cannot be
+// had (a real compositor runs on $DISPLAY).
+bool SetCompositor(Stage& st, bool running) {
+  static Display* other = nullptr;
+  static Window owner = None;
+  if (st.sys->HasCompositor() == running) return true;
+  if (running) {
+    if (!other) other = XOpenDisplay(DisplayString(st.sys->GetDisplay()));
+    if (!other) return false;
+    owner = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(other, XInternAtom(other, "_NET_WM_CM_S0", False), owner, CurrentTime);
+  } else {
+    if (!other || owner == None) return false;
+    XDestroyWindow(other, owner);
+    owner = None;
+  }
+  XSync(other, False);
+  for (int i = 0; i < 200 && st.sys->HasCompositor() != running; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Drain(*st.sys);
+  }
+  return st.sys->HasCompositor() == running;
+}
+
 Stage& GetStage() {
   static Stage stage;
   return stage;
@@ -80,10 +115,13 @@ void Paint(cairo_surface_t* s, int frame) {
 void BM_PushFullFrame_Window(benchmark::State& state) {
   Stage& st = GetStage();
   if (!st.window) return state.SkipWithError("no X server");
+  // With a compositing manager the ARGB pixels go to the server as they are.
+  if (!SetCompositor(st, true)) return state.SkipWithError("no compositor stand-in");
   auto* w = static_cast<X11Window*>(st.window.get());
   Paint(w->BackBuffer(), 0);
   for (auto _ : state) w->Present(WinRect{0, 0, kWidth, kHeight});  // waits for the server
-  state.SetLabel(w->UsesShm() ? "MIT-SHM" : "XPutImage (no SHM)");
+  state.SetLabel(std::string(w->BlendsItself() ? "blended, " : "as drawn, ") +
+                 (w->UsesShm() ? "MIT-SHM" : "XPutImage (no SHM)"));
 }
 BENCHMARK(BM_PushFullFrame_Window)->Unit(benchmark::kMicrosecond);
 
@@ -110,17 +148,10 @@ BENCHMARK(BM_PushFullFrame_PutImage)->Unit(benchmark::kMicrosecond);
 // desktop picture (or its backdrop colour) before each push: the frame
 // costs the blend on top of the push. Arg 1: a desktop picture is
 // published; 0: none, the backdrop colour.
-// Runs what the window system has queued (events from our own requests).
-void Drain(X11WindowSystem& sys) {
-  bool running = true;
-  sys.Loop().PostTask([&] { running = false; });
-  sys.Loop().RunWhile(running);
-}
-
 void BM_PresentFullFrame_BlendedNoCompositor(benchmark::State& state) {
   Stage& st = GetStage();
   if (!st.window) return state.SkipWithError("no X server");
-  if (st.sys->HasCompositor()) return state.SkipWithError("a compositing manager runs");
+  if (!SetCompositor(st, false)) return state.SkipWithError("a compositing manager runs");
   Display* d = st.sys->GetDisplay();
   Window root = DefaultRootWindow(d);
   Atom property = XInternAtom(d, "_XROOTPMAP_ID", False);
@@ -152,6 +183,42 @@ void BM_PresentFullFrame_BlendedNoCompositor(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PresentFullFrame_BlendedNoCompositor)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// A self-blending window being dragged over the desktop picture: each step
+// moves it, so the next frame takes the picture under it anew (a round trip
+// for the pixmap's pixels) before blending and pushing.
+void BM_MoveAndPresent_OverDesktopPicture(benchmark::State& state) {
+  Stage& st = GetStage();
+  if (!st.window) return state.SkipWithError("no X server");
+  if (!SetCompositor(st, false)) return state.SkipWithError("a compositing manager runs");
+  Display* d = st.sys->GetDisplay();
+  Window root = DefaultRootWindow(d);
+  Atom property = XInternAtom(d, "_XROOTPMAP_ID", False);
+  Pixmap picture = XCreatePixmap(d, root, 1280, 800, DefaultDepth(d, DefaultScreen(d)));
+  GC gc = XCreateGC(d, picture, 0, nullptr);
+  XSetForeground(d, gc, 0x406080);
+  XFillRectangle(d, picture, gc, 0, 0, 1280, 800);
+  XFreeGC(d, gc);
+  long id = static_cast<long>(picture);
+  XChangeProperty(d, root, property, XA_PIXMAP, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&id), 1);
+  XSync(d, False);
+  Drain(*st.sys);
+  auto* w = static_cast<X11Window*>(st.window.get());
+  int step = 0;
+  for (auto _ : state) {
+    ++step;
+    w->SetBounds(WinRect::FromXYWH(20 + step % 2, 20, kWidth, kHeight));
+    Paint(w->BackBuffer(), step);
+    w->Present(WinRect{0, 0, kWidth, kHeight});
+  }
+  w->SetBounds(WinRect::FromXYWH(20, 20, kWidth, kHeight));
+  XDeleteProperty(d, root, property);
+  XFreePixmap(d, picture);
+  XSync(d, False);
+  Drain(*st.sys);
+}
+BENCHMARK(BM_MoveAndPresent_OverDesktopPicture)->Unit(benchmark::kMicrosecond);
 
 double ThreadCpuMs() {
   timespec ts;

@@ -328,6 +328,8 @@ void X11Window::Present(const WinRect& rect) {
   blended_.Push(xid_, gc_.get(), r);
 }
 
+bool X11Window::UsesShm() const { return BlendsItself() ? blended_.UsesShm() : buffer_.UsesShm(); }
+
 bool X11Window::BlendsItself() const { return wantsAlpha_ && !(alpha_ && system_.HasCompositor()); }
 
 bool X11Window::ShowsDesktopPicture() {

@@ -62,7 +62,9 @@ class X11Window final : public NativeWindow {
   bool NoteFocus(bool focused);  // true when it changed
   // Collects exposed rectangles; true with the union once the batch ends.
   bool NoteExpose(const WinRect& rect, bool last, WinRect* all);
-  bool UsesShm() const { return buffer_.UsesShm(); }
+  // Whether what Present pushes (the back buffer, or the blended copy while
+  // the window blends itself) sits in shared memory.
+  bool UsesShm() const;
   // True when the window blends its translucent pixels itself: it wants per
   // pixel alpha, and either no compositing manager runs or the screen has no
   // ARGB visual.
