@@ -22,15 +22,14 @@ std::optional<ChildResult> RunChildInNestedLoop(UIWindowImp& owner,
   args.push_back(nullptr);
   GPid pid = 0;
   int outFd = -1;
-  GError* error = nullptr;
   // The child is reaped here (DO_NOT_REAP_CHILD): GLib's own reaping needs a
   // GLib main loop, which this thread does not run.
+  // The result says all we act on, so GLib keeps its error message.
   const gboolean started = g_spawn_async_with_pipes(
       nullptr, args.data(), nullptr,
       static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
                                G_SPAWN_STDERR_TO_DEV_NULL | G_SPAWN_CLOEXEC_PIPES),
-      nullptr, nullptr, &pid, nullptr, &outFd, nullptr, &error);
-  if (error) g_error_free(error);
+      nullptr, nullptr, &pid, nullptr, &outFd, nullptr, nullptr);
   if (!started) return std::nullopt;
   UniqueFd out(outFd);
   fcntl(out.get(), F_SETFL, fcntl(out.get(), F_GETFL) | O_NONBLOCK);

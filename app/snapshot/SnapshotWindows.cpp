@@ -9,6 +9,7 @@
 #include "app/SettingDlg.h"
 #include "app/VeskoRiliWnd.h"
 #include "app/snapshot/ControlTree.h"
+#include "platform/CairoPtr.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "ui/core/UIMessages.h"
 #include "views/UIRiliCtrl.h"
@@ -20,24 +21,20 @@ namespace {
 // over an opaque backdrop, which is what a compositor or the self-blending
 // without one shows.
 bool FlattenOver(const std::string& png, uint32_t backdropRgb) {
-  cairo_surface_t* window = cairo_image_surface_create_from_png(png.c_str());
-  if (cairo_surface_status(window) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(window);
-    return false;
+  CairoSurfacePtr window(cairo_image_surface_create_from_png(png.c_str()));
+  if (cairo_surface_status(window.get()) != CAIRO_STATUS_SUCCESS) return false;
+  const int w = cairo_image_surface_get_width(window.get());
+  const int h = cairo_image_surface_get_height(window.get());
+  CairoSurfacePtr flat(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+  {
+    CairoPtr cr(cairo_create(flat.get()));
+    cairo_set_source_rgb(cr.get(), ((backdropRgb >> 16) & 0xFF) / 255.0,
+                         ((backdropRgb >> 8) & 0xFF) / 255.0, (backdropRgb & 0xFF) / 255.0);
+    cairo_paint(cr.get());
+    cairo_set_source_surface(cr.get(), window.get(), 0, 0);
+    cairo_paint(cr.get());
   }
-  const int w = cairo_image_surface_get_width(window), h = cairo_image_surface_get_height(window);
-  cairo_surface_t* flat = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-  cairo_t* cr = cairo_create(flat);
-  cairo_set_source_rgb(cr, ((backdropRgb >> 16) & 0xFF) / 255.0,
-                       ((backdropRgb >> 8) & 0xFF) / 255.0, (backdropRgb & 0xFF) / 255.0);
-  cairo_paint(cr);
-  cairo_set_source_surface(cr, window, 0, 0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  const bool ok = cairo_surface_write_to_png(flat, png.c_str()) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(flat);
-  cairo_surface_destroy(window);
-  return ok;
+  return cairo_surface_write_to_png(flat.get(), png.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
 bool WriteText(const std::string& path, const std::string& text) {
