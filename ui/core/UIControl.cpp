@@ -17,6 +17,20 @@ namespace vr {
 namespace {
 // A css entry may name another css entry; deeper nesting than this is a loop.
 constexpr uint8_t kMaxCssDepth = 8;
+
+// The children as they are now, each held by a reference of its own, so a
+// handler that removes one while we walk cannot free it under us.
+std::vector<UIRefPtr<UIControl>> HoldAll(UIChildList children) {
+  std::vector<UIRefPtr<UIControl>> held;
+  held.reserve(children.size());
+  for (UIControl* child : children) held.push_back(ShareRef(child));
+  return held;
+}
+
+UIChildList::Refs::iterator FindChild(UIChildList::Refs& list, const UIControl* child) {
+  return std::find_if(list.begin(), list.end(),
+                      [child](const UIRefPtr<UIControl>& entry) { return entry.get() == child; });
+}
 }  // namespace
 
 UIControl::UIControl() { serial_ = ControlRegistry::Instance().Register(this); }
@@ -25,8 +39,10 @@ UIControl::~UIControl() {
   // A tree released without the destroy message still frees its children.
   RemoveAllChildren();
   ControlRegistry::Instance().Unregister(serial_);
-  if (layout_) layout_->Release();
-  if (back_) back_->Release();
+  // The layout goes before the background (members alone would go the
+  // other way round).
+  layout_.reset();
+  back_.reset();
 }
 
 // --- Messages ----------------------------------------------------------------
@@ -188,14 +204,12 @@ void UIControl::Relayout() {
     UIRect client;
     ClientRect(&client);
     const bool all = (flagsB_ & kFlagContainer) != 0;
-    std::vector<UIControl*> children(children_);
-    for (UIControl* child : children) child->AddRef();
-    for (UIControl* child : children) {
+    const std::vector<UIRefPtr<UIControl>> children = HoldAll(Children());
+    for (const UIRefPtr<UIControl>& child : children) {
       if (all || (child->flagsA_ & kFlagPosParent)) {
         child->SetPos(client.left, client.top, client.Width(), client.Height());
       }
     }
-    for (UIControl* child : children) child->Release();
   }
   Invalidate(nullptr);
 }
@@ -269,26 +283,26 @@ void UIControl::Invalidate(const UIRect* rect) {
 void UIControl::AddChild(UIControl* child) {
   if (!child) return;
   child->parent_ = this;
-  children_.push_back(child);
+  children_.push_back(AdoptRef(child));
   if (host_) child->SetHost(host_);
 }
 
 void UIControl::SetHost(IUIContainer* host) {
   if (host_ == host) return;
   host_ = host;
-  for (UIControl* child : children_) child->SetHost(host);
+  for (UIControl* child : Children()) child->SetHost(host);
 }
 
 void UIControl::RemoveAllChildren() {
   // Taking the vector first means a child that calls RemoveSelf from its
   // destroy handler finds nothing to remove and its flag stops a second release.
-  std::vector<UIControl*> doomed;
+  UIChildList::Refs doomed;
   doomed.swap(children_);
-  for (UIControl* child : doomed) {
+  for (UIRefPtr<UIControl>& child : doomed) {
     child->flagsA_ |= kFlagTearingDown;
     child->SendMsg(uimsg::kDestroy, 0, 0);
     child->parent_ = nullptr;
-    child->Release();
+    child.reset();  // the tree's reference, one child at a time
   }
 }
 
@@ -299,7 +313,11 @@ void UIControl::RemoveSelf() {
   if (parent_) {
     Invalidate(nullptr);
     auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    // The parent's reference leaves the list without being released: it is
+    // the one the Release() below drops, after this object is detached.
+    for (UIRefPtr<UIControl>& entry : siblings)
+      if (entry.get() == this) entry.release();
+    std::erase_if(siblings, [](const UIRefPtr<UIControl>& entry) { return !entry; });
     parent_ = nullptr;
   }
   host_ = nullptr;
@@ -309,19 +327,18 @@ void UIControl::RemoveSelf() {
 void UIControl::SendToBack() {
   if (!parent_) return;
   auto& siblings = parent_->children_;
-  auto it = std::find(siblings.begin(), siblings.end(), this);
+  auto it = FindChild(siblings, this);
   if (it == siblings.end() || it == siblings.begin()) return;
-  siblings.erase(it);
-  siblings.insert(siblings.begin(), this);
+  std::rotate(siblings.begin(), it, it + 1);
   parent_->Invalidate(nullptr);
 }
 
 UIControl* UIControl::GetRelative(int kind) const {
   switch (kind) {
     case kFirstChild:
-      return children_.empty() ? nullptr : children_.front();
+      return children_.empty() ? nullptr : children_.front().get();
     case kLastChild:
-      return children_.empty() ? nullptr : children_.back();
+      return children_.empty() ? nullptr : children_.back().get();
     case kPrevSibling:
     case kNextSibling: {
       const int index = IndexInParent();
@@ -329,7 +346,7 @@ UIControl* UIControl::GetRelative(int kind) const {
       const int other = index + (kind == kPrevSibling ? -1 : 1);
       const auto& siblings = parent_->children_;
       if (other < 0 || other >= static_cast<int>(siblings.size())) return nullptr;
-      return siblings[other];
+      return siblings[other].get();
     }
     case kParent:
       return parent_;
@@ -340,14 +357,14 @@ UIControl* UIControl::GetRelative(int kind) const {
 
 int UIControl::IndexInParent() const {
   if (!parent_) return -1;
-  const auto& siblings = parent_->children_;
-  auto it = std::find(siblings.begin(), siblings.end(), this);
+  auto& siblings = parent_->children_;
+  auto it = FindChild(siblings, this);
   return it == siblings.end() ? -1 : static_cast<int>(it - siblings.begin());
 }
 
 UIControl* UIControl::FindById(const std::string& id) {
   if (id_ == id) return this;
-  for (UIControl* child : children_) {
+  for (UIControl* child : Children()) {
     if (UIControl* found = child->FindById(id)) return found;
   }
   return nullptr;
@@ -379,11 +396,10 @@ void UIControl::HandleShow(bool show, bool fromAncestor) {
     hidden = !show || !IsVisibleSelf();
   }
   SetStateBits(hidden ? (state_ | kStateHidden) : (state_ & ~kStateHidden));
-  std::vector<UIControl*> children(children_);
-  for (UIControl* child : children) child->AddRef();
-  for (UIControl* child : children) {
+  std::vector<UIRefPtr<UIControl>> children = HoldAll(Children());
+  for (UIRefPtr<UIControl>& child : children) {
     child->SendMsg(uimsg::kShowWindow, hidden ? 0 : 1, 1);
-    child->Release();
+    child.reset();
   }
   if (hidden && host_) {
     if (host_->GetFocusId() == serial_) host_->SetFocusId(0);
@@ -441,15 +457,9 @@ void UIControl::RequestFocus() {
   host_->SetFocusId(serial_);
 }
 
-void UIControl::SetBack(UIRender* render) {
-  if (back_) back_->Release();
-  back_ = render;
-}
+void UIControl::SetBack(UIRender* render) { back_.reset(render); }  // the old one goes first
 
-void UIControl::SetLayout(UILayout* layout) {
-  if (layout_) layout_->Release();
-  layout_ = layout;
-}
+void UIControl::SetLayout(UILayout* layout) { layout_.reset(layout); }
 
 // --- Events and timers ---------------------------------------------------------------
 

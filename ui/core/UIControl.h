@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/core/UIChildList.h"
 #include "ui/core/UIEvent.h"
 #include "ui/core/UIGeometry.h"
 #include "ui/core/UIMsg.h"
@@ -95,7 +96,7 @@ class UIControl : public UIRefObj {
   int IndexInParent() const;
   UIControl* FindById(const std::string& id);
   UIControl* Parent() const { return parent_; }
-  const std::vector<UIControl*>& Children() const { return children_; }
+  UIChildList Children() const { return UIChildList(children_); }
   IUIContainer* Host() const { return host_; }
 
   // --- Geometry ------------------------------------------------------------
@@ -128,8 +129,8 @@ class UIControl : public UIRefObj {
   int Cursor() const { return cursor_; }
   int RgnRadius() const { return rgnRadius_; }
   const UIRect& Padding() const { return padding_; }
-  UILayout* Layout() const { return layout_; }
-  UIRender* Back() const { return back_; }
+  UILayout* Layout() const { return layout_.get(); }
+  UIRender* Back() const { return back_.get(); }
   void SetVisible(bool show, bool notify);
   void RequestFocus();
   void SetReceivesChildEvents(bool on) { receivesChildEvents_ = on; }
@@ -172,8 +173,8 @@ class UIControl : public UIRefObj {
   std::string text_;
   std::string tips_;
   UIControl* parent_ = nullptr;
-  UILayout* layout_ = nullptr;
-  UIRender* back_ = nullptr;
+  UIRefPtr<UILayout> layout_;
+  UIRefPtr<UIRender> back_;
   IUIContainer* host_ = nullptr;
   UIMsg* currentMsg_ = nullptr;
   void* userData_ = nullptr;
@@ -186,7 +187,7 @@ class UIControl : public UIRefObj {
   uint8_t cssDepth_ = 0;  // nesting of css entries being applied; bounds self-reference
   int cursor_ = 32512;
   std::string id_;
-  std::vector<UIControl*> children_;
+  UIChildList::Refs children_;  // one reference each, released on removal
   std::vector<std::pair<void*, EventCallback>> listeners_;
 };
 

@@ -46,7 +46,9 @@ class UIRefHold {
   T* obj_;
 };
 
-// Owns exactly one reference; for tests and code that creates detached trees.
+// Owns exactly one reference: a parent's hold on its children, a control's on
+// its layout and background, and any code that creates detached trees.
+// Construction adopts; AdoptRef and ShareRef below say which at a call site.
 template <typename T>
 class UIRefPtr {
  public:
@@ -70,6 +72,7 @@ class UIRefPtr {
     if (obj_) obj_->Release();
     obj_ = adopted;
   }
+  // Hands the reference to the caller, who releases it from now on.
   T* release() {
     T* o = obj_;
     obj_ = nullptr;
@@ -83,5 +86,19 @@ class UIRefPtr {
  private:
   T* obj_ = nullptr;
 };
+
+// Takes over a reference the caller owns (the first one of a new object, or
+// one handed over by a function documented to do so); the count stays.
+template <typename T>
+UIRefPtr<T> AdoptRef(T* owned) {
+  return UIRefPtr<T>(owned);
+}
+
+// Adds a reference of its own to an object somebody else keeps alive.
+template <typename T>
+UIRefPtr<T> ShareRef(T* object) {
+  if (object) object->AddRef();
+  return UIRefPtr<T>(object);
+}
 
 }  // namespace vr
