@@ -1,5 +1,6 @@
 #include "platform/Ini.h"
 
+#include "base/Utf8.h"
 #include "platform/AtomicFile.h"
 #include "platform/UniqueFd.h"
 
@@ -53,51 +54,9 @@ bool SameName(const std::string& a, const std::string& b) {
   return true;
 }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n;
-    uint32_t cp;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    if (c >= 0xC2 && c <= 0xDF) {
-      n = 1;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      n = 2;
-      cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      n = 3;
-      cp = c & 0x07;
-    } else
-      return false;
-    if (i + n >= s.size()) return false;  // truncated sequence
-    for (size_t k = 1; k <= n; ++k) {
-      unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if ((n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF) return false;
-    if (cp >= 0xD800 && cp <= 0xDFFF) return false;
-    i += n + 1;
-  }
-  return true;
-}
-
 // The first `maxChars` code points of valid UTF-8 text.
 std::string CutCodePoints(const std::string& s, size_t maxChars) {
-  size_t count = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-      if (count == maxChars) return s.substr(0, i);
-      ++count;
-    }
-  }
-  return s;
+  return s.substr(0, CodePointPrefixBytes(s, maxChars));
 }
 
 // The whole file, or nothing when it is missing, unreadable or too large.
@@ -129,7 +88,10 @@ IniDoc LoadDoc(const std::string& path) {
     doc.bom = true;
     pos = 3;
   }
-  if (s.find('\0') != std::string::npos || !IsValidUtf8(s.substr(pos))) return IniDoc{};
+  // A file that is not strict UTF-8 is judged invalid as a whole (the
+  // refusing policy of base/Utf8.h), as one with a NUL byte.
+  if (s.find('\0') != std::string::npos || !IsValidUtf8(std::string_view(s).substr(pos)))
+    return IniDoc{};
   while (pos < s.size()) {
     size_t nl = s.find('\n', pos);
     IniLine line;

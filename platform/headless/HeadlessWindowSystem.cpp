@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Utf8.h"
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessWindow.h"
 
@@ -33,31 +34,6 @@ uint32_t ButtonBit(MouseButton b) {
       return 0;
   }
   return 0;
-}
-
-// Splits UTF-8 into code points; a malformed byte becomes U+FFFD.
-std::vector<std::pair<char32_t, std::string>> CodePoints(const std::string& s) {
-  std::vector<std::pair<char32_t, std::string>> out;
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    bool ok = len > 0 && i + len <= s.size();
-    for (int k = 1; ok && k < len; ++k) {
-      unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      ok = (cc & 0xC0) == 0x80;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (!ok) {
-      out.emplace_back(U'\uFFFD', "\xEF\xBF\xBD");
-      ++i;
-      continue;
-    }
-    out.emplace_back(cp, s.substr(i, len));
-    i += len;
-  }
-  return out;
 }
 
 }  // namespace
@@ -403,12 +379,13 @@ void HeadlessWindowSystem::DoKey(int key, bool down) {
 }
 
 void HeadlessWindowSystem::DoText(const std::string& text) {
-  for (auto& [cp, utf8] : CodePoints(text)) {
+  // Typed text is shown: the display policy (a malformed byte types U+FFFD).
+  for (char32_t cp : DecodeUtf8Lossy(text)) {
     if (!active_) return;
     WindowEvent e;
     e.type = WindowEventType::kChar;
     e.codePoint = cp;
-    e.text = utf8;
+    AppendUtf8(cp, &e.text);
     e.mods = ModifierState();
     Deliver(active_, e);
   }

@@ -13,6 +13,7 @@
 #include <climits>
 #include <clocale>
 
+#include "base/Utf8.h"
 #include "platform/MonitorLayout.h"
 #include "platform/linux/X11ErrorTrap.h"
 #include "platform/linux/X11KeyMap.h"
@@ -61,43 +62,6 @@ uint32_t ButtonBit(MouseButton b) {
       return 0;
   }
   return 0;
-}
-
-// Appends code point `cp` to `out` as UTF-8.
-void AppendUtf8(char32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// Decodes UTF-8 produced by Xlib; malformed bytes are skipped.
-std::vector<char32_t> DecodeUtf8(const std::string& s) {
-  std::vector<char32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-      ++i;
-      continue;
-    }
-    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(cp);
-    i += len;
-  }
-  return out;
 }
 
 void InternAtoms(Display* d, X11Atoms& a) {
@@ -737,14 +701,15 @@ void X11WindowSystem::TranslateKey(X11Window& w, XKeyEvent& k, bool down,
   } else {
     char buf[32];
     int n = XLookupString(&k, buf, sizeof buf, nullptr, nullptr);
-    for (int i = 0; i < n; ++i) AppendUtf8(static_cast<unsigned char>(buf[i]), text);  // Latin-1
+    for (int i = 0; i < n; ++i) AppendUtf8(static_cast<unsigned char>(buf[i]), &text);  // Latin-1
   }
-  for (char32_t cp : DecodeUtf8(text)) {
+  // Typed text is shown: the display policy (a malformed byte types U+FFFD).
+  for (char32_t cp : DecodeUtf8Lossy(text)) {
     if (cp == 0x7F) continue;  // Delete types nothing on Windows
     WindowEvent c;
     c.type = WindowEventType::kChar;
     c.codePoint = cp;
-    AppendUtf8(cp, c.text);
+    AppendUtf8(cp, &c.text);
     c.mods = e.mods;
     c.repeat = e.repeat;
     out.push_back(c);

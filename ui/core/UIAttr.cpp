@@ -69,12 +69,4 @@ std::string LowerAscii(std::string_view text) {
   return out;
 }
 
-int CountCodePoints(std::string_view utf8) {
-  int n = 0;
-  for (unsigned char c : utf8) {
-    if ((c & 0xC0) != 0x80) ++n;
-  }
-  return n;
-}
-
 }  // namespace vr

@@ -22,7 +22,5 @@ bool ParseXYWH(std::string_view value, UIRect* out);
 UIRect ParseInsets(std::string_view value);
 // Lower-cases ASCII letters; other bytes (UTF-8 sequences) are kept.
 std::string LowerAscii(std::string_view text);
-// Number of Unicode code points in UTF-8 text.
-int CountCodePoints(std::string_view utf8);
 
 }  // namespace vr

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Utf8.h"
 #include "ui/core/ControlRegistry.h"
 #include "ui/core/IUIContainer.h"
 #include "ui/core/UIAttr.h"
@@ -75,7 +76,7 @@ bool UIControl::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, i
       const char* text = reinterpret_cast<const char*>(lparam);
       text_ = text ? text : "";
       Invalidate(nullptr);
-      *result = CountCodePoints(text_);
+      *result = static_cast<intptr_t>(CountCodePoints(text_));
       break;
     }
     case uimsg::kShowWindow:

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "base/Utf8.h"
 #include "platform/Clipboard.h"
 #include "platform/VirtualKeys.h"
-#include "ui/render/Utf8Text.h"
 
 namespace vr {
 

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
+#include "base/Utf8.h"
 #include "platform/CairoPtr.h"
 #include "ui/render/FrameworkLook.h"
 #include "ui/render/TextEngine.h"
 #include "ui/render/UIColor.h"
 #include "ui/render/UIFont.h"
-#include "ui/render/Utf8Text.h"
 
 namespace vr {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/Utf8.h"
 #include "platform/VirtualKeys.h"
 #include "ui/core/IUIContainer.h"
 #include "ui/edit/EditMessages.h"
@@ -12,7 +13,6 @@
 #include "ui/render/UIColor.h"
 #include "ui/render/UIFont.h"
 #include "ui/render/UIGraphics.h"
-#include "ui/render/Utf8Text.h"
 
 namespace vr {
 
@@ -322,9 +322,7 @@ bool UIEditCtrl::HandleEditMessage(uint32_t msg, uintptr_t wparam, intptr_t lpar
 intptr_t UIEditCtrl::GetText(size_t size, char* buffer) const {
   if (!buffer || size == 0) return 0;
   const std::string text = engine_.TextUtf8();
-  size_t n = std::min(text.size(), size - 1);
-  while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-    --n;  // whole code points
+  const size_t n = CodePointBoundaryBefore(text, size - 1);
   std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
   return static_cast<intptr_t>(n);
@@ -338,8 +336,7 @@ intptr_t UIEditCtrl::GetLine(int line, char* buffer) const {
   if (static_cast<size_t>(line) >= b.LineCount()) return 0;
   const size_t from = b.LineStart(static_cast<size_t>(line));
   const std::string text = EncodeUtf8(b.Slice(from, b.LineEndFrom(from)));
-  size_t n = std::min<size_t>(text.size(), size);
-  while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  const size_t n = CodePointBoundaryBefore(text, size);
   std::memcpy(buffer, text.data(), n);  // not terminated, as the standard control
   return static_cast<intptr_t>(n);
 }

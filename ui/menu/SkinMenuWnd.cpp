@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Utf8.h"
 #include "platform/CairoPtr.h"
 #include "ui/core/UIControl.h"
 #include "ui/menu/MenuTracker.h"
@@ -13,7 +14,6 @@
 #include "ui/render/UIGraphics.h"
 #include "ui/render/UIRender.h"
 #include "ui/render/UIRenderImg.h"
-#include "ui/render/Utf8Text.h"
 #include "ui/resources/StyleParser.h"
 #include "ui/resources/UIResLoader.h"
 

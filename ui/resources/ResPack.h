@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,9 +26,9 @@ struct Span {
 using Directory = std::map<std::string, Span>;
 
 // Reads the directory. A directory that runs past the end of the bytes (or
-// claims more entries than could fit) is refused as a whole: the result is
-// empty, as for a missing pack. An entry whose data lies outside the pack is
-// left out; the others stay usable.
+// claims more entries than could fit, or holds a name that is not well-formed
+// UTF-16) is refused as a whole: the result is empty, as for a missing pack. An entry whose data
+// lies outside the pack is left out; the others stay usable.
 Directory ReadDirectory(std::span<const uint8_t> pack);
 
 struct Entry {
@@ -38,9 +39,11 @@ struct Entry {
 // Writes a pack of the entries in order.
 std::vector<uint8_t> Write(const std::vector<Entry>& entries);
 
-// UTF-8 <-> UTF-16LE for entry names; invalid sequences become U+FFFD.
+// UTF-8 <-> UTF-16LE for entry names. Writing replaces malformed UTF-8 with
+// U+FFFD (the builder names entries after our own files); reading judges a
+// pack, so a lone surrogate or half a code unit gives nothing.
 std::vector<uint8_t> Utf8ToUtf16Le(const std::string& utf8);
-std::string Utf16LeToUtf8(std::span<const uint8_t> bytes);
+std::optional<std::string> Utf16LeToUtf8(std::span<const uint8_t> bytes);
 
 }  // namespace respack
 }  // namespace vr

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/Utf8.h"
 #include "platform/MemoryClipboard.h"
 #include "platform/VirtualKeys.h"
 #include "ui/edit/EditEngine.h"
 #include "ui/edit/EditStyle.h"
-#include "ui/render/Utf8Text.h"
 
 namespace vr {
 namespace {

@@ -73,6 +73,21 @@ TEST(ResPack, TruncatedDirectory_Read_EmptyDirectory) {
   EXPECT_TRUE(respack::ReadDirectory(std::vector<uint8_t>{1, 0}).empty());
 }
 
+TEST(ResPack, MalformedUtf16Name_Read_EmptyDirectory) {
+  // The pack is judged, not shown: a name that is not UTF-16 refuses it all.
+  auto lone = respack::Write({{"ok.xml", Bytes("1")}, {"ab.xml", Bytes("2")}});
+  const size_t secondName = 4 + (4 + 12 + 8) + 4;
+  lone[secondName] = 0x00;  // 'a' becomes the high surrogate D800
+  lone[secondName + 1] = 0xD8;
+  EXPECT_TRUE(respack::ReadDirectory(lone).empty());
+  auto odd = respack::Write({{"ok.xml", Bytes("1")}});
+  odd[4] = 11;  // 5.5 code units; the rest still fits
+  EXPECT_TRUE(respack::ReadDirectory(odd).empty());
+  // A pair of surrogates is one code point and reads back.
+  const auto pair = respack::Write({{"\xF0\x9F\x98\x80.png", Bytes("3")}});
+  EXPECT_EQ(respack::ReadDirectory(pair).count("\xF0\x9F\x98\x80.png"), 1u);
+}
+
 TEST(ResPack, EntryPastEnd_Read_OnlyThatEntryDropped) {
   auto pack = respack::Write({{"a.xml", Bytes("1")}, {"b.xml", Bytes("22")}});
   // b's size field: count(4) + a's entry(4+10+8) + b's length(4) + name(10) + offset(4).
