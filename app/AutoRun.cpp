@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 
 #include "platform/AtomicFile.h"
@@ -20,12 +19,6 @@ std::string ConfigFolder() {
   if (xdg && xdg[0] == '/') return xdg;  // relative values are to be ignored
   const char* home = std::getenv("HOME");
   return JoinPath(home && home[0] ? home : "/tmp", ".config");
-}
-
-std::string RunningExecutable() {
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
 }
 
 // One argument of an Exec line: always quoted, with the characters that stay
@@ -53,18 +46,13 @@ std::string ExecArgument(const std::string& arg) {
   return out;
 }
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 }  // namespace
 
 AutoRun::AutoRun(std::string entryPath, std::string executable)
     : entryPath_(std::move(entryPath)), executable_(std::move(executable)) {}
 
 AutoRun AutoRun::ForCurrentUser() {
-  return AutoRun(JoinPath(JoinPath(ConfigFolder(), "autostart"), kEntryName), RunningExecutable());
+  return AutoRun(JoinPath(JoinPath(ConfigFolder(), "autostart"), kEntryName), ProgramPath());
 }
 
 std::string AutoRun::EntryText(const std::string& executable) {

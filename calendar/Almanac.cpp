@@ -3,11 +3,11 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "base/CivilDate.h"
+#include "platform/Paths.h"
 
 namespace vr {
 namespace {
@@ -87,8 +87,7 @@ std::unique_ptr<Almanac>& ProcessAlmanac() {
 }  // namespace
 
 void SetAlmanacFolder(const std::string& programFolder) {
-  ProcessAlmanac() =
-      std::make_unique<Almanac>((std::filesystem::path(programFolder) / "yj.db").string());
+  ProcessAlmanac() = std::make_unique<Almanac>(JoinPath(programFolder, "yj.db"));
 }
 
 std::string LookupAlmanac(int year, int month, int day, std::string& yi, std::string& ji) {

@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "base/CivilDate.h"
+#include "platform/Paths.h"
 
 namespace vr {
 namespace {
@@ -90,10 +91,10 @@ void HolidayTable::Attach(DayInfo& info) const {
 }
 
 std::string ChooseHolidayFile(const std::string& programFolder, const std::string& dataFolder) {
-  const std::filesystem::path downloaded = std::filesystem::path(dataFolder) / "holiday.xml";
+  const std::string downloaded = JoinPath(dataFolder, "holiday.xml");
   std::error_code error;
-  if (!dataFolder.empty() && std::filesystem::exists(downloaded, error)) return downloaded.string();
-  return (std::filesystem::path(programFolder) / "holiday.xml").string();
+  if (!dataFolder.empty() && std::filesystem::exists(downloaded, error)) return downloaded;
+  return JoinPath(programFolder, "holiday.xml");
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "net/NetSettings.h"
+#include "platform/Paths.h"
 #include "platform/UniqueFd.h"
 
 namespace vr {
@@ -89,18 +90,6 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-void SyncFolder(const std::string& path) {
-  UniqueFd dir(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir) return;
-  fsync(dir.get());
-}
-
 // A temporary file beside the destination, removed unless it was moved into
 // place. Its unique name lets two downloads of one file run without mixing.
 class TempFile {
@@ -156,7 +145,7 @@ class TempFile {
     }
     if (!moved) return false;
     moved_ = true;
-    SyncFolder(destination);
+    SyncFolder(FolderOf(destination));
     return true;
   }
 

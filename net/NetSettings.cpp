@@ -15,12 +15,6 @@ namespace {
 std::mutex gMutex;
 NetSettings gSettings;
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
 }  // namespace
 
 void LoadNetSettings() { LoadNetSettingsLayered({ProgramFolder(), DataFolder()}); }

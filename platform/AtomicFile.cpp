@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/Paths.h"
 #include "platform/UniqueFd.h"
 
 namespace vr {
@@ -21,13 +22,6 @@ bool WriteAll(int fd, const std::string& data) {
     done += static_cast<size_t>(n);
   }
   return true;
-}
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 std::string ResolveLink(const std::string& path) {
@@ -59,8 +53,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& data, unsig
     return false;
   }
   // The rename itself lives in the folder; flush it so it survives a crash too.
-  UniqueFd dir(open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir) fsync(dir.get());
+  SyncFolder(FolderOf(target));
   return true;
 }
 

@@ -8,7 +8,10 @@ namespace vr {
 // Only computed here; whoever writes there first creates it.
 std::string DataFolder();
 
-// Folder of the running executable (from /proc/self/exe), without a trailing slash.
+// Path of the running executable (from /proc/self/exe); empty when unknown.
+std::string ProgramPath();
+
+// Folder of the running executable, without a trailing slash: FolderOf(ProgramPath()).
 std::string ProgramFolder();
 
 // Makes the program folder the current directory, so relative names of shipped
@@ -18,7 +21,20 @@ bool EnterProgramFolder();
 // Creates a folder and its parents (mode 0700 for new ones). True if it exists afterwards.
 bool MakeFolders(const std::string& path);
 
-// Joins two path pieces with exactly one slash.
+// ---- Path text (no file system access) ----------------------------------------
+
+// Joins two path pieces with exactly one slash; an empty folder gives `name`.
 std::string JoinPath(const std::string& folder, const std::string& name);
+
+// The folder holding `path`: everything before its last slash. A name right
+// under the root ("/x") is in "/", a bare name ("x", or "") in ".", the
+// current folder, so the answer can always be opened as a folder.
+std::string FolderOf(const std::string& path);
+
+// ---- Durability ----------------------------------------------------------------
+
+// Flushes a folder's own entries to disk, so that a file created or renamed
+// in it survives a crash. False when the folder could not be opened or flushed.
+bool SyncFolder(const std::string& folder);
 
 }  // namespace vr
