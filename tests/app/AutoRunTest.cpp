@@ -4,24 +4,19 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/GlobalSetting.h"
+#include "tests/support/EnvGuard.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 
 namespace vr {
 namespace {
 
 using test::EnvGuard;
+using test::ReadFileText;
 using test::TempFolder;
-
-std::string Get(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test::WriteFileText;
 
 TEST(AutoRun, XdgConfigHomeSet_ForCurrentUser_UsesIt) {
   EnvGuard xdg("XDG_CONFIG_HOME", "/srv/cfg");
@@ -48,7 +43,7 @@ TEST(AutoRun, NoEntry_TurnOnThenOff_LeavesNoEntry) {
   struct stat st {};
   ASSERT_EQ(stat(run.EntryPath().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
-  EXPECT_EQ(Get(run.EntryPath()),
+  EXPECT_EQ(ReadFileText(run.EntryPath()),
             "[Desktop Entry]\nType=Application\nName=VeskoRiLi\nExec=\"/opt/veskorili/veskorili\"\n"
             "Terminal=false\nX-GNOME-Autostart-enabled=true\n");
   ASSERT_TRUE(run.Set(false));
@@ -88,7 +83,7 @@ class AutoRunEntry : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(AutoRunEntry, ExistingEntry_IsOn_ReadsIt) {
   TempFolder dir;
-  std::ofstream(dir.File("e.desktop")) << GetParam().content;
+  WriteFileText(dir.File("e.desktop"), GetParam().content);
   EXPECT_EQ(AutoRun(dir.File("e.desktop"), "/x").IsOn(), GetParam().on) << GetParam().content;
 }
 
@@ -102,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AutoRun, HiddenEntry_TurnOn_WritesAWorkingEntry) {
   TempFolder dir;
-  std::ofstream(dir.File("e.desktop")) << "[Desktop Entry]\nExec=/old\nHidden=true\n";
+  WriteFileText(dir.File("e.desktop"), "[Desktop Entry]\nExec=/old\nHidden=true\n");
   AutoRun run(dir.File("e.desktop"), "/new");
   ASSERT_TRUE(run.Set(true));
   EXPECT_TRUE(run.IsOn());

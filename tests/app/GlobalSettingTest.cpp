@@ -3,30 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "platform/Ini.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 
 namespace vr {
 namespace {
 
+using test::ReadFileText;
 using test::TempFolder;
-
-void Put(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string Get(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test::WriteFileText;
 
 // Records every notification, with a name, into a shared log.
 class Recorder : public GlobalSettingDel {
@@ -75,7 +65,8 @@ TEST(GlobalSetting, NoFile_Load_GivesDocumentedDefaults) {
 
 TEST(GlobalSetting, FullFile_Load_ReadsEveryKey) {
   TempFolder dir;
-  Put(dir.File("cfg.ini"),
+  WriteFileText(
+      dir.File("cfg.ini"),
       "[VeskoRiLi]\nthemeclr=0\nblur=0\nengweek=1\nshowlunar=0\nfirstdayofweek=0\nbackalpha=55\n"
       "backimgalpha=70\ntheme=theme4\nautohide=0\nlockwnd=1\nlastwndposx=120\nlastwndposy=-30\n"
       "hideside=3\nshowline=0\nshownote=1\njiered=1\nweekred=1\nlastwndsizex=800\nlastwndsizey="
@@ -115,7 +106,7 @@ class BackAlphaLoad : public ::testing::TestWithParam<IntKeyCase> {};
 
 TEST_P(BackAlphaLoad, StoredValue_Load_IsClamped) {
   TempFolder dir;
-  Put(dir.File("cfg.ini"), std::string("[VeskoRiLi]\n") + GetParam().line + "\n");
+  WriteFileText(dir.File("cfg.ini"), std::string("[VeskoRiLi]\n") + GetParam().line + "\n");
   GlobalSetting s;
   s.Load(dir.Path());
   EXPECT_EQ(s.backalpha, GetParam().backalpha) << GetParam().line;
@@ -141,8 +132,8 @@ class FlagLoad : public ::testing::TestWithParam<FlagCase> {};
 
 TEST_P(FlagLoad, StoredValue_Load_IsTrueOnlyAboveZero) {
   TempFolder dir;
-  Put(dir.File("cfg.ini"), std::string("[VeskoRiLi]\nblur=") + GetParam().value +
-                               "\nlockwnd=" + GetParam().value + "\n");
+  WriteFileText(dir.File("cfg.ini"), std::string("[VeskoRiLi]\nblur=") + GetParam().value +
+                                         "\nlockwnd=" + GetParam().value + "\n");
   GlobalSetting s;
   s.Load(dir.Path());
   EXPECT_EQ(s.blur, GetParam().blur) << GetParam().value;
@@ -158,18 +149,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlagLoad,
 
 TEST(GlobalSetting, MalformedFile_Load_GivesDefaultsAndNextWriteRepairs) {
   TempFolder dir;
-  Put(dir.File("cfg.ini"), std::string("\xFF\xFE[\0V\0]\0\nblur=0\n", 14));
+  WriteFileText(dir.File("cfg.ini"), std::string("\xFF\xFE[\0V\0]\0\nblur=0\n", 14));
   GlobalSetting s;
   s.Load(dir.Path());
   EXPECT_TRUE(s.blur);
   EXPECT_EQ(s.lastwndsizex, 647);
   s.SetShowNote(true);
-  EXPECT_EQ(Get(dir.File("cfg.ini")), "[VeskoRiLi]\nshownote=1\n");
+  EXPECT_EQ(ReadFileText(dir.File("cfg.ini")), "[VeskoRiLi]\nshownote=1\n");
 }
 
 TEST(GlobalSetting, FolderThatCannotBeMade_Load_GivesDefaultsAndSettersStillNotify) {
   TempFolder dir;
-  Put(dir.File("file"), "x");
+  WriteFileText(dir.File("file"), "x");
   GlobalSetting s;
   s.Load(dir.File("file/sub"));
   EXPECT_EQ(s.theme, "theme0");
@@ -231,12 +222,12 @@ TEST(GlobalSetting, FileWithOtherSectionsAndComments_WriteInt_KeepsThem) {
   const std::string before =
       "; written by "
       "hand\n[VeskoSoft]\ndns=1.1.1.1\n\n[VeskoRiLi]\ncity=101010100\nblur=1\nfuture=keep\n";
-  Put(dir.File("cfg.ini"), before);
+  WriteFileText(dir.File("cfg.ini"), before);
   GlobalSetting s;
   s.Load(dir.Path());
   ASSERT_TRUE(s.WriteInt("blur", 0));
   ASSERT_TRUE(s.WriteInt("lastwndposx", -20));
-  EXPECT_EQ(Get(dir.File("cfg.ini")),
+  EXPECT_EQ(ReadFileText(dir.File("cfg.ini")),
             "; written by "
             "hand\n[VeskoSoft]\ndns=1.1.1.1\n\n[VeskoRiLi]\ncity=101010100\nblur=0\nfuture=keep\n"
             "lastwndposx=-20\n");

@@ -2,9 +2,7 @@
 // navigation, clock, theme backgrounds and placement from the settings.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "app/AppControls.h"
 #include "app/DayCombox.h"
@@ -14,6 +12,7 @@
 #include "calendar/CalendarData.h"
 #include "platform/Clock.h"
 #include "platform/headless/HeadlessWindowSystem.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 #include "ui/host/ThreadTask.h"
 #include "ui/resources/ResLoaderMgr.h"
@@ -22,14 +21,8 @@
 namespace vr {
 namespace {
 
+using test::ReadFileText;
 using test::TempFolder;
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -202,7 +195,7 @@ TEST_F(MainWindowTest, NoteToggles_Click_StoreShownoteAndSwapButtons) {
   EXPECT_TRUE(Find("id_shownote2")->IsVisibleSelf());
   Click("id_shownote2");
   EXPECT_TRUE(GetGlobalSetting().shownote);
-  EXPECT_NE(FileText(data_.File("cfg.ini")).find("shownote=1"), std::string::npos);
+  EXPECT_NE(ReadFileText(data_.File("cfg.ini")).find("shownote=1"), std::string::npos);
   EXPECT_TRUE(Find("id_shownote1")->IsVisibleSelf());
   EXPECT_FALSE(Find("id_shownote2")->IsVisibleSelf());
   Click("id_shownote1");
@@ -213,10 +206,10 @@ TEST_F(MainWindowTest, ForeignSettings_Create_SaneDefaultsAndNothingRewritten) {
   const std::string cfg =
       "theme=theme7\nbackalpha=250\nfirstdayofweek=9\nlastwndsizex=5\nlastwndsizey=99999\n";
   VeskoRiliWnd* w = Open(cfg);
-  const std::string before = FileText(data_.File("cfg.ini"));
+  const std::string before = ReadFileText(data_.File("cfg.ini"));
   EXPECT_EQ(w->Native()->Bounds(), WinRect::FromXYWH(316, 124, 647, 552));
   EXPECT_EQ(Find("idtop")->GetAttribute("back"), "clr:clr=#FF000000");
-  EXPECT_EQ(FileText(data_.File("cfg.ini")), before);
+  EXPECT_EQ(ReadFileText(data_.File("cfg.ini")), before);
 }
 
 TEST_F(MainWindowTest, StoredPosition_Create_PulledOntoTheWorkArea) {

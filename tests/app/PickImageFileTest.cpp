@@ -8,12 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "app/ImagePickerDlg.h"
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/HeadlessWindowSystem.h"
+#include "tests/support/EnvGuard.h"
 #include "tests/support/TempFolder.h"
 #include "ui/core/FactoryRegistry.h"
 #include "ui/host/UIHostWnd.h"

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "app/theme/ThemeControls.h"
 #include "app/theme/UIThemeButton.h"
@@ -15,6 +14,8 @@
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "tests/app/PictureFiles.h"
+#include "tests/support/EnvGuard.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIRadioBox.h"
@@ -27,14 +28,8 @@ namespace vr {
 namespace {
 
 using test::EnvGuard;
+using test::ReadFileText;
 using test::TempFolder;
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // Records the keys the settings store notifies.
 class KeyLog : public GlobalSettingDel {
@@ -210,10 +205,10 @@ TEST_F(SettingDlgTest, AutoStartOn_Open_CheckBoxChecked) {
 
 TEST_F(SettingDlgTest, AnySettings_OpenAndClose_FileLeftUntouched) {
   WriteCfg("theme=theme7\nbackalpha=0\nbackimgalpha=-20\nfirstdayofweek=5\n");
-  const std::string before = Slurp(Cfg());
+  const std::string before = ReadFileText(Cfg());
   ASSERT_NE(Open(), nullptr);
   Click("btnclose");
-  EXPECT_EQ(Slurp(Cfg()), before);
+  EXPECT_EQ(ReadFileText(Cfg()), before);
   EXPECT_TRUE(log_.keys.empty());
 }
 
@@ -445,7 +440,7 @@ TEST_F(SettingDlgAddTheme, PngChosen_AddTheme_CopiedSelectedAndAddButtonHidden) 
   Click("addtheme");
   EXPECT_EQ(pickerOwner_, SettingDlg::Current());
   EXPECT_EQ(filters_, (std::vector<std::string>{"PNG *.png", "JPG *.jpg"}));
-  EXPECT_EQ(Slurp(UserPicture()), Slurp(png));
+  EXPECT_EQ(ReadFileText(UserPicture()), ReadFileText(png));
   EXPECT_EQ(GetGlobalSetting().theme, "theme6");
   EXPECT_EQ(CfgText("theme"), "theme6");
   EXPECT_EQ(log_.keys, std::vector<std::string>{"theme"});
@@ -478,12 +473,12 @@ TEST_P(SettingDlgRefused, UnusableFileChosen_AddTheme_MessageBoxAndNothingChange
   const std::string chosen = pictures_.File("chosen.png");
   ASSERT_TRUE(GetParam().make(chosen));
   ASSERT_TRUE(test::WritePng(UserPicture(), 4, 4, [](int, int) { return 0x123456u; }));
-  const std::string oldPicture = Slurp(UserPicture());
+  const std::string oldPicture = ReadFileText(UserPicture());
   OpenWithPicker(chosen);
   AnswerMessageBoxes();
   Click("addtheme");
   EXPECT_EQ(boxes_, 1);
-  EXPECT_EQ(Slurp(UserPicture()), oldPicture);
+  EXPECT_EQ(ReadFileText(UserPicture()), oldPicture);
   EXPECT_EQ(GetGlobalSetting().theme, "theme0");
   EXPECT_FALSE(std::filesystem::exists(Cfg()));
   EXPECT_TRUE(log_.keys.empty());

@@ -5,13 +5,12 @@
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "TestCa.h"
 #include "TestServer.h"
 #include "net/NetSettings.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 
 namespace vr {
@@ -24,24 +23,15 @@ NetSettings Net(const std::string& dns, const std::string& caFile) {
   return s;
 }
 
+using test::ReadFileText;
 using test::TempFolder;
+using test::WriteFileText;
 using testing::Pem;
 using testing::RefusingPort;
 using testing::TestCa;
 using testing::TestRequest;
 using testing::TestResponse;
 using testing::TestServer;
-
-void Put(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string Get(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 TestResponse Ok(std::string body) {
   TestResponse r;
@@ -211,7 +201,7 @@ class HttpTls : public Http {
  protected:
   void SetUp() override {
     Http::SetUp();
-    Put(dir_.File("ca.pem"), ca_.CertPem());
+    WriteFileText(dir_.File("ca.pem"), ca_.CertPem());
   }
   void TrustTestCa() { SetNetSettings(Net("", dir_.File("ca.pem"))); }
 
@@ -291,12 +281,13 @@ TEST_F(HttpTls, DownloadOverUntrustedTls_LeavesNothing) {
 
 TEST_F(Http, NetIni_Load_ReadsDnsAndCaFile) {
   TempFolder dir;
-  Put(dir.File("net.ini"),
+  WriteFileText(
+      dir.File("net.ini"),
       "[Other]\ndns=9.9.9.9\n[VeskoSoft]\ndns = 1.1.1.1:53,8.8.8.8 \ncafile=certs/private.pem\n");
   LoadNetSettingsFrom(dir.File("net.ini"));
   EXPECT_EQ(CurrentNetSettings().dnsServers, "1.1.1.1:53,8.8.8.8");
   EXPECT_EQ(CurrentNetSettings().caFile, dir.File("certs/private.pem"));
-  Put(dir.File("net.ini"), "[VeskoSoft]\ncafile=/etc/x.pem\n");
+  WriteFileText(dir.File("net.ini"), "[VeskoSoft]\ncafile=/etc/x.pem\n");
   LoadNetSettingsFrom(dir.File("net.ini"));
   EXPECT_EQ(CurrentNetSettings().dnsServers, "");
   EXPECT_EQ(CurrentNetSettings().caFile, "/etc/x.pem");
@@ -343,7 +334,7 @@ TEST_F(Http, NewFile_Download_WritesItAndLeavesNoTemporary) {
   gProgressMaxNow = 0;
   ASSERT_TRUE(
       HttpDownload(server.Url("/holiday.xml"), &RecordProgress, 4242, dir.File("holiday.xml")));
-  EXPECT_EQ(Get(dir.File("holiday.xml")), content);
+  EXPECT_EQ(ReadFileText(dir.File("holiday.xml")), content);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"holiday.xml"});
   EXPECT_GT(gProgressCalls.load(), 0);
   EXPECT_EQ(gProgressUser.load(), 4242);
@@ -353,9 +344,9 @@ TEST_F(Http, NewFile_Download_WritesItAndLeavesNoTemporary) {
 TEST_F(Http, ExistingFile_Download_FailsWithoutAnyRequest) {
   TestServer server([](const TestRequest&) { return Ok("new"); });
   TempFolder dir;
-  Put(dir.File("holiday.xml"), "old");
+  WriteFileText(dir.File("holiday.xml"), "old");
   EXPECT_FALSE(HttpDownload(server.Url("/holiday.xml"), nullptr, 0, dir.File("holiday.xml")));
-  EXPECT_EQ(Get(dir.File("holiday.xml")), "old");
+  EXPECT_EQ(ReadFileText(dir.File("holiday.xml")), "old");
   EXPECT_EQ(server.Connections(), 0);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"holiday.xml"});
 }
@@ -436,7 +427,7 @@ TEST_F(Http, Redirect_Download_SavesTarget) {
       [](const TestRequest& r) { return r.path == "/f" ? Redirect("/g") : Ok("target"); });
   TempFolder dir;
   EXPECT_TRUE(HttpDownload(server.Url("/f"), nullptr, 0, dir.File("f")));
-  EXPECT_EQ(Get(dir.File("f")), "target");
+  EXPECT_EQ(ReadFileText(dir.File("f")), "target");
 }
 
 // ---- HttpEnsureFile ----
@@ -450,18 +441,18 @@ TEST_F(Http, MissingFile_EnsureFile_DownloadsIt) {
   TestServer server([](const TestRequest&) { return Ok("<holidays/>"); });
   TempFolder dir;
   EXPECT_TRUE(HttpEnsureFile(dir.File("holiday.xml"), server.Url("/file/clock/holiday.xml?p=5")));
-  EXPECT_EQ(Get(dir.File("holiday.xml")), "<holidays/>");
+  EXPECT_EQ(ReadFileText(dir.File("holiday.xml")), "<holidays/>");
   EXPECT_EQ(Paths(server), std::vector<std::string>{"GET /file/clock/holiday.xml?p=5"});
 }
 
 TEST_F(Http, PresentFileAndPositiveLength_EnsureFile_KeepsItWithoutBody) {
   TestServer server([](const TestRequest&) { return Ok(std::string(5000, 'n')); });
   TempFolder dir;
-  Put(dir.File("holiday.xml"), "mine");
+  WriteFileText(dir.File("holiday.xml"), "mine");
   ::testing::internal::CaptureStdout();
   EXPECT_TRUE(HttpEnsureFile(dir.File("holiday.xml"), server.Url("/h")));
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "headers must not reach the console";
-  EXPECT_EQ(Get(dir.File("holiday.xml")), "mine");  // kept even though the sizes differ
+  EXPECT_EQ(ReadFileText(dir.File("holiday.xml")), "mine");  // kept even though the sizes differ
   EXPECT_EQ(Paths(server), std::vector<std::string>{"HEAD /h"});
   EXPECT_EQ(server.BodyBytesSent(), 0u);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"holiday.xml"});
@@ -471,9 +462,9 @@ TEST_F(Http, PresentFileAndNoLength_EnsureFile_ReplacesItWithCompleteCopy) {
   for (auto framing : {TestResponse::Framing::kChunked, TestResponse::Framing::kClose}) {
     TestServer server([&](const TestRequest&) { return WithFraming(Ok("<fresh/>"), framing); });
     TempFolder dir;
-    Put(dir.File("holiday.xml"), "old");
+    WriteFileText(dir.File("holiday.xml"), "old");
     EXPECT_TRUE(HttpEnsureFile(dir.File("holiday.xml"), server.Url("/h")));
-    EXPECT_EQ(Get(dir.File("holiday.xml")), "<fresh/>");
+    EXPECT_EQ(ReadFileText(dir.File("holiday.xml")), "<fresh/>");
     EXPECT_EQ(Paths(server), (std::vector<std::string>{"HEAD /h", "GET /h"}));
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"holiday.xml"});
   }
@@ -491,9 +482,9 @@ class HttpEnsureKeeps : public Http, public ::testing::WithParamInterface<KeptFi
 TEST_P(HttpEnsureKeeps, PresentFileAndUnusableAnswer_EnsureFile_FailsAndKeepsIt) {
   TestServer server(GetParam().answer);
   TempFolder dir;
-  Put(dir.File("holiday.xml"), "old");
+  WriteFileText(dir.File("holiday.xml"), "old");
   EXPECT_FALSE(HttpEnsureFile(dir.File("holiday.xml"), server.Url("/h"))) << GetParam().what;
-  EXPECT_EQ(Get(dir.File("holiday.xml")), "old") << GetParam().what;
+  EXPECT_EQ(ReadFileText(dir.File("holiday.xml")), "old") << GetParam().what;
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"holiday.xml"}) << GetParam().what;
 }
 
@@ -524,10 +515,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Http, PresentFileAndServerDown_EnsureFile_FailsAndKeepsIt) {
   RefusingPort port;
   TempFolder dir;
-  Put(dir.File("holiday.xml"), "old");
+  WriteFileText(dir.File("holiday.xml"), "old");
   EXPECT_FALSE(HttpEnsureFile(dir.File("holiday.xml"),
                               "http://127.0.0.1:" + std::to_string(port.Port()) + "/h"));
-  EXPECT_EQ(Get(dir.File("holiday.xml")), "old");
+  EXPECT_EQ(ReadFileText(dir.File("holiday.xml")), "old");
 }
 
 TEST_F(Http, StopFlagSet_EnsureFile_AbortsAndLeavesNothing) {

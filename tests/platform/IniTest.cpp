@@ -6,29 +6,19 @@
 #include <atomic>
 #include <climits>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "platform/Ini.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 
 namespace vr {
 namespace {
 
+using test::ReadFileText;
 using test::TempFolder;
-
-void Put(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string Get(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test::WriteFileText;
 
 size_t EntriesIn(const std::string& folder) {
   size_t n = 0;
@@ -57,7 +47,7 @@ class IniStringRead : public ::testing::TestWithParam<StringCase> {};
 TEST_P(IniStringRead, File_ReadString_GivesExpected) {
   TempFolder dir;
   const StringCase& c = GetParam();
-  Put(dir.File("a.ini"), c.content);
+  WriteFileText(dir.File("a.ini"), c.content);
   EXPECT_EQ(ReadIniString(dir.File("a.ini"), c.section, c.key, "<none>"), c.expected) << c.what;
 }
 
@@ -88,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Ini, FileWithNulByte_Read_GivesFallback) {
   TempFolder dir;
-  Put(dir.File("a.ini"), std::string("[S]\nk=v\n\0\n", 10));
+  WriteFileText(dir.File("a.ini"), std::string("[S]\nk=v\n\0\n", 10));
   EXPECT_EQ(ReadIniString(dir.File("a.ini"), "S", "k", "d"), "d");
 }
 
@@ -96,7 +86,7 @@ TEST(Ini, LongValue_Read_IsCutTo1023CodePoints) {
   TempFolder dir;
   std::string value;
   for (int i = 0; i < 2000; ++i) value += "中";
-  Put(dir.File("a.ini"), "[S]\nk=" + value + "\n");
+  WriteFileText(dir.File("a.ini"), "[S]\nk=" + value + "\n");
   std::string read = ReadIniString(dir.File("a.ini"), "S", "k", "");
   EXPECT_EQ(read.size(), 1023u * 3);
   EXPECT_EQ(read, value.substr(0, 1023 * 3));
@@ -113,7 +103,7 @@ class IniIntRead : public ::testing::TestWithParam<IntCase> {};
 
 TEST_P(IniIntRead, Value_ReadInt_GivesLeadingDecimal) {
   TempFolder dir;
-  Put(dir.File("a.ini"), std::string("[S]\nk=") + GetParam().value + "\n");
+  WriteFileText(dir.File("a.ini"), std::string("[S]\nk=") + GetParam().value + "\n");
   EXPECT_EQ(ReadIniInt(dir.File("a.ini"), "S", "k", 77), GetParam().expected) << GetParam().value;
 }
 
@@ -130,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniIntRead,
 TEST(Ini, NoFile_Write_CreatesSectionAndKey) {
   TempFolder dir;
   ASSERT_TRUE(WriteIniInt(dir.File("c.ini"), "VeskoRiLi", "backalpha", 30));
-  EXPECT_EQ(Get(dir.File("c.ini")), "[VeskoRiLi]\nbackalpha=30\n");
+  EXPECT_EQ(ReadFileText(dir.File("c.ini")), "[VeskoRiLi]\nbackalpha=30\n");
   EXPECT_EQ(ReadIniInt(dir.File("c.ini"), "VeskoRiLi", "backalpha", 0), 30);
 }
 
@@ -149,11 +139,11 @@ TEST(Ini, FileWithOtherSectionsAndComments_Write_KeepsEveryOtherLine) {
       "\r\n"
       "[Tail]\r\n"
       "x=1";
-  Put(dir.File("c.ini"), before);
+  WriteFileText(dir.File("c.ini"), before);
   ASSERT_TRUE(WriteIniInt(dir.File("c.ini"), "VeskoRiLi", "blur", 1));
   ASSERT_TRUE(WriteIniInt(dir.File("c.ini"), "VeskoRiLi", "lockwnd", 1));
   ASSERT_TRUE(WriteIniString(dir.File("c.ini"), "New", "k", "北京"));
-  EXPECT_EQ(Get(dir.File("c.ini")),
+  EXPECT_EQ(ReadFileText(dir.File("c.ini")),
             "; user notes\r\n"
             "[Other]\r\n"
             "blur=7\r\n"
@@ -173,17 +163,17 @@ TEST(Ini, FileWithOtherSectionsAndComments_Write_KeepsEveryOtherLine) {
 
 TEST(Ini, FileWithBom_Write_KeepsBom) {
   TempFolder dir;
-  Put(dir.File("c.ini"), "\xEF\xBB\xBF[S]\nk=1\n");
+  WriteFileText(dir.File("c.ini"), "\xEF\xBB\xBF[S]\nk=1\n");
   ASSERT_TRUE(WriteIniString(dir.File("c.ini"), "S", "k", "2"));
-  EXPECT_EQ(Get(dir.File("c.ini")), "\xEF\xBB\xBF[S]\nk=2\n");
+  EXPECT_EQ(ReadFileText(dir.File("c.ini")), "\xEF\xBB\xBF[S]\nk=2\n");
 }
 
 TEST(Ini, InvalidFile_Write_ReplacesItWithWellFormedFile) {
   TempFolder dir;
-  Put(dir.File("c.ini"), std::string("\x01\x02\0garbage\xFF\n[S]\nk=9\n", 20));
+  WriteFileText(dir.File("c.ini"), std::string("\x01\x02\0garbage\xFF\n[S]\nk=9\n", 20));
   EXPECT_EQ(ReadIniInt(dir.File("c.ini"), "S", "k", 5), 5);
   ASSERT_TRUE(WriteIniInt(dir.File("c.ini"), "S", "j", 3));
-  EXPECT_EQ(Get(dir.File("c.ini")), "[S]\nj=3\n");
+  EXPECT_EQ(ReadFileText(dir.File("c.ini")), "[S]\nj=3\n");
 }
 
 TEST(Ini, ValueWithLineBreaks_Write_StaysOneLine) {
@@ -210,7 +200,7 @@ TEST(Ini, MissingFolder_Write_FailsAndCreatesNothing) {
 
 TEST(Ini, ExistingFile_Write_KeepsModeAndLeavesNoTemporaryFile) {
   TempFolder dir;
-  Put(dir.File("c.ini"), "[S]\nk=1\n");
+  WriteFileText(dir.File("c.ini"), "[S]\nk=1\n");
   ASSERT_EQ(chmod(dir.File("c.ini").c_str(), 0640), 0);
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(WriteIniInt(dir.File("c.ini"), "S", "k", i));
   struct stat st {};
@@ -221,11 +211,11 @@ TEST(Ini, ExistingFile_Write_KeepsModeAndLeavesNoTemporaryFile) {
 
 TEST(Ini, SymlinkedFile_Write_ReplacesTargetAndKeepsLink) {
   TempFolder dir;
-  Put(dir.File("real.ini"), "[S]\nk=1\n");
+  WriteFileText(dir.File("real.ini"), "[S]\nk=1\n");
   std::filesystem::create_symlink(dir.File("real.ini"), dir.File("link.ini"));
   ASSERT_TRUE(WriteIniInt(dir.File("link.ini"), "S", "k", 2));
   EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.ini")));
-  EXPECT_EQ(Get(dir.File("real.ini")), "[S]\nk=2\n");
+  EXPECT_EQ(ReadFileText(dir.File("real.ini")), "[S]\nk=2\n");
 }
 
 // Readers racing a writer must always see one complete version of the file:
@@ -235,7 +225,7 @@ TEST(Ini, ConcurrentReaders_WhileWriting_NeverSeeTornFile) {
   const std::string path = dir.File("c.ini");
   const std::string head = "; keep\n[Other]\nx=1\n[S]\n";
   const size_t kLen = 200000;
-  Put(path, head + "big=" + std::string(kLen, 'a') + "\ntail=end\n");
+  WriteFileText(path, head + "big=" + std::string(kLen, 'a') + "\ntail=end\n");
 
   std::atomic<bool> done{false};
   std::atomic<int> torn{0}, reads{0};
@@ -243,7 +233,7 @@ TEST(Ini, ConcurrentReaders_WhileWriting_NeverSeeTornFile) {
   for (int r = 0; r < 3; ++r) {
     readers.emplace_back([&] {
       while (!done.load()) {
-        std::string s = Get(path);
+        std::string s = ReadFileText(path);
         ++reads;
         const size_t start = head.size() + 4;
         bool ok = s.size() == head.size() + 4 + kLen + 10 && s.compare(0, head.size(), head) == 0 &&

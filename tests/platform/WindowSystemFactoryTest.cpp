@@ -1,35 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
-
 #include "WindowTestSupport.h"
 #include "platform/WindowSystem.h"
+#include "tests/support/EnvGuard.h"
 
 namespace vr {
 namespace {
 
-// Points $DISPLAY at a server that does not exist, restoring it afterwards.
-class NoDisplayGuard {
- public:
-  NoDisplayGuard() {
-    if (const char* d = std::getenv("DISPLAY")) saved_ = d;
-    setenv("DISPLAY", "unix:/nonexistent/socket:0", 1);
-  }
-  ~NoDisplayGuard() {
-    if (saved_)
-      setenv("DISPLAY", saved_->c_str(), 1);
-    else
-      unsetenv("DISPLAY");
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
-
 TEST(WindowSystemFactory, NoXServer_X11IsNullAndAutoFallsBackToHeadless) {
-  NoDisplayGuard guard;
+  test::EnvGuard noDisplay("DISPLAY",
+                           "unix:/nonexistent/socket:0");  // a server that does not exist
   EXPECT_EQ(OpenWindowSystem(WindowSystemKind::kX11), nullptr);
   auto sys = OpenWindowSystem(WindowSystemKind::kAuto);
   ASSERT_NE(sys, nullptr);

@@ -16,6 +16,7 @@
 #include "platform/linux/X11Window.h"
 #include "platform/linux/X11WindowSystem.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/EnvGuard.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XvfbServer.h"
 

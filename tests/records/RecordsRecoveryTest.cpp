@@ -37,7 +37,7 @@ class RecoveryTest : public ::testing::Test {
   void ExpectRecoveredFrom(const std::string& originalBytes) {
     EXPECT_EQ(last.status, OpenStatus::Recovered);
     EXPECT_EQ(last.keptAside, path + ".corrupt-20240315-100000");
-    EXPECT_TRUE(test::ReadBytes(last.keptAside) == originalBytes)
+    EXPECT_TRUE(test::ReadFileText(last.keptAside) == originalBytes)
         << "the copy differs from the original";
   }
   void ExpectFreshAndWritable(NoteMgr& mgr) {
@@ -57,7 +57,7 @@ class RecoveryTest : public ::testing::Test {
 
 TEST_F(RecoveryTest, ForeignBytes_Load_KeptAsideAndFreshFileUsed) {
   const std::string junk = "This is not a records file, just some text somebody saved here.\n";
-  test::WriteBytes(path, junk);
+  test::WriteFileText(path, junk);
   auto mgr = Open();
   ExpectRecoveredFrom(junk);
   ExpectFreshAndWritable(*mgr);
@@ -65,10 +65,10 @@ TEST_F(RecoveryTest, ForeignBytes_Load_KeptAsideAndFreshFileUsed) {
 
 TEST_F(RecoveryTest, TruncatedFile_Load_KeptAsideAndFreshFileUsed) {
   MakeHealthyFile(400);
-  std::string bytes = test::ReadBytes(path);
+  std::string bytes = test::ReadFileText(path);
   ASSERT_GT(bytes.size(), 40000u);
   bytes.resize(bytes.size() / 3);
-  test::WriteBytes(path, bytes);
+  test::WriteFileText(path, bytes);
   auto mgr = Open();
   ExpectRecoveredFrom(bytes);
   ExpectFreshAndWritable(*mgr);
@@ -76,10 +76,10 @@ TEST_F(RecoveryTest, TruncatedFile_Load_KeptAsideAndFreshFileUsed) {
 
 TEST_F(RecoveryTest, DamagedPages_Load_KeptAsideAndFreshFileUsed) {
   MakeHealthyFile(400);
-  std::string bytes = test::ReadBytes(path);
+  std::string bytes = test::ReadFileText(path);
   for (size_t i = 4096 * 2; i < bytes.size(); i += 4096)  // scribble over every b-tree page header
     for (size_t k = 0; k < 16 && i + k < bytes.size(); ++k) bytes[i + k] = static_cast<char>(0xA5);
-  test::WriteBytes(path, bytes);
+  test::WriteFileText(path, bytes);
   auto mgr = Open();
   ExpectRecoveredFrom(bytes);
   ExpectFreshAndWritable(*mgr);
@@ -91,7 +91,7 @@ TEST_F(RecoveryTest, TablesOfAnotherShape_Load_KeptAsideNotOverwritten) {
     ASSERT_TRUE(raw.Exec("CREATE TABLE NoteRecord(title text, body text)"));
     ASSERT_TRUE(raw.Exec("INSERT INTO NoteRecord VALUES('keep','me')"));
   }
-  const std::string original = test::ReadBytes(path);
+  const std::string original = test::ReadFileText(path);
   auto mgr = Open();
   ExpectRecoveredFrom(original);
   EXPECT_EQ(RawDb(last.keptAside).One("SELECT body FROM NoteRecord"), "me");
@@ -99,12 +99,13 @@ TEST_F(RecoveryTest, TablesOfAnotherShape_Load_KeptAsideNotOverwritten) {
 }
 
 TEST_F(RecoveryTest, NameTaken_Load_PicksTheNextFreeName) {
-  test::WriteBytes(path + ".corrupt-20240315-100000", "older copy");
-  test::WriteBytes(path, "junk junk junk junk junk junk junk junk junk junk junk junk junk junk");
+  test::WriteFileText(path + ".corrupt-20240315-100000", "older copy");
+  test::WriteFileText(path,
+                      "junk junk junk junk junk junk junk junk junk junk junk junk junk junk");
   auto mgr = Open();
   EXPECT_EQ(last.status, OpenStatus::Recovered);
   EXPECT_EQ(last.keptAside, path + ".corrupt-20240315-100000-2");
-  EXPECT_EQ(test::ReadBytes(path + ".corrupt-20240315-100000"), "older copy");
+  EXPECT_EQ(test::ReadFileText(path + ".corrupt-20240315-100000"), "older copy");
 }
 
 TEST_F(RecoveryTest, OddRows_Load_ReadAsDefaults) {

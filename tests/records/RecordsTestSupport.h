@@ -3,12 +3,11 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "records/NoteMgr.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 
 namespace vr::test {
@@ -49,16 +48,6 @@ class RawDb {
  private:
   sqlite3* db_ = nullptr;
 };
-
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 // Remembers every notification with what the record held at that moment.
 struct Heard {

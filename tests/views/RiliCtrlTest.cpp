@@ -142,12 +142,12 @@ class HandEditedFirstDay : public RiliCtrlTest {
 };
 
 TEST_F(HandEditedFirstDay, OutOfRangeValue_Fill_WeeksStartOnMondayAndNothingIsWritten) {
-  const std::string cfgBefore = test::ReadBytes(env_.CfgPath());
+  const std::string cfgBefore = test::ReadFileText(env_.CfgPath());
   ctrl_->SetYearMonth(2021, 5, 1);
   EXPECT_EQ(ctrl_->Head()->Label(0)->Text(), "周一");
   EXPECT_EQ(ctrl_->Cell(0)->Date(), (CivilDate{2021, 4, 26}));
   EXPECT_EQ(ctrl_->Rows(), 6);
-  EXPECT_EQ(test::ReadBytes(env_.CfgPath()), cfgBefore);
+  EXPECT_EQ(test::ReadFileText(env_.CfgPath()), cfgBefore);
 }
 
 TEST_F(SundayFirst, PreviousMonthCell_Fill_UsesSecondIconsAndDimmedTexts) {

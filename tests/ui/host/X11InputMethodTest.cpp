@@ -15,8 +15,8 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -26,6 +26,7 @@
 #include "platform/linux/X11Window.h"
 #include "platform/linux/X11WindowSystem.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/EnvGuard.h"
 #include "tests/support/XvfbServer.h"
 #include "ui/edit/UIEditCtrl.h"
 #include "ui/host/ThreadTask.h"
@@ -83,29 +84,6 @@ std::optional<std::string> FirstLine(int fd) {
   }
   return text.substr(0, text.find('\n'));
 }
-
-// Sets environment variables for the test's lifetime; restores them after.
-class ScopedEnv {
- public:
-  void Set(const std::string& name, const std::string& value) {
-    if (!saved_.count(name)) {
-      const char* old = getenv(name.c_str());
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    setenv(name.c_str(), value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    for (const auto& [name, value] : saved_) {
-      if (value)
-        setenv(name.c_str(), value->c_str(), 1);
-      else
-        unsetenv(name.c_str());
-    }
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
 
 // Whether an XIM server has announced itself on the root window (XIM_SERVERS
 // lists "@server=NAME" atoms).
@@ -190,21 +168,21 @@ class X11InputMethodTest : public ::testing::Test {
     server_ = test::XvfbServer::Start(&error);
     ASSERT_NE(server_, nullptr) << error;
     // Everything the input method reads or writes stays in the private home.
-    env_.Set("HOME", home_);
-    env_.Set("XDG_CONFIG_HOME", home_ + "/config");
-    env_.Set("XDG_CACHE_HOME", home_ + "/cache");
-    env_.Set("XDG_DATA_HOME", home_ + "/data");
-    env_.Set("XDG_RUNTIME_DIR", home_);
-    env_.Set("GSETTINGS_BACKEND", "memory");
-    env_.Set("NO_AT_BRIDGE", "1");  // no accessibility bus for the daemon's GTK parts
-    env_.Set("DISPLAY", server_->DisplayName());
-    env_.Set("XMODIFIERS", "@im=ibus");
+    env_.emplace_back("HOME", home_);
+    env_.emplace_back("XDG_CONFIG_HOME", home_ + "/config");
+    env_.emplace_back("XDG_CACHE_HOME", home_ + "/cache");
+    env_.emplace_back("XDG_DATA_HOME", home_ + "/data");
+    env_.emplace_back("XDG_RUNTIME_DIR", home_);
+    env_.emplace_back("GSETTINGS_BACKEND", "memory");
+    env_.emplace_back("NO_AT_BRIDGE", "1");  // no accessibility bus for the daemon's GTK parts
+    env_.emplace_back("DISPLAY", server_->DisplayName());
+    env_.emplace_back("XMODIFIERS", "@im=ibus");
     int out = -1;
     ASSERT_TRUE(Spawn({"dbus-daemon", "--session", "--nofork", "--print-address=1"}, &bus_, &out));
     const std::optional<std::string> address = FirstLine(out);
     close(out);
     ASSERT_TRUE(address && !address->empty()) << "dbus-daemon printed no address";
-    env_.Set("DBUS_SESSION_BUS_ADDRESS", *address);
+    env_.emplace_back("DBUS_SESSION_BUS_ADDRESS", *address);
     std::vector<std::string> ibus = {"ibus-daemon", "--xim", "--replace", "--panel=disable"};
     // The in-memory settings store keeps the test away from dconf.
     for (const char* memconf : {"/usr/libexec/ibus-memconf", "/usr/lib/ibus/ibus-memconf"})
@@ -271,7 +249,7 @@ class X11InputMethodTest : public ::testing::Test {
   }
 
   std::string home_;
-  ScopedEnv env_;
+  std::deque<test::EnvGuard> env_;  // restored when the test ends
   std::unique_ptr<test::XvfbServer> server_;
   ProcessGroup bus_;
   ProcessGroup ibus_;

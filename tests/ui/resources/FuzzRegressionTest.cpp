@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/FileText.h"
 #include "ui/core/FactoryRegistry.h"
 #include "ui/host/UIHeadlessHost.h"
 #include "ui/resources/LayoutBuilder.h"
@@ -22,8 +21,8 @@ std::vector<std::vector<uint8_t>> Corpus(const std::string& name) {
   const std::filesystem::path dir =
       std::filesystem::path(VR_SOURCE_DIR) / "tests/ui/fuzz/corpus" / name;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string bytes = test::ReadFileText(entry.path());
+    inputs.emplace_back(bytes.begin(), bytes.end());
   }
   return inputs;
 }
