@@ -71,6 +71,22 @@ inline constexpr uint32_t kSuper = 0x200;
 
 enum class MouseButton { kNone, kLeft, kRight, kMiddle };
 
+// The winmod bit that says `b` is held (0 for none); both backends keep the
+// held buttons of an input event's mods with it.
+constexpr uint32_t ButtonBit(MouseButton b) {
+  switch (b) {
+    case MouseButton::kLeft:
+      return winmod::kLButton;
+    case MouseButton::kRight:
+      return winmod::kRButton;
+    case MouseButton::kMiddle:
+      return winmod::kMButton;
+    case MouseButton::kNone:
+      return 0;
+  }
+  return 0;
+}
+
 enum class PointerShape {
   kArrow,
   kIBeam,

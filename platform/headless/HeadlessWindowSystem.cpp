@@ -22,20 +22,6 @@ int LayerRank(const HeadlessWindow& w) {
   return 1;
 }
 
-uint32_t ButtonBit(MouseButton b) {
-  switch (b) {
-    case MouseButton::kLeft:
-      return winmod::kLButton;
-    case MouseButton::kRight:
-      return winmod::kRButton;
-    case MouseButton::kMiddle:
-      return winmod::kMButton;
-    case MouseButton::kNone:
-      return 0;
-  }
-  return 0;
-}
-
 }  // namespace
 
 HeadlessWindowSystem::HeadlessWindowSystem(HeadlessOptions options)

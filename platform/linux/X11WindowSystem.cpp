@@ -50,20 +50,6 @@ MouseButton ButtonOf(unsigned xButton) {
   }
 }
 
-uint32_t ButtonBit(MouseButton b) {
-  switch (b) {
-    case MouseButton::kLeft:
-      return winmod::kLButton;
-    case MouseButton::kRight:
-      return winmod::kRButton;
-    case MouseButton::kMiddle:
-      return winmod::kMButton;
-    case MouseButton::kNone:
-      return 0;
-  }
-  return 0;
-}
-
 void InternAtoms(Display* d, X11Atoms& a) {
   const char* names[] = {"WM_PROTOCOLS",
                          "WM_DELETE_WINDOW",
