@@ -26,20 +26,19 @@ namespace civil_detail {
 constexpr int64_t FloorDiv(int64_t x, int64_t m) { return (x >= 0 ? x : x - (m - 1)) / m; }
 constexpr int64_t FloorMod(int64_t x, int64_t m) { return x - FloorDiv(x, m) * m; }
 
-// Year and month (1..12) after carrying a month outside 1..12 into the year.
-struct YearMonth {
+// A date counted from 1 March: the year that holds that March (January and
+// February belong to the year before, so the leap day ends the year) and the
+// day of that year, 1 March being 0. A month outside 1..12 carries into the
+// year first.
+struct MarchDate {
   int64_t year;
-  int64_t month;
+  int64_t dayOfYear;  // [0, 365] for a valid day
 };
-constexpr YearMonth Carry(int year, int month) {
+constexpr MarchDate ToMarchDate(int year, int month, int day) {
   const int64_t months = static_cast<int64_t>(month) - 1;
-  return {year + FloorDiv(months, 12), FloorMod(months, 12) + 1};
-}
-
-// Day of a year that starts on 1 March: March 1 is 0, the last day of
-// February 365 (leap) or 364; the leap day then falls at the end.
-constexpr int64_t DayOfMarchYear(int64_t month, int64_t day) {
-  return (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;  // [0, 365]
+  const int64_t y = year + FloorDiv(months, 12);
+  const int64_t m = FloorMod(months, 12) + 1;  // [1, 12]
+  return {y - (m <= 2 ? 1 : 0), (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + day - 1};
 }
 
 }  // namespace civil_detail
@@ -78,14 +77,11 @@ constexpr bool IsValidDate(int year, int month, int day) {
 
 // Days since 1970-01-01 (eras of 400 years, 146097 days, starting on 1 March).
 constexpr int64_t DaysFromCivil(int year, int month, int day) {
-  using namespace civil_detail;
-  const YearMonth ym = Carry(year, month);
-  const int64_t y = ym.year - (ym.month <= 2 ? 1 : 0);
-  const int64_t era = FloorDiv(y, 400);
-  const int64_t yoe = y - era * 400;                          // [0, 399]
-  const int64_t doy = DayOfMarchYear(ym.month, day);          // [0, 365] for a valid day
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;  // [0, 146096]
-  return era * 146097 + doe - 719468;                         // 719468: 0000-03-01 to 1970-01-01
+  const civil_detail::MarchDate d = civil_detail::ToMarchDate(year, month, day);
+  const int64_t era = civil_detail::FloorDiv(d.year, 400);
+  const int64_t yoe = d.year - era * 400;                             // [0, 399]
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + d.dayOfYear;  // [0, 146096]
+  return era * 146097 + doe - 719468;  // 719468: 0000-03-01 to 1970-01-01
 }
 
 constexpr int64_t DaysFromCivil(const CivilDate& d) {
@@ -112,15 +108,11 @@ constexpr CivilDate CivilFromDays(int64_t days) {
 // Days since 1970-01-01 (Gregorian) of a date of the Julian calendar (leap
 // year every fourth year), for the engine's dates before 1582-10-15.
 constexpr int64_t DaysFromJulianCalendar(int year, int month, int day) {
-  using namespace civil_detail;
-  const YearMonth ym = Carry(year, month);
-  const int64_t y = ym.year - (ym.month <= 2 ? 1 : 0);
-  const int64_t era = FloorDiv(y, 4);
-  const int64_t yoe = y - era * 4;                    // [0, 3]
-  const int64_t doy = DayOfMarchYear(ym.month, day);  // [0, 365] for a valid day
-  const int64_t doe = yoe * 365 + doy;                // [0, 1460]
+  const civil_detail::MarchDate d = civil_detail::ToMarchDate(year, month, day);
+  const int64_t cycle = civil_detail::FloorDiv(d.year, 4);  // cycles of 4 years, 1461 days
+  const int64_t yoc = d.year - cycle * 4;                   // [0, 3]
   // Julian 0000-03-01 is Gregorian 0000-02-28, two days before 0000-03-01.
-  return era * 1461 + doe - 719470;
+  return cycle * 1461 + yoc * 365 + d.dayOfYear - 719470;
 }
 
 // ---- Week days ---------------------------------------------------------------

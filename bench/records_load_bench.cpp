@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "base/CivilDate.h"
 #include "platform/Clock.h"
 #include "records/AttrText.h"
 #include "records/NoteMgr.h"
@@ -91,7 +92,7 @@ class LargeFile {
     sqlite3_prepare_v2(db, "insert into FlagRecord(day,flag,attr) VALUES(?,?,0)", -1, &flag,
                        nullptr);
     for (int i = 0; i < kFlags; ++i) {
-      sqlite3_bind_int(flag, 1, 20200101 + (i / 3) % 28 + (i / 84) % 12 * 100 + i / 1008 * 10000);
+      sqlite3_bind_int(flag, 1, vr::DateKey(2020 + i / 1008, 1 + (i / 84) % 12, 1 + (i / 3) % 28));
       sqlite3_bind_int(flag, 2, 1 + i % 3);
       sqlite3_step(flag);
       sqlite3_reset(flag);
