@@ -2,14 +2,9 @@
 
 #include "base/Utf8.h"
 #include "platform/AtomicFile.h"
-#include "platform/UniqueFd.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/ReadFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <mutex>
 #include <optional>
@@ -59,28 +54,10 @@ std::string CutCodePoints(const std::string& s, size_t maxChars) {
   return s.substr(0, CodePointPrefixBytes(s, maxChars));
 }
 
-// The whole file, or nothing when it is missing, unreadable or too large.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) return std::nullopt;
-  struct stat st {};
-  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  std::string data;
-  char buf[16384];
-  for (;;) {
-    ssize_t n = read(fd.get(), buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || data.size() + static_cast<size_t>(n) > kIniMaxFileBytes) return std::nullopt;
-    if (n == 0) break;
-    data.append(buf, static_cast<size_t>(n));
-  }
-  return data;
-}
-
 // Parses the file into lines; a file that is not text counts as empty.
 IniDoc LoadDoc(const std::string& path) {
   IniDoc doc;
-  std::optional<std::string> data = ReadWholeFile(path);
+  std::optional<std::string> data = ReadWholeFile(path, kIniMaxFileBytes);
   if (!data) return doc;
   std::string& s = *data;
   size_t pos = 0;

@@ -1,30 +1,15 @@
 #include "app/theme/ThemePicture.h"
 
-#include <sys/stat.h>
-
-#include <fstream>
 #include <span>
 
+#include "platform/ReadFile.h"
 #include "ui/render/SkinBitmap.h"
 #include "ui/render/UIRenderImg.h"
 
 namespace vr {
 
 std::optional<std::string> ReadPictureFile(const std::string& path) {
-  struct stat st {};
-  if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<unsigned long long>(st.st_size) > kMaxPictureFileBytes) {
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes;
-  bytes.resize(static_cast<size_t>(st.st_size));
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  // A file that shrank meanwhile keeps what was read; one that grew is cut at
-  // the size seen, which a decoder refuses as truncated.
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return bytes;
+  return ReadWholeFile(path, kMaxPictureFileBytes);
 }
 
 std::unique_ptr<SkinBitmap> DecodePicture(const std::string& bytes) {
