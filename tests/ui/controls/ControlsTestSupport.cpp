@@ -1,21 +1,10 @@
 #include "ControlsTestSupport.h"
 
+#include "tests/support/PngBytes.h"
+
 namespace vr::controls_test {
 
 namespace {
-
-std::vector<uint8_t> ToPng(cairo_surface_t* s) {
-  std::vector<uint8_t> out;
-  cairo_surface_write_to_png_stream(
-      s,
-      [](void* closure, const unsigned char* data, unsigned int length) {
-        auto* v = static_cast<std::vector<uint8_t>*>(closure);
-        v->insert(v->end(), data, data + length);
-        return CAIRO_STATUS_SUCCESS;
-      },
-      &out);
-  return out;
-}
 
 void Fill(cairo_t* cr, int x, int y, int w, int h, uint32_t argb) {
   cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
@@ -55,7 +44,7 @@ std::vector<uint8_t> StripPng(int w, int h, const std::vector<uint32_t>& colours
   cairo_t* cr = cairo_create(s);
   for (int i = 0; i < n; ++i) Fill(cr, stacked ? 0 : i * w, stacked ? i * h : 0, w, h, colours[i]);
   cairo_destroy(cr);
-  auto png = ToPng(s);
+  auto png = test::PngBytes(s);
   cairo_surface_destroy(s);
   return png;
 }

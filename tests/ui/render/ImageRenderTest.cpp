@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/PngBytes.h"
 #include "ui/host/UIHeadlessHost.h"
 #include "ui/resources/ResLoaderMgr.h"
 #include "ui/resources/ResPack.h"
@@ -16,19 +17,6 @@ namespace {
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kGreen = 0xFF00FF00;
 constexpr uint32_t kBlue = 0xFF0000FF;
-
-std::vector<uint8_t> ToPng(cairo_surface_t* s) {
-  std::vector<uint8_t> out;
-  cairo_surface_write_to_png_stream(
-      s,
-      [](void* closure, const unsigned char* data, unsigned int length) {
-        auto* v = static_cast<std::vector<uint8_t>*>(closure);
-        v->insert(v->end(), data, data + length);
-        return CAIRO_STATUS_SUCCESS;
-      },
-      &out);
-  return out;
-}
 
 void Fill(cairo_t* cr, int x, int y, int w, int h, uint32_t argb) {
   cairo_set_source_rgb(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
@@ -47,7 +35,7 @@ std::vector<uint8_t> NineGridPng() {
   }
   Fill(cr, 10, 10, 10, 10, kBlue);
   cairo_destroy(cr);
-  auto png = ToPng(s);
+  auto png = test::PngBytes(s);
   cairo_surface_destroy(s);
   return png;
 }
@@ -60,7 +48,7 @@ std::vector<uint8_t> ThirdsPng() {
   Fill(cr, 10, 0, 10, 10, kGreen);
   Fill(cr, 20, 0, 10, 10, kBlue);
   cairo_destroy(cr);
-  auto png = ToPng(s);
+  auto png = test::PngBytes(s);
   cairo_surface_destroy(s);
   return png;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/PngBytes.h"
 #include "ui/render/SkinBitmap.h"
 #include "ui/resources/ResLoaderMgr.h"
 #include "ui/resources/ResPack.h"
@@ -23,15 +24,7 @@ std::vector<uint8_t> MakePng(int w, int h, double r, double g, double b) {
   cairo_set_source_rgb(cr, r, g, b);
   cairo_paint(cr);
   cairo_destroy(cr);
-  std::vector<uint8_t> out;
-  cairo_surface_write_to_png_stream(
-      s,
-      [](void* closure, const unsigned char* data, unsigned int length) {
-        auto* v = static_cast<std::vector<uint8_t>*>(closure);
-        v->insert(v->end(), data, data + length);
-        return CAIRO_STATUS_SUCCESS;
-      },
-      &out);
+  std::vector<uint8_t> out = test::PngBytes(s);
   cairo_surface_destroy(s);
   return out;
 }
