@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/Utf8.h"
 #include "calendar/Almanac.h"
 #include "calendar/DayText.h"
 #include "calendar/FestivalTable.h"
@@ -37,14 +38,6 @@ std::string TrimRight(std::string line) {
   return line;
 }
 
-// Length of the UTF-8 sequence led by byte `lead` (1 for a stray byte).
-size_t SequenceLength(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
 // The longest prefix of `text` that fits `maxColumns` terminal columns
 // (characters of three or more UTF-8 bytes taken as two columns: the CJK
 // range), with its width in `columns`.
@@ -52,7 +45,8 @@ std::string FitColumns(const std::string& text, int maxColumns, int& columns) {
   columns = 0;
   size_t end = 0;
   while (end < text.size()) {
-    const size_t length = SequenceLength(static_cast<unsigned char>(text[end]));
+    const size_t decoded = DecodeUtf8At(text, end).length;
+    const size_t length = decoded ? decoded : 1;  // a stray byte takes one column
     const int width = length >= 3 ? 2 : 1;
     if (columns + width > maxColumns || end + length > text.size()) break;
     columns += width;
