@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/XvfbServer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/XvfbServer.h"
 
 namespace vr {
 namespace {
