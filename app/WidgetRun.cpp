@@ -8,6 +8,7 @@
 #include "app/AppControls.h"
 #include "app/GlobalSetting.h"
 #include "app/SettingDlg.h"
+#include "app/StartupSteps.h"
 #include "app/TimeService.h"
 #include "app/VeskoRiliWnd.h"
 #include "calendar/CalendarData.h"
@@ -41,13 +42,11 @@ struct Widget {
   int status = 0;
 };
 
-struct Step {
-  const char* name;
-  // False ends start-up at once (nothing later runs, no window appears).
-  std::function<bool(Widget&)> run;
-};
+using Step = StartStep<Widget>;
+using Stop = StopStep<Widget>;
 
 bool Nothing(Widget&) { return true; }
+void NothingToStop(Widget&) {}
 
 // The start-up order. A subsystem that is not there yet keeps its place in
 // the list with an empty entry, so the order never has to be re-derived.
@@ -148,41 +147,39 @@ const std::vector<Step>& StartSteps() {
   return steps;
 }
 
-// The shutdown order, run after the loop ends.
-const std::vector<Step>& StopSteps() {
-  static const std::vector<Step> steps = {
-      {"time service",
-       [](Widget&) {
-         GlobalTimeService().Stop();
-         return true;
-       }},
-      {"records",
+// The shutdown order, run after the loop ends. Each entry names the start
+// step it undoes; after a failed start-up the entries of the steps that ran
+// run latest first instead.
+const std::vector<Stop>& StopSteps() {
+  static const std::vector<Stop> steps = {
+      {"time service", [](Widget&) { GlobalTimeService().Stop(); }},
+      {"records and today's reminders",
        [](Widget&) {
          GlobalTimeService().SetSecondHook(nullptr);
          GlobalTimeService().SetNewDayHook(nullptr);
          GlobalNoteMgr().Close();
-         return true;
        }},
-      {"weather thread", Nothing},
-      {"background services", Nothing},
-      {"browser engine", Nothing},
+      {"weather thread", NothingToStop},
+      {"background services", NothingToStop},
+      {"browser engine", NothingToStop},
       {"main window",
        [](Widget& w) {
          w.instance->StopListening();
          CloseSettingDlg();
          if (w.window) w.window->CloseHost();
          w.window.reset();
-         return true;
        }},
-      {"ui task window",
+      {"resource pack and style sheet",
        [](Widget& w) {
          SetResLoader(nullptr);
          w.resources.reset();
+       }},
+      {"ui task window",
+       [](Widget& w) {
          SetProcessClipboard(nullptr);
          w.clipboard.reset();
          w.tasks.reset();
          w.quitSignals.reset();
-         return true;
        }},
   };
   return steps;
@@ -193,10 +190,9 @@ const std::vector<Step>& StopSteps() {
 int RunWidget(SingleInstance& instance) {
   Widget widget;
   widget.instance = &instance;
-  for (const Step& step : StartSteps())
-    if (!step.run(widget)) return widget.status;
+  if (!RunStartSteps(StartSteps(), StopSteps(), widget)) return widget.status;
   widget.loop->Run();
-  for (const Step& step : StopSteps()) step.run(widget);
+  RunStopSteps(StopSteps(), widget);
   return 0;
 }
 
