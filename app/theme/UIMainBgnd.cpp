@@ -21,8 +21,30 @@ void UIMainBgnd::ReloadSkin() {
 }
 
 void UIMainBgnd::LoadSkinFile(const std::string& path) {
-  skin_ = path.empty() ? nullptr : LoadPictureFile(path);
+  path_ = path;
+  Decode();
   Invalidate(nullptr);
+}
+
+void UIMainBgnd::Decode() {
+  whole_ = path_.empty() ? nullptr : LoadPictureFile(path_);
+  part_.reset();
+  partRect_ = UIRect{};
+  pictureWidth_ = whole_ ? whole_->Width() : 0;
+  pictureHeight_ = whole_ ? whole_->Height() : 0;
+}
+
+void UIMainBgnd::KeepPart(const UIRect& src) {
+  CairoSurfacePtr part = MakeArgbSurface(src.Width(), src.Height());
+  if (!part) return;  // out of memory: keep drawing from the whole picture
+  cairo_t* cr = cairo_create(part.get());
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, whole_->Surface(), -src.left, -src.top);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  part_ = std::move(part);
+  partRect_ = src;
+  whole_.reset();
 }
 
 UIRect UIMainBgnd::SourceRect(int pictureWidth, int pictureHeight, int controlWidth,
@@ -41,14 +63,22 @@ double UIMainBgnd::Opacity(int32_t backimgalphaPercent) {
 
 void UIMainBgnd::Paint(UIGraphics& g) {
   UICaption::Paint(g);
-  if (!skin_) return;
-  const UIRect src = SourceRect(skin_->Width(), skin_->Height(), Width(), Height());
+  if (!HasSkin() || Width() <= 0 || Height() <= 0) return;
+  UIRect src = SourceRect(pictureWidth_, pictureHeight_, Width(), Height());
+  const bool wholeNeeded = src.Width() == pictureWidth_ && src.Height() == pictureHeight_;
+  const bool partHolds = part_ && src.left >= partRect_.left && src.top >= partRect_.top &&
+                         src.right <= partRect_.right && src.bottom <= partRect_.bottom;
+  if (!whole_ && !partHolds) Decode();  // grown past the part kept
+  if (whole_ && !wholeNeeded) KeepPart(src);
+  cairo_surface_t* picture = whole_ ? whole_->Surface() : part_.get();
+  if (!picture) return;
+  if (!whole_) src = src.Offset(-partRect_.left, -partRect_.top);
   cairo_t* cr = g.Cairo();
   // The image painter draws opaque; the picture goes into a group first and
   // the group is laid on with the opacity.
   cairo_save(cr);
   cairo_push_group(cr);
-  DrawImagePart(cr, skin_->Surface(), src, UIRect{0, 0, Width(), Height()});
+  DrawImagePart(cr, picture, src, UIRect{0, 0, Width(), Height()});
   cairo_pop_group_to_source(cr);
   cairo_paint_with_alpha(cr, Opacity(GetGlobalSetting().backimgalpha));
   cairo_restore(cr);

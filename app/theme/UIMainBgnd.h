@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/CairoPtr.h"
 #include "ui/controls/UICaption.h"
 
 namespace vr {
@@ -11,8 +12,11 @@ class SkinBitmap;
 
 // The main window's background: the skin picture of the current theme, drawn
 // with the background-image opacity, under everything else. As a caption it
-// also drags the window. The picture is held in memory; the file is read
-// once per reload and not kept open.
+// also drags the window. The picture is held in memory, but only the part
+// the control shows: a large skin is cropped to the control's size once it
+// is known (a 1200 x 1000 skin would otherwise hold 4.8 MB for a window
+// showing a third of it), and read again from its file when the control
+// grows past the part kept. The file is not kept open.
 class UIMainBgnd : public UICaption {
  public:
   UIMainBgnd();
@@ -26,8 +30,7 @@ class UIMainBgnd : public UICaption {
   void ReloadSkin();
   // The same for an explicit picture file ("" clears).
   void LoadSkinFile(const std::string& path);
-  bool HasSkin() const { return skin_ != nullptr; }
-  const SkinBitmap* Skin() const { return skin_.get(); }
+  bool HasSkin() const { return whole_ != nullptr || part_ != nullptr; }
 
   // --- The painting arithmetic ---
   // The part of a picture drawn over the whole control: a centred part of
@@ -46,7 +49,17 @@ class UIMainBgnd : public UICaption {
   ~UIMainBgnd() override;
 
  private:
-  std::unique_ptr<SkinBitmap> skin_;
+  // Decodes path_ again; keeps the whole picture until the size is known.
+  void Decode();
+  // Keeps only `src` (picture coordinates) of the whole picture.
+  void KeepPart(const UIRect& src);
+
+  std::string path_;
+  int pictureWidth_ = 0;
+  int pictureHeight_ = 0;
+  std::unique_ptr<SkinBitmap> whole_;  // the whole picture, or null
+  CairoSurfacePtr part_;               // or only this part of it
+  UIRect partRect_;                    // where the part sits in the picture
 };
 
 }  // namespace vr
