@@ -5,9 +5,9 @@
 //   veskorili-snapshot [--now "YYYY-MM-DD HH:MM:SS"] [--window main|settings]
 //                      [--page pageN] [--show YYYY-MM] [--select YYYY-MM-DD]
 //                      [--size WxH] [--backdrop RRGGBB|none] --png FILE [--tree FILE.json]
-// The PNG shows the window over an opaque backdrop (default 3c3f45, the
-// colour the widget blends over on a desktop without a background picture);
-// "none" keeps its alpha channel.
+// The PNG shows the window over an opaque backdrop: by default the colour of
+// its scheme that the widget blends over on a desktop without compositor or
+// background picture; "none" keeps its alpha channel.
 // With --window settings, --page page1 or page2 picks the dialog's tab.
 // A developer's tool for golden images and documentation; not installed.
 #include <cstdio>

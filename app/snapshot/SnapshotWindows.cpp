@@ -6,9 +6,11 @@
 #include <fstream>
 
 #include "app/DayMonthArea.h"
+#include "app/GlobalSetting.h"
 #include "app/SettingDlg.h"
 #include "app/VeskoRiliWnd.h"
 #include "app/snapshot/ControlTree.h"
+#include "app/theme/Theme.h"
 #include "platform/CairoPtr.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "ui/core/UIMessages.h"
@@ -48,8 +50,11 @@ bool Capture(HeadlessWindowSystem& system, UIHostWnd& window, const SnapshotRequ
              std::string* error) {
   window.ShowHost(false);
   system.RunUntilIdle();
+  const int64_t backdrop = r.backdrop == SnapshotRequest::kSchemeBackdrop
+                               ? SchemeBackdrop(GetGlobalSetting().themeclr)
+                               : r.backdrop;
   if (!system.SaveScreenPng(window.Native()->Id(), r.png) ||
-      (r.backdrop >= 0 && !FlattenOver(r.png, static_cast<uint32_t>(r.backdrop)))) {
+      (backdrop >= 0 && !FlattenOver(r.png, static_cast<uint32_t>(backdrop)))) {
     *error = "cannot write " + r.png;
     return false;
   }

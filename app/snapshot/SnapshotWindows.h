@@ -14,8 +14,11 @@ struct SnapshotRequest {
   int showYear = 0, showMonth = 0;  // main window: the month to show
   int selectYear = 0, selectMonth = 0, selectDay = 0;
   int width = 0, height = 0;  // 0: the window's own size
-  // 0xRRGGBB under the window's translucent pixels; -1 keeps the alpha.
-  int64_t backdrop = 0x3c3f45;
+  // 0xRRGGBB under the window's translucent pixels; -1 keeps the alpha;
+  // kSchemeBackdrop the colour the window itself blends over on a desktop
+  // without compositor or desktop picture.
+  static constexpr int64_t kSchemeBackdrop = -2;
+  int64_t backdrop = kSchemeBackdrop;
   std::string png;
   std::string tree;  // empty: no control tree
 };

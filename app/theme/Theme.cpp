@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/WindowTypes.h"
+
 namespace vr {
 
 int ThemeNumber(const std::string& theme) {
@@ -36,5 +38,7 @@ std::string BarBackground(bool darkScheme, int32_t backalphaPercent) {
                 BarAlphaByte(backalphaPercent));
   return text;
 }
+
+uint32_t SchemeBackdrop(bool darkScheme) { return darkScheme ? kDefaultOpaqueBackdrop : 0xE8EAED; }
 
 }  // namespace vr

@@ -26,6 +26,11 @@ uint8_t BarAlphaByte(int32_t backalphaPercent);
 // (white text), "clr:clr=#AAffffff" on the light one.
 std::string BarBackground(bool darkScheme, int32_t backalphaPercent);
 
+// The opaque colour (0xRRGGBB) the widget blends over where the screen
+// cannot show translucency and no desktop picture is known: dark under the
+// white text of the dark scheme, light under the dark text of the light one.
+uint32_t SchemeBackdrop(bool darkScheme);
+
 // Text colour of themed labels and buttons.
 inline constexpr const char* kThemeTextWhite = "#ffffffff";
 inline constexpr const char* kThemeTextDark = "#ff60656f";
