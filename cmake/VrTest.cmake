@@ -13,7 +13,11 @@ function(vr_add_test)
     VR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VR_BIN_DIR="${VR_BIN_DIR}")
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Parametrised cases are named by their suite's name generator
+  # (tests/support/CaseName.h); CTest takes that name as it is, without the
+  # printed parameter value appended.
   gtest_discover_tests(${T_NAME}
+    NO_PRETTY_VALUES
     PROPERTIES LABELS ${T_LABEL}
     DISCOVERY_TIMEOUT 60)
 endfunction()

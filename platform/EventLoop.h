@@ -29,8 +29,4 @@ class EventLoop {
   virtual void Quit() = 0;
 };
 
-// A poll()-based loop for processes without windows. SIGINT and SIGTERM end
-// it through Quit(), so the caller's shutdown order still runs.
-std::unique_ptr<EventLoop> MakePollLoop(bool quitOnSignals);
-
 }  // namespace vr

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/GlobalSetting.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/EnvGuard.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
@@ -93,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"[Desktop Entry]\nExec=\n", false}, EntryCase{"", false},
                       EntryCase{"[Desktop Entry]\nExec=/x\nHidden=true\n", false},
                       EntryCase{"[Desktop Entry]\nExec=/x\nX-GNOME-Autostart-enabled=false\n",
-                                false}));
+                                false}),
+    [](const auto& info) { return test::NamePart(info.param.content); });
 
 TEST(AutoRun, HiddenEntry_TurnOn_WritesAWorkingEntry) {
   TempFolder dir;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Ini.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 
@@ -118,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntKeyCase{"backalpha=101", 100}, IntKeyCase{"backalpha=100", 100},
                       IntKeyCase{"backalpha=1", 1}, IntKeyCase{"backalpha=60", 60},
                       IntKeyCase{"backalpha=-5", -5}, IntKeyCase{"backalpha=", 1},
-                      IntKeyCase{"backalpha=abc", 1}, IntKeyCase{"", 1}));
+                      IntKeyCase{"backalpha=abc", 1}, IntKeyCase{"", 1}),
+    [](const auto& info) { return test::NamePart(info.param.line); });
 
 struct FlagCase {
   const char* value;
@@ -140,12 +142,12 @@ TEST_P(FlagLoad, StoredValue_Load_IsTrueOnlyAboveZero) {
   EXPECT_EQ(s.lockwnd, GetParam().lockwnd) << GetParam().value;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FlagLoad,
-                         ::testing::Values(FlagCase{"1", true, true}, FlagCase{"7", true, true},
-                                           FlagCase{"0", false, false},
-                                           FlagCase{"-1", false, false},
-                                           FlagCase{"yes", false, false},
-                                           FlagCase{"", true, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlagLoad,
+    ::testing::Values(FlagCase{"1", true, true}, FlagCase{"7", true, true},
+                      FlagCase{"0", false, false}, FlagCase{"-1", false, false},
+                      FlagCase{"yes", false, false}, FlagCase{"", true, false}),
+    [](const auto& info) { return test::CaseName("value", info.param.value); });
 
 TEST(GlobalSetting, MalformedFile_Load_GivesDefaultsAndNextWriteRepairs) {
   TempFolder dir;
@@ -215,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const GlobalSetting& s) { return s.hideside == 2; }},
         SetterCase{"theme", [](GlobalSetting& s) { s.SetTheme("theme5"); }, "theme", "theme5",
                    [](const GlobalSetting& s) { return s.theme == "theme5"; }}),
-    [](const ::testing::TestParamInfo<SetterCase>& info) { return std::to_string(info.index); });
+    [](const auto& info) { return test::NamePart(info.param.what); });
 
 TEST(GlobalSetting, FileWithOtherSectionsAndComments_WriteInt_KeepsThem) {
   TempFolder dir;
@@ -286,15 +288,20 @@ TEST(GlobalSetting, ObserverDestroyingItself_Notify_GoesOnWithTheRest) {
   EXPECT_EQ(log, (std::vector<std::string>{"a:blur", "b:blur", "b:jiered"}));
 }
 
-TEST(GlobalSetting, StoreDestroyedFirst_ObserverDestroyed_DoesNotTouchIt) {
+TEST(GlobalSetting, StoreDestroyedFirst_Observer_JoinsAnotherWithoutTouchingIt) {
   std::vector<std::string> log;
   Recorder r("r", log);
   {
     GlobalSetting s;
     s.AddObserver(&r);
   }
-  // Leaving scope destroys r after the store; ASan reports any stale access.
-  SUCCEED();
+  // The dead store let r go: joining the next one must not reach back into
+  // the old one (ASan reports any stale access), and r hears from the next.
+  // `next` also goes before r, so r's own end must not touch it either.
+  GlobalSetting next;
+  next.AddObserver(&r);
+  next.Notify("blur");
+  EXPECT_EQ(log, std::vector<std::string>{"r:blur"});
 }
 
 TEST(GlobalSetting, RemovedObserver_Notify_IsNotCalled) {

@@ -6,6 +6,7 @@
 
 #include "calendar/FestivalTable.h"
 #include "calendar/HolidayTable.h"
+#include "tests/support/CaseName.h"
 
 namespace vr {
 namespace {
@@ -67,13 +68,15 @@ TEST_P(PlainCellText, DayWithoutNamedDays_CellText_ShowsTermElseLunarDay) {
   EXPECT_EQ(CellText(Lunar(GetParam().lunarDay, GetParam().term)), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlainCellText,
-                         testing::Values(TextCase{1, -1, "初一"}, TextCase{10, -1, "初十"},
-                                         TextCase{11, -1, "十一"}, TextCase{20, -1, "二十"},
-                                         TextCase{21, -1, "廿一"}, TextCase{30, -1, "三十"},
-                                         TextCase{0, -1, ""}, TextCase{31, -1, ""},
-                                         TextCase{5, 0, "冬至"}, TextCase{5, 23, "大雪"},
-                                         TextCase{5, 24, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlainCellText,
+    testing::Values(TextCase{1, -1, "初一"}, TextCase{10, -1, "初十"}, TextCase{11, -1, "十一"},
+                    TextCase{20, -1, "二十"}, TextCase{21, -1, "廿一"}, TextCase{30, -1, "三十"},
+                    TextCase{0, -1, ""}, TextCase{31, -1, ""}, TextCase{5, 0, "冬至"},
+                    TextCase{5, 23, "大雪"}, TextCase{5, 24, ""}),
+    [](const auto& info) {
+      return test::CaseName("day", info.param.lunarDay, "term", info.param.term);
+    });
 
 // ---- Special text -----------------------------------------------------------
 
@@ -121,7 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SignCase{11, 22, "天蝎座"}, SignCase{11, 23, "射手座"},
                     SignCase{12, 21, "射手座"}, SignCase{12, 22, "摩羯座"},
                     SignCase{12, 31, "摩羯座"}, SignCase{0, 15, "Non"}, SignCase{13, 1, "Non"},
-                    SignCase{1, 0, "Non"}, SignCase{1, 32, "Non"}, SignCase{-1, 5, "Non"}));
+                    SignCase{1, 0, "Non"}, SignCase{1, 32, "Non"}, SignCase{-1, 5, "Non"}),
+    [](const auto& info) {
+      return test::CaseName("month", info.param.month, "day", info.param.day);
+    });
 
 TEST(Constellation, EveryDayOfLeapYear_ConstellationName_IsOneOfTwelve) {
   int changes = 0;

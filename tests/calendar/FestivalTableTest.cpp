@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calendar/LunarCalendar.h"
+#include "tests/support/CaseName.h"
 
 namespace vr {
 namespace {
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         CollectCase{"fourth Thursday of November", Record(2023, 11, 23, 10, 11), false, {"感恩节"}},
         CollectCase{"last but not fourth Thursday", Record(2023, 11, 30, 10, 18), false, {}}),
     [](const testing::TestParamInfo<CollectCase>& info) {
-      return "Case" + std::to_string(info.index);
+      return test::NamePart(info.param.what);
     });
 
 TEST(FestivalTable, ComputedFestivals_Priorities_SortAfterTableEntries) {

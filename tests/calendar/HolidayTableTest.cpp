@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/calendar/CalendarFixtures.h"
+#include "tests/support/CaseName.h"
 
 namespace vr {
 namespace {
@@ -84,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, BrokenHolidayFile,
                                          BrokenCase{"holiday_mismatched.xml"},
                                          BrokenCase{"holiday_wrong_root.xml"},
                                          BrokenCase{"no_such_file.xml"}, BrokenCase{"yj_empty.db"},
-                                         BrokenCase{"yj_not_a_database.db"}));
+                                         BrokenCase{"yj_not_a_database.db"}),
+                         [](const auto& info) { return test::NamePart(info.param.fixture); });
 
 TEST(HolidayTable, LoadedTable_FailedReload_EmptiesIt) {
   HolidayTable table;
@@ -172,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"-12x", -12}, IntCase{"12 34", 12}, IntCase{"abc", 0}, IntCase{"", 0},
                     IntCase{"-", 0}, IntCase{" - 5", 0}, IntCase{"2147483647", INT32_MAX},
                     IntCase{"99999999999999999999", INT32_MAX}, IntCase{"-2147483648", INT32_MIN},
-                    IntCase{"-99999999999999999999", INT32_MIN}));
+                    IntCase{"-99999999999999999999", INT32_MIN}),
+    [](const auto& info) { return test::CaseName("text", info.param.text); });
 
 TEST(HolidayFileChoice, BothCopiesPresent_Choose_PrefersDataFolder) {
   TempFolder program, data;
@@ -207,7 +210,8 @@ TEST_P(DownloadedCopyWins, BrokenDownloadedCopy_LoadHolidays_IgnoresShippedCopy)
 INSTANTIATE_TEST_SUITE_P(Fixtures, DownloadedCopyWins,
                          testing::Values(BrokenCase{"yj_empty.db"},
                                          BrokenCase{"holiday_truncated.xml"},
-                                         BrokenCase{"holiday_wrong_root.xml"}));
+                                         BrokenCase{"holiday_wrong_root.xml"}),
+                         [](const auto& info) { return test::NamePart(info.param.fixture); });
 
 TEST(ProcessHolidays, Reload_KeepsEarlierPointersValid) {
   TempFolder program, data;

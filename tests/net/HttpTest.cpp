@@ -10,6 +10,7 @@
 #include "TestCa.h"
 #include "TestServer.h"
 #include "net/NetSettings.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 
@@ -96,7 +97,10 @@ TEST_P(HttpStatus, Answer_Get_IsNotRetriedAndKeepsBody) {
 INSTANTIATE_TEST_SUITE_P(Cases, HttpStatus,
                          ::testing::Values(StatusCase{200, true}, StatusCase{299, true},
                                            StatusCase{404, false}, StatusCase{500, false},
-                                           StatusCase{301, false}));
+                                           StatusCase{301, false}),
+                         [](const auto& info) {
+                           return test::CaseName("status", info.param.status);
+                         });
 
 TEST_F(Http, BodyFramings_Get_ReadWholeBody) {
   const std::string big(300000, 'z');
@@ -403,9 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedDownloadCase{"no answer", Dropped(), nullptr},
                       FailedDownloadCase{"aborted by progress", StallsAfterFirstPart(),
                                          &AbortOnFirstByte}),
-    [](const ::testing::TestParamInfo<FailedDownloadCase>& info) {
-      return std::to_string(info.index);
-    });
+    [](const auto& info) { return test::NamePart(info.param.what); });
 
 TEST_F(Http, ConnectionRefused_Download_LeavesNothingBehind) {
   RefusingPort port;
@@ -510,7 +512,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                         TestResponse::Framing::kChunked);
                                    }},
                       KeptFileCase{"no answer", [](const TestRequest&) { return Dropped(); }}),
-    [](const ::testing::TestParamInfo<KeptFileCase>& info) { return std::to_string(info.index); });
+    [](const auto& info) { return test::NamePart(info.param.what); });
 
 TEST_F(Http, PresentFileAndServerDown_EnsureFile_FailsAndKeepsIt) {
   RefusingPort port;

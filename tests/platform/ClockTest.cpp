@@ -1,6 +1,10 @@
+#include "platform/Clock.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/Clock.h"
+#include <ctime>
+
+#include "tests/support/EnvGuard.h"
 
 namespace vr {
 namespace {
@@ -24,12 +28,38 @@ TEST(MakeTimeRecord, KnownDates_HaveTheirWeekDay) {
   EXPECT_EQ(MakeTimeRecord(2023, 1, 22).dayOfWeek, 0);
 }
 
-TEST(SystemClock, Now_IsAPlausibleLocalTime) {
-  TimeRecord t = SystemClock().Now();
-  EXPECT_GE(t.year, 2020);
-  EXPECT_TRUE(t.month >= 1 && t.month <= 12);
-  EXPECT_TRUE(t.day >= 1 && t.day <= 31);
-  EXPECT_LT(t.milliseconds, 1000);
+// The local time of the zone in $TZ at the instant `seconds` (an offset east
+// of UTC given in hours, as the zones below have no summer time).
+TimeRecord LocalRecord(time_t seconds, int hoursEast, int milliseconds) {
+  const time_t shifted = seconds + hoursEast * 3600;
+  std::tm tm{};
+  gmtime_r(&shifted, &tm);
+  return MakeTimeRecord(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
+                        tm.tm_sec, milliseconds);
+}
+
+TEST(SystemClock, Now_IsTheLocalTimeOfTheProcessZone) {
+  // POSIX zone strings, so no time-zone database is needed: "CST-8" is eight
+  // hours east of UTC, "EST5" five hours west.
+  const struct {
+    const char* tz;
+    int hoursEast;
+  } zones[] = {{"CST-8", 8}, {"EST5", -5}};
+  for (const auto& zone : zones) {
+    SCOPED_TRACE(zone.tz);
+    {
+      test::EnvGuard tz("TZ", zone.tz);
+      tzset();
+      const time_t before = time(nullptr);
+      const TimeRecord t = SystemClock().Now();
+      const time_t after = time(nullptr);
+      EXPECT_LT(t.milliseconds, 1000);
+      // The second may tick between the readings; the day of week is compared too.
+      EXPECT_TRUE(t == LocalRecord(before, zone.hoursEast, t.milliseconds) ||
+                  t == LocalRecord(after, zone.hoursEast, t.milliseconds));
+    }
+    tzset();  // back to the zone the guard restored
+  }
 }
 
 }  // namespace

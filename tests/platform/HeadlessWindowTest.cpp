@@ -8,6 +8,7 @@
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/HeadlessWindowSystem.h"
+#include "tests/support/CaseName.h"
 
 namespace vr {
 namespace {
@@ -235,6 +236,7 @@ TEST(HeadlessScreen, NoMonitorsGiven_OneDefaultScreen) {
 }
 
 struct WorkAreaCase {
+  const char* name;
   WinRect monitor, desktop, expected;
 };
 
@@ -248,10 +250,10 @@ TEST_P(MonitorWorkAreaTest, DesktopWorkArea_ClippedToMonitor) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MonitorWorkAreaTest,
     ::testing::Values(
-        WorkAreaCase{{0, 0, 1280, 800}, {0, 0, 1280, 770}, {0, 0, 1280, 770}},  // bottom panel
-        WorkAreaCase{
-            {1280, 0, 2560, 800}, {0, 30, 2560, 800}, {1280, 30, 2560, 800}},       // spans both
-        WorkAreaCase{{0, 0, 1280, 800}, {5000, 0, 6000, 10}, {0, 0, 1280, 800}}));  // bogus
+        WorkAreaCase{"bottom_panel", {0, 0, 1280, 800}, {0, 0, 1280, 770}, {0, 0, 1280, 770}},
+        WorkAreaCase{"spans_both", {1280, 0, 2560, 800}, {0, 30, 2560, 800}, {1280, 30, 2560, 800}},
+        WorkAreaCase{"bogus", {0, 0, 1280, 800}, {5000, 0, 6000, 10}, {0, 0, 1280, 800}}),
+    test::ByName());  // bogus
 
 }  // namespace
 }  // namespace vr

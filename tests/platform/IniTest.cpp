@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Ini.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{"invalid utf-8 makes the file invalid", "[S]\nk=v\n\xC3\x28\n", "S", "k",
                    "<none>"},
         StringCase{"utf-16 byte-order mark is invalid", "\xFF\xFE[S]\nk=v\n", "S", "k", "<none>"}),
-    [](const ::testing::TestParamInfo<StringCase>& info) { return std::to_string(info.index); });
+    [](const auto& info) { return test::NamePart(info.param.what); });
 
 TEST(Ini, FileWithNulByte_Read_GivesFallback) {
   TempFolder dir;
@@ -115,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniIntRead,
                                            IntCase{"2147483647", INT32_MAX},
                                            IntCase{"99999999999999999999", INT32_MAX},
                                            IntCase{"-2147483648", INT32_MIN},
-                                           IntCase{"-99999999999999999999", INT32_MIN}));
+                                           IntCase{"-99999999999999999999", INT32_MIN}),
+                         [](const auto& info) { return test::CaseName("text", info.param.value); });
 
 TEST(Ini, NoFile_Write_CreatesSectionAndKey) {
   TempFolder dir;

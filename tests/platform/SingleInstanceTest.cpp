@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/EventLoop.h"
+#include "platform/DispatchLoop.h"
 #include "platform/SingleInstance.h"
 #include "tests/support/TempFolder.h"
 
@@ -37,7 +37,8 @@ TEST(SingleInstance, LockReleased_NextAcquireSucceeds) {
 
 TEST(SingleInstance, StaleLockAndSocketFiles_DoNotBlock) {
   TempFolder dir;
-  auto loop = MakePollLoop(false);
+  SteadyLoopTime time;
+  DispatchLoop loop(nullptr, time);
   SingleInstance probe(dir.Path());
   // What a crashed instance leaves: a lock file nobody holds and a socket
   // file nobody listens on.
@@ -51,14 +52,14 @@ TEST(SingleInstance, StaleLockAndSocketFiles_DoNotBlock) {
 
   ASSERT_TRUE(probe.Acquire());
   int shows = 0;
-  probe.ListenForShow(*loop, [&] {
+  probe.ListenForShow(loop, [&] {
     ++shows;
-    loop->Quit();
+    loop.Quit();
   });
   SingleInstance second(dir.Path());
   EXPECT_FALSE(second.Acquire());
   EXPECT_TRUE(second.SendShow());
-  loop->Run();
+  loop.Run();
   EXPECT_EQ(shows, 1);
 }
 

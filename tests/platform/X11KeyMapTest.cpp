@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 #include "platform/VirtualKeys.h"
 #include "platform/linux/X11KeyMap.h"
+#include "tests/support/CaseName.h"
 
 namespace vr {
 namespace {
@@ -31,7 +33,11 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{XK_Next, vk::kNext}, KeyCase{XK_Delete, vk::kDelete},
                       KeyCase{XK_BackSpace, vk::kBack}, KeyCase{XK_Escape, vk::kEscape},
                       KeyCase{XK_comma, vk::kOemComma}, KeyCase{XK_bracketleft, vk::kOem4},
-                      KeyCase{XK_eacute, 0}, KeyCase{0, 0}));
+                      KeyCase{XK_eacute, 0}, KeyCase{0, 0}),
+    [](const auto& info) {
+      const char* name = XKeysymToString(info.param.keysym);
+      return test::CaseName("XK", name ? name : "NoSymbol");
+    });
 
 }  // namespace
 }  // namespace vr

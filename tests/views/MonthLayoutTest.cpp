@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "calendar/LunarCalendar.h"
+#include "tests/support/CaseName.h"
 #include "views/MonthLayout.h"
 
 namespace vr {
@@ -26,12 +27,15 @@ TEST_P(MonthShapeTest, Month_ShapeOfMonth_LeadingDaysAndRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     KnownMonths, MonthShapeTest,
-    ::testing::Values(ShapeCase{2015, 2, 0, {0, 4}},    // 1st a Sunday, 28 days
-                      ShapeCase{2015, 2, 1, {6, 5}},    // the same month from Monday
-                      ShapeCase{2021, 5, 0, {6, 6}},    // 1st a Saturday, 31 days
-                      ShapeCase{2021, 5, 1, {5, 6}},    //
-                      ShapeCase{2021, 5, 6, {0, 5}},    // weeks from Saturday
-                      ShapeCase{2024, 2, 4, {0, 5}}));  // 1st a Thursday, leap February
+    ::testing::Values(ShapeCase{2015, 2, 0, {0, 4}},  // 1st a Sunday, 28 days
+                      ShapeCase{2015, 2, 1, {6, 5}},  // the same month from Monday
+                      ShapeCase{2021, 5, 0, {6, 6}},  // 1st a Saturday, 31 days
+                      ShapeCase{2021, 5, 1, {5, 6}},  //
+                      ShapeCase{2021, 5, 6, {0, 5}},  // weeks from Saturday
+                      ShapeCase{2024, 2, 4, {0, 5}}),
+    [](const auto& info) {
+      return test::CaseName(info.param.year, info.param.month, "from", info.param.firstDayOfWeek);
+    });  // 1st a Thursday, leap February
 
 // Every month of 1900..2100 from every first week day: the 1st lands in its
 // week day's column and the rows hold the month with no empty row.

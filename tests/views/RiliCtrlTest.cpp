@@ -7,6 +7,7 @@
 
 #include "RiliTestSupport.h"
 #include "tests/records/RecordsTestSupport.h"
+#include "tests/support/CaseName.h"
 #include "ui/controls/UIImage.h"
 #include "ui/controls/UILabel.h"
 #include "ui/core/UIMessages.h"
@@ -106,7 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RowsCase{2015, 2, 0, 4, {2015, 2, 1}, {2015, 2, 28}, "周日"},
                       RowsCase{2021, 5, 0, 6, {2021, 4, 25}, {2021, 6, 5}, "周日"},
                       RowsCase{2021, 5, 1, 6, {2021, 4, 26}, {2021, 6, 6}, "周一"},
-                      RowsCase{2021, 1, 3, 5, {2020, 12, 30}, {2021, 2, 2}, "周三"}));
+                      RowsCase{2021, 1, 3, 5, {2020, 12, 30}, {2021, 2, 2}, "周三"}),
+    [](const auto& info) {
+      return test::CaseName(info.param.year, info.param.month, "from", info.param.firstDay);
+    });
 
 TEST_F(RiliCtrlTest, Days_Fill_LabelsCarryDayNumberAndShortText) {
   ctrl_->SetYearMonth(2021, 5, 12);

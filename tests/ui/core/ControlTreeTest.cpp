@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CaseName.h"
 #include "ui/core/ControlRegistry.h"
 #include "ui/core/UIAttr.h"
 #include "ui/core/UIControl.h"
@@ -174,12 +175,12 @@ TEST_P(PosAttribute, Value_SetAttribute_GivesRect) {
   EXPECT_EQ(c->Rect(), GetParam().expected);
   EXPECT_EQ(c->GetAttribute("pos"), GetParam().value);
 }
-INSTANTIATE_TEST_SUITE_P(Examples, PosAttribute,
-                         ::testing::Values(PosCase{"10,20,30,40", {10, 20, 40, 60}},
-                                           PosCase{"1,2,3", {0, 0, 0, 0}},
-                                           PosCase{"1,2,3,4,5", {0, 0, 0, 0}},
-                                           PosCase{"a,2,b,4", {0, 2, 0, 6}},
-                                           PosCase{" -3,+4,10,10", {-3, 4, 7, 14}}));
+INSTANTIATE_TEST_SUITE_P(
+    Examples, PosAttribute,
+    ::testing::Values(PosCase{"10,20,30,40", {10, 20, 40, 60}}, PosCase{"1,2,3", {0, 0, 0, 0}},
+                      PosCase{"1,2,3,4,5", {0, 0, 0, 0}}, PosCase{"a,2,b,4", {0, 2, 0, 6}},
+                      PosCase{" -3,+4,10,10", {-3, 4, 7, 14}}),
+    [](const auto& info) { return test::CaseName("value", info.param.value); });
 
 struct BoolCase {
   const char* value;
@@ -198,7 +199,10 @@ INSTANTIATE_TEST_SUITE_P(Examples, BoolAttribute,
                          ::testing::Values(BoolCase{"True", false}, BoolCase{"yes", true},
                                            BoolCase{"TRUE", true}, BoolCase{"true", true},
                                            BoolCase{"1", true}, BoolCase{"Yes", false},
-                                           BoolCase{"", false}, BoolCase{"0", false}));
+                                           BoolCase{"", false}, BoolCase{"0", false}),
+                         [](const auto& info) {
+                           return test::CaseName("value", info.param.value);
+                         });
 
 TEST(Attributes, IntegerText_ParseAttrInt_StopsAtFirstOtherCharacter) {
   EXPECT_EQ(ParseAttrInt("  42px"), 42);

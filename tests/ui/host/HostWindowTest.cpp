@@ -13,6 +13,7 @@
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/HeadlessWindowSystem.h"
+#include "tests/support/CaseName.h"
 #include "ui/core/ControlRegistry.h"
 #include "ui/core/FactoryRegistry.h"
 #include "ui/core/WindowMessages.h"
@@ -217,7 +218,10 @@ TEST_P(PressOutDeactivate, PressMoveOutDeactivate_Deactivation_ButtonGetsItsButt
   EXPECT_EQ(w->GetCaptureId(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(WithAndWithoutCapture, PressOutDeactivate, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutCapture, PressOutDeactivate, ::testing::Bool(),
+                         [](const auto& info) {
+                           return std::string(info.param ? "capturing" : "not_capturing");
+                         });
 
 // --- Hover and leave -------------------------------------------------------------------------
 
@@ -481,7 +485,11 @@ INSTANTIATE_TEST_SUITE_P(
                  WinRect::FromXYWH(1280 - 1400, 770 - 900, 1400, 900)},
         KeepCase{WinRect::FromXYWH(1200, 700, 200, 100), WinRect::FromXYWH(1080, 670, 200, 100)},
         KeepCase{WinRect::FromXYWH(-10, 0, 200, 100), WinRect::FromXYWH(0, 30, 200, 100)},
-        KeepCase{WinRect::FromXYWH(300, 300, 200, 100), WinRect::FromXYWH(300, 300, 200, 100)}));
+        KeepCase{WinRect::FromXYWH(300, 300, 200, 100), WinRect::FromXYWH(300, 300, 200, 100)}),
+    [](const auto& info) {
+      const WinRect& r = info.param.before;
+      return test::CaseName("at", r.left, r.top, "size", r.Width(), r.Height());
+    });
 
 TEST_F(PlacementTest, DraggedPastEdge_KeepFlagSet_EndOfDragPullsBackIn) {
   auto w = MakeWindow(WinRect::FromXYWH(1000, 600, 200, 100));
@@ -523,7 +531,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CenterCase{true, WinRect::FromXYWH(1100, 100, 400, 300),
                                  WinRect::FromXYWH(1080, 200, 200, 100)},
                       CenterCase{false, WinRect{},
-                                 WinRect::FromXYWH(540, 30 + (740 - 100) / 2, 200, 100)}));
+                                 WinRect::FromXYWH(540, 30 + (740 - 100) / 2, 200, 100)}),
+    [](const auto& info) {
+      const WinRect& r = info.param.owner;
+      return info.param.withOwner ? test::CaseName("owner_at", r.left, r.top)
+                                  : std::string("no_owner");
+    });
 
 TEST_F(PlacementTest, HiddenOwner_CenterWindow_UsesWorkArea) {
   auto owner = MakeWindow(WinRect::FromXYWH(100, 100, 400, 300));

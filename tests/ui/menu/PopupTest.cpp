@@ -2,6 +2,7 @@
 // message box on the headless window system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/HeadlessWindowSystem.h"
+#include "tests/support/CaseName.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIComboBoxItem.h"
@@ -93,7 +95,10 @@ TEST_P(ComboDropHeight, Items_GetDropHeight_RowsPlusBorder) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, ComboDropHeight,
                          ::testing::Values(DropCase{0, 32}, DropCase{1, 32}, DropCase{3, 88},
-                                           DropCase{8, 228}, DropCase{20, 228}));
+                                           DropCase{8, 228}, DropCase{20, 228}),
+                         [](const auto& info) {
+                           return test::CaseName("items", info.param.items);
+                         });
 
 TEST_F(PopupTest, ComboOpen_ClickOtherRow_SelectsAndRaisesEvent) {
   UIComboBox* combo = AddCombo("北京|上海|广州");
@@ -305,10 +310,18 @@ TEST_P(MessageBoxResult, ButtonClicked_MsgBoxWarn_ReturnsPosition) {
   EXPECT_EQ(MsgBoxWarn(owner_.get(), "确定要删除这条记录吗？", c.captions), c.expected);
   EXPECT_TRUE(owner_->InputEnabled());
 }
-INSTANTIATE_TEST_SUITE_P(Cases, MessageBoxResult,
-                         ::testing::Values(BoxCase{"取消|删除", 1, 1}, BoxCase{"取消|删除", 2, 2},
-                                           BoxCase{"取消|删除", 0, -1}, BoxCase{"确定", 1, 1},
-                                           BoxCase{"", 0, -1}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MessageBoxResult,
+    ::testing::Values(BoxCase{"取消|删除", 1, 1}, BoxCase{"取消|删除", 2, 2},
+                      BoxCase{"取消|删除", 0, -1}, BoxCase{"确定", 1, 1}, BoxCase{"", 0, -1}),
+    [](const auto& info) {
+      const std::string& captions = info.param.captions;
+      const long buttons =
+          captions.empty() ? 0 : std::count(captions.begin(), captions.end(), '|') + 1;
+      return test::CaseName("buttons", buttons) + "_" +
+             (info.param.clickButton == 0 ? "close"
+                                          : test::CaseName("click", info.param.clickButton));
+    });
 
 TEST_F(PopupTest, EditRightClick_CutFromMenu_MovesSelectionToClipboard) {
   auto* edit = new UIEditCtrl();

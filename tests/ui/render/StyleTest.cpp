@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/CaseName.h"
 #include "ui/core/UIControl.h"
 #include "ui/render/FontSpec.h"
 #include "ui/render/HighlightMarkup.h"
@@ -33,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"0x80112233", 0x80112233}, ColourCase{"", 0}, ColourCase{"#", 0},
                       ColourCase{"#zz0000ff", 0x000000FF}, ColourCase{"#1234567890", 0x34567890},
                       ColourCase{"10,20,30", 0xFF0A141E}, ColourCase{"128,10,20,30", 0x800A141E},
-                      ColourCase{"1,2", 0xFF000000}, ColourCase{"1,2,3,4,5", 0xFF000000}));
+                      ColourCase{"1,2", 0xFF000000}, ColourCase{"1,2,3,4,5", 0xFF000000}),
+    [](const auto& info) { return test::CaseName("text", info.param.text); });
 
 // Colours the framework sets as attributes go through their text form and back.
 class ColourFormat : public ::testing::TestWithParam<ColourCase> {};
@@ -45,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Examples, ColourFormat,
                          ::testing::Values(ColourCase{"#ff60656f", 0xFF60656F},
                                            ColourCase{"#00000000", 0},
                                            ColourCase{"#0a0b0c0d", 0x0A0B0C0D},
-                                           ColourCase{"#ffffffff", 0xFFFFFFFF}));
+                                           ColourCase{"#ffffffff", 0xFFFFFFFF}),
+                         [](const auto& info) { return test::CaseName("text", info.param.text); });
 
 struct FontCase {
   const char* spec;
@@ -61,9 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FontCase{"16", {"", 16, 0}}, FontCase{"16B", {"", 16, FontSpec::kBold}},
                       FontCase{"Arial_14", {"Arial", 0, FontSpec::kItalic}},
                       FontCase{"12ub", {"", 12, FontSpec::kBold | FontSpec::kUnderline}},
-                      FontCase{"14S", {"", 14, FontSpec::kStrikeout}}, FontCase{"", {"", 0, 0}}));
+                      FontCase{"14S", {"", 14, FontSpec::kStrikeout}}, FontCase{"", {"", 0, 0}}),
+    [](const auto& info) { return test::CaseName("spec", info.param.spec); });
 
 struct MarkupCase {
+  const char* name;
   const char* text;
   const char* expected;
 };
@@ -74,15 +79,17 @@ TEST_P(HighlightText, BraceText_BuildHighlightMarkup_GivesRuns) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Examples, HighlightText,
-    ::testing::Values(
-        MarkupCase{"距离 %s 还有 {%d天}",
-                   "<text font=\"14\" clr=\"#ff333333\"><p>距离 %s 还有 </p><p "
-                   "clr=\"#ffff0000\">%d天</p></text>"},
-        MarkupCase{"还有{3}天",
-                   "<text font=\"14\" clr=\"#ff333333\"><p>还有</p><p "
-                   "clr=\"#ffff0000\">3</p><p>天</p></text>"},
-        MarkupCase{"{}空", "<text font=\"14\" clr=\"#ff333333\"><p>空</p></text>"},
-        MarkupCase{"a&b<c", "<text font=\"14\" clr=\"#ff333333\"><p>a&amp;b&lt;c</p></text>"}));
+    ::testing::Values(MarkupCase{"format_then_braced_format", "距离 %s 还有 {%d天}",
+                                 "<text font=\"14\" clr=\"#ff333333\"><p>距离 %s 还有 </p><p "
+                                 "clr=\"#ffff0000\">%d天</p></text>"},
+                      MarkupCase{"braced_run_between_plain", "还有{3}天",
+                                 "<text font=\"14\" clr=\"#ff333333\"><p>还有</p><p "
+                                 "clr=\"#ffff0000\">3</p><p>天</p></text>"},
+                      MarkupCase{"empty_braces_dropped", "{}空",
+                                 "<text font=\"14\" clr=\"#ff333333\"><p>空</p></text>"},
+                      MarkupCase{"markup_characters_escaped", "a&b<c",
+                                 "<text font=\"14\" clr=\"#ff333333\"><p>a&amp;b&lt;c</p></text>"}),
+    test::ByName());
 
 TEST(HighlightText, BuiltMarkup_Parse_RoundTripsRuns) {
   HighlightDoc doc;
