@@ -15,6 +15,8 @@ class GlobalSettingDel {
   GlobalSettingDel() = default;
   // A copy is a new, unregistered observer.
   GlobalSettingDel(const GlobalSettingDel&) {}
+  // Assigning leaves the registration as it is, so self-assignment is safe too.
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
   GlobalSettingDel& operator=(const GlobalSettingDel&) { return *this; }
   virtual ~GlobalSettingDel();
 

@@ -50,7 +50,7 @@ std::vector<std::string> DesktopPickerCommand(const std::vector<FileFilter>& fil
 
 // The first line of a picker's output, when it names an existing file.
 std::string ExistingFile(const std::string& output) {
-  const std::string path = output.substr(0, output.find('\n'));
+  std::string path = output.substr(0, output.find('\n'));
   struct stat st {};
   if (path.empty() || path[0] != '/' || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
     return {};

@@ -91,7 +91,7 @@ void HolidayTable::Attach(DayInfo& info) const {
 }
 
 std::string ChooseHolidayFile(const std::string& programFolder, const std::string& dataFolder) {
-  const std::string downloaded = JoinPath(dataFolder, "holiday.xml");
+  std::string downloaded = JoinPath(dataFolder, "holiday.xml");
   std::error_code error;
   if (!dataFolder.empty() && std::filesystem::exists(downloaded, error)) return downloaded;
   return JoinPath(programFolder, "holiday.xml");

@@ -11,9 +11,11 @@ namespace {
 
 constexpr char kFileName[] = "NoteMgr.db";
 
-// Iterates over a copy, so an observer may unregister itself while called.
+// Iterates over a copy, so an observer may unregister itself while called
+// (`observers` is the live list, which that changes).
 template <class Observer, class Call>
 void NotifyAll(const std::vector<Observer*>& observers, Call call) {
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
   const std::vector<Observer*> snapshot = observers;
   for (Observer* o : snapshot) call(o);
 }

@@ -34,7 +34,8 @@ void UIThemeButton::OnStateChanged(uint32_t oldState, uint32_t newState) {
 }
 
 void UIThemeButton::Paint(UIGraphics& g) {
-  UIControl::Paint(g);
+  // The back only; the thumbnail and the faces below replace the button's.
+  UIControl::Paint(g);  // NOLINT(bugprone-parent-virtual-call)
   if (thumbnail_) {
     DrawImagePart(g.Cairo(), thumbnail_.get(), UIRect{0, 0, kThumbnailSide, kThumbnailSide},
                   UIRect{0, 0, Width(), Height()});

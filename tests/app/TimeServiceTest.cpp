@@ -11,7 +11,8 @@ namespace {
 // Records every call, hooks included, as one line each, in order.
 class Recorder final : public TimeSvrDel {
  public:
-  explicit Recorder(std::vector<std::string>& log, std::string name) : log_(log), name_(name) {}
+  explicit Recorder(std::vector<std::string>& log, std::string name)
+      : log_(log), name_(std::move(name)) {}
   void OnSecond(const TimeRecord& t) override { log_.push_back(name_ + " second " + Text(t)); }
   void OnNewDay(const TimeRecord& t) override { log_.push_back(name_ + " day " + Text(t)); }
   static std::string Text(const TimeRecord& t) {

@@ -42,7 +42,7 @@ TEST(CivilDate, EveryDay1900To2100_EveryPath_AgreesWithTheDayCount) {
     ASSERT_EQ(WeekDay(y, m, d), week);
     ASSERT_DOUBLE_EQ(ToJulianDay(y, m, d + 0.5), kJulianDayOfEpoch + static_cast<double>(n));
     const CivilTime noon = FromJulianDay(kJulianDayOfEpoch + static_cast<double>(n));
-    ASSERT_EQ(CivilDate(noon.year, noon.month, noon.day), date);
+    ASSERT_EQ((CivilDate{noon.year, noon.month, noon.day}), date);
 
     // The wall-clock records: built, shifted by seconds and by a clock.
     const TimeRecord made = MakeTimeRecord(y, m, d, 12);
@@ -52,10 +52,10 @@ TEST(CivilDate, EveryDay1900To2100_EveryPath_AgreesWithTheDayCount) {
 
     const CivilDate next = CivilFromDays(n + 1);
     NextDay(y, m, d);
-    ASSERT_EQ(CivilDate(y, m, d), next);
+    ASSERT_EQ((CivilDate{y, m, d}), next);
     int py = y, pm = m, pd = d;
     PrevDay(py, pm, pd);
-    ASSERT_EQ(CivilDate(py, pm, pd), date);
+    ASSERT_EQ((CivilDate{py, pm, pd}), date);
     record = ShiftSeconds(record, 86400);
     clock.Advance(86400000);
   }
@@ -70,7 +70,7 @@ TEST(CivilDate, MillionDaysEachWay_RoundTrip_IsExactAndAdvancesByOne) {
     ASSERT_TRUE(IsValidDate(date.year, date.month, date.day)) << n;
     int y = prev.year, m = prev.month, d = prev.day;
     NextDay(y, m, d);
-    ASSERT_EQ(CivilDate(y, m, d), date) << n;
+    ASSERT_EQ((CivilDate{y, m, d}), date) << n;
     prev = date;
   }
 }

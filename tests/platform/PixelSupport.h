@@ -1,6 +1,7 @@
 #pragma once
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -19,7 +20,8 @@ inline uint32_t Premultiply(uint32_t straight) {
 inline uint32_t OverOpaque(uint32_t pixel, uint32_t rgb) {
   const double rest = 1.0 - (pixel >> 24) / 255.0;
   auto ch = [&](int shift) {
-    return static_cast<uint32_t>(((pixel >> shift) & 0xFF) + ((rgb >> shift) & 0xFF) * rest + 0.5);
+    return static_cast<uint32_t>(
+        std::lround(((pixel >> shift) & 0xFF) + ((rgb >> shift) & 0xFF) * rest));
   };
   return ch(16) << 16 | ch(8) << 8 | ch(0);
 }

@@ -49,7 +49,7 @@ TEST(UniqueFd, Move_TransfersOwnershipOnce) {
   auto [r, w] = Pipe();
   UniqueFd first(r);
   UniqueFd second(std::move(first));
-  EXPECT_FALSE(first);
+  EXPECT_FALSE(first);  // NOLINT(bugprone-use-after-move): the moved-from state is checked
   EXPECT_EQ(second.get(), r);
 
   UniqueFd third(w);
@@ -57,7 +57,7 @@ TEST(UniqueFd, Move_TransfersOwnershipOnce) {
   EXPECT_FALSE(IsOpen(w));
   EXPECT_TRUE(IsOpen(r));
   EXPECT_EQ(third.get(), r);
-  EXPECT_FALSE(second);
+  EXPECT_FALSE(second);  // NOLINT(bugprone-use-after-move): the moved-from state is checked
 }
 
 TEST(UniqueFd, Reset_ClosesOldAndTakesNew) {

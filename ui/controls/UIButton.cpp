@@ -63,14 +63,15 @@ void UIButton::DrawStateRender(UIRender* render, UIGraphics& g) {
 
 void UIButton::PaintStateImage(UIGraphics& g) {
   // The back is drawn a second time here, so a translucent back is blended twice.
-  UIControl::Paint(g);
+  // UIControl's, not UILabel's: the button draws its label itself.
+  UIControl::Paint(g);  // NOLINT(bugprone-parent-virtual-call)
   DrawStateRender(GetStateImage(StateIndex()), g);
 }
 
 void UIButton::PaintText(UIGraphics& g) { PaintLabelText(g); }
 
 void UIButton::Paint(UIGraphics& g) {
-  UIControl::Paint(g);
+  UIControl::Paint(g);  // NOLINT(bugprone-parent-virtual-call): the label is drawn by PaintText
   PaintStateImage(g);
   PaintText(g);
 }

@@ -71,7 +71,8 @@ void UICheckBox::Paint(UIGraphics& g) {
     frame->SetDstRect(BoxDrawRect());
     frame->Draw(this, g);
   }
-  UIControl::Paint(g);
+  // The back only: the box images above replace the button's state images.
+  UIControl::Paint(g);  // NOLINT(bugprone-parent-virtual-call)
   PaintText(g);
 }
 

@@ -26,7 +26,10 @@ void DrawSurfaceCentred(UIGraphics& g, cairo_surface_t* s, int width, int height
   const int h = cairo_image_surface_get_height(s);
   cairo_t* cr = g.Cairo();
   cairo_save(cr);
-  cairo_set_source_surface(cr, s, (width - w) / 2, (height - h) / 2);
+  // Whole pixels: a frame placed at a half pixel would be resampled and blur.
+  const int x = (width - w) / 2;
+  const int y = (height - h) / 2;
+  cairo_set_source_surface(cr, s, x, y);
   cairo_paint(cr);
   cairo_restore(cr);
 }

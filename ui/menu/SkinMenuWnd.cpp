@@ -155,7 +155,8 @@ void SkinMenuWnd::PaintItem(cairo_t* cr, int index) {
   const WinRect& r = items_[index];
   if (item.type == SkinMenuItem::Type::kSeparator) {
     SetSourceArgb(cr, Look().menu.separator);
-    cairo_rectangle(cr, r.left + 5, r.top + r.Height() / 2, r.Width() - 10, 1);
+    const int y = r.top + r.Height() / 2;  // a whole pixel, so the 1-pixel line stays sharp
+    cairo_rectangle(cr, r.left + 5, y, r.Width() - 10, 1);
     cairo_fill(cr);
     return;
   }

@@ -122,7 +122,7 @@ void TapKey(Display* d, KeySym keysym) {
 // I/O error, which exits the test program with a failure.
 class HangGuard {
  public:
-  explicit HangGuard(std::vector<pid_t> groups, pid_t xServer)
+  explicit HangGuard(const std::vector<pid_t>& groups, pid_t xServer)
       : thread_([this, groups, xServer] {
           std::unique_lock<std::mutex> lock(mutex_);
           if (done_.wait_for(lock, kTestLimit, [this] { return finished_; })) return;

@@ -41,7 +41,7 @@ class BuilderFixture : public ::testing::Test {
     FactoryRegistry::Instance().SetCreationHook(nullptr);
     SetResLoader(nullptr);
   }
-  void Install(std::vector<respack::Entry> entries) {
+  void Install(const std::vector<respack::Entry>& entries) {
     loader_ = std::make_unique<ResLoaderMgr>(respack::Write(entries));
     SetResLoader(loader_.get());
   }
