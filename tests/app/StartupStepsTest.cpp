@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CaseName.h"
+
 namespace vr {
 namespace {
 
@@ -65,7 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
              {"start a", "start b", "start c", "start d", "start e", "stop e", "stop d", "stop b",
               "stop a"}},
         // No failure: nothing is stopped yet.
-        Case{"", true, {"start a", "start b", "start c", "start d", "start e"}}));
+        Case{"", true, {"start a", "start b", "start c", "start d", "start e"}}),
+    [](const auto& info) {
+      return *info.param.failAt ? test::CaseName("fails_at", info.param.failAt)
+                                : std::string("none_fails");
+    });
 
 TEST(Startup, AllStarted_RunStopSteps_FollowsTheShutdownListOrder) {
   Trace run;

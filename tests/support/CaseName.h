@@ -18,6 +18,8 @@ namespace vr::test {
 // other ASCII characters becomes one '_', and each byte beyond ASCII is written
 // as two hex digits, so texts in Chinese stay apart. A text without letters or
 // digits is "sym" and the hex of its bytes ("#" is "sym23"); "" is "empty".
+// Digits alone get an "n" in front ("404" is "n404"), so a name never reads
+// as the index GoogleTest gives unnamed cases (scripts/test refuses those).
 inline std::string NamePart(std::string_view text) {
   auto isDigit = [](unsigned char c) { return c >= '0' && c <= '9'; };
   auto isAlnum = [&](unsigned char c) {
@@ -48,7 +50,10 @@ inline std::string NamePart(std::string_view text) {
     }
   }
   while (!out.empty() && out.back() == '_') out.pop_back();
-  if (any) return out;
+  if (any) {
+    if (out.find_first_not_of("0123456789") == std::string::npos) out.insert(0, "n");
+    return out;
+  }
   if (text.empty()) return "empty";
   std::string symbols = "sym";
   for (unsigned char c : text) symbols += hex(c);
