@@ -19,7 +19,7 @@ class AutoRun {
   bool IsOn() const;
   // Writes the entry (atomically, creating its folder) or removes it. True
   // when the state on disk is the one asked for.
-  bool Set(bool on) const;
+  [[nodiscard]] bool Set(bool on) const;
 
   const std::string& EntryPath() const { return entryPath_; }
 

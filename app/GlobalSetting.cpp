@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "app/AutoRun.h"
 #include "platform/Ini.h"
@@ -19,7 +22,9 @@ GlobalSetting::~GlobalSetting() {
 }
 
 void GlobalSetting::Load(const std::string& dataFolder) {
-  MakeFolders(dataFolder);
+  // A folder that cannot be made shows as the first failed write; the
+  // defaults below are read all the same.
+  (void)MakeFolders(dataFolder);
   folder_ = dataFolder;
   path_ = JoinPath(dataFolder, kFileName);
   struct stat st {};
@@ -70,11 +75,22 @@ void GlobalSetting::SetTheme(const std::string& value) {
 }
 
 bool GlobalSetting::WriteInt(const std::string& key, int32_t value) {
-  return !path_.empty() && WriteIniInt(path_, kSection, key, value);
+  if (path_.empty()) return false;  // not loaded: a store in memory only (tests, the snapshot tool)
+  if (WriteIniInt(path_, kSection, key, value)) return true;
+  ReportWriteFailure(key);
+  return false;
 }
 
 bool GlobalSetting::WriteString(const std::string& key, const std::string& value) {
-  return !path_.empty() && WriteIniString(path_, kSection, key, value);
+  if (path_.empty()) return false;
+  if (WriteIniString(path_, kSection, key, value)) return true;
+  ReportWriteFailure(key);
+  return false;
+}
+
+void GlobalSetting::ReportWriteFailure(const std::string& key) const {
+  std::fprintf(stderr, "settings: %s could not be written to %s: %s\n", key.c_str(), path_.c_str(),
+               std::strerror(errno));
 }
 
 std::string GlobalSetting::ReadString(const std::string& key, const std::string& fallback) const {
@@ -117,8 +133,7 @@ void GlobalSetting::Notify(const std::string& key) {
 
 bool GlobalSetting::IsAutoRun() const { return AutoRun::ForCurrentUser().IsOn(); }
 
-// Failures are not reported: the settings dialog keeps the user's click.
-void GlobalSetting::SetAutoRun(bool on) { AutoRun::ForCurrentUser().Set(on); }
+bool GlobalSetting::SetAutoRun(bool on) { return AutoRun::ForCurrentUser().Set(on); }
 
 GlobalSetting& GetGlobalSetting() {
   static GlobalSetting instance;

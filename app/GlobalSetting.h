@@ -55,7 +55,9 @@ class GlobalSetting {
   void SetHideSide(int32_t side);
   void SetTheme(const std::string& theme);
 
-  // Writing one key ("%d" for numbers); false when the file could not be written.
+  // Writing one key ("%d" for numbers); false when it was not written (no file
+  // loaded, or the file could not be written). The value stays in memory either
+  // way, and a failed file write is reported here, so the setters need not.
   bool WriteInt(const std::string& key, int32_t value);
   bool WriteString(const std::string& key, const std::string& value);
   // Keys without a field (the weather's `city`) are read through here.
@@ -68,7 +70,7 @@ class GlobalSetting {
 
   // Starting with the desktop session (an XDG autostart entry).
   bool IsAutoRun() const;
-  void SetAutoRun(bool on);
+  [[nodiscard]] bool SetAutoRun(bool on);
 
   // The settings, one field per cfg.ini key. Flags are "> 0" of the stored number.
   bool themeclr = true;          // 1 light text on dark bars, 0 dark text on light bars
@@ -92,6 +94,7 @@ class GlobalSetting {
   int32_t lastwndsizey = 552;
 
  private:
+  void ReportWriteFailure(const std::string& key) const;
   bool ReadFlag(const char* key, bool fallback) const;
   int32_t ReadInt(const char* key, int32_t fallback) const;
 

@@ -303,7 +303,11 @@ void SettingDlg::OnRadioChecked(const std::string& id) {
 void SettingDlg::OnCheckChanged(const std::string& id, bool checked) {
   GlobalSetting& s = GetGlobalSetting();
   if (id == "chAutoRun") {
-    s.SetAutoRun(checked);  // the desktop's autostart entry only; nothing to notify
+    // The desktop's autostart entry only; nothing to notify. When the entry
+    // cannot be written the box shows what the desktop will really do.
+    if (!s.SetAutoRun(checked)) {
+      if (auto* check = Find<UICheckBox>("chAutoRun")) check->SetChecked(s.IsAutoRun());
+    }
   } else if (id == "chAutoHide") {
     s.autohide = checked;
     s.WriteInt("autohide", checked ? 1 : 0);

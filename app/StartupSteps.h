@@ -30,8 +30,8 @@ struct StopStep {
 // ran, the failed one included, run latest first, so nothing is left half
 // built; then false.
 template <typename Context>
-bool RunStartSteps(const std::vector<StartStep<Context>>& start,
-                   const std::vector<StopStep<Context>>& stop, Context& context) {
+[[nodiscard]] bool RunStartSteps(const std::vector<StartStep<Context>>& start,
+                                 const std::vector<StopStep<Context>>& stop, Context& context) {
   for ([[maybe_unused]] const StopStep<Context>& s : stop) {
     assert(std::any_of(start.begin(), start.end(),
                        [&](const StartStep<Context>& step) {

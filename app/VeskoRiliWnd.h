@@ -27,9 +27,9 @@ class VeskoRiliWnd : public UIHostWnd, public GlobalSettingDel, public TimeSvrDe
   // Builds the window from its layout, shows today, restores the placement
   // from the settings and shows the window. False when no window could be
   // made.
-  bool CreateAndShow();
+  [[nodiscard]] bool CreateAndShow();
   // The same without showing it (the snapshot tool renders it from here).
-  bool Create();
+  [[nodiscard]] bool Create();
   // A second start asked for the widget: show it, on screen, in front.
   void ShowFromOutside();
   // The user's "隐藏窗口": hidden until shown from outside again.

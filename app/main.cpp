@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "app/BrowserProcess.h"
 #include "app/WidgetRun.h"
 #include "platform/Paths.h"
@@ -5,12 +7,14 @@
 #include "platform/SingleInstance.h"
 
 int main(int argc, char** argv) {
-  vr::EnterProgramFolder();
+  if (!vr::EnterProgramFolder())
+    std::fprintf(stderr,
+                 "veskorili: cannot enter the program's folder; shipped data may be missing\n");
   if (vr::IsBrowserSubprocess(argc, argv)) return vr::RunBrowserSubprocess(argc, argv);
 
   vr::SingleInstance instance;
   if (!instance.Acquire()) {
-    instance.SendShow();  // unreachable instances (another user's) are left alone
+    (void)instance.SendShow();  // unreachable instances (another user's) are left alone
     return 0;
   }
   return vr::RunWidget(instance);

@@ -2,6 +2,7 @@
 // festivals, and of one almanac lookup, as a month view pays them.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -18,7 +19,7 @@ const std::string kData = (std::filesystem::path(VR_SOURCE_DIR) / "data").string
 const vr::HolidayTable& ShippedHolidays() {
   static vr::HolidayTable table = [] {
     vr::HolidayTable t;
-    t.LoadFile(kData + "/holiday.xml");
+    if (!t.LoadFile(kData + "/holiday.xml")) std::abort();  // the figures would mean nothing
     return t;
   }();
   return table;

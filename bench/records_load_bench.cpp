@@ -2,7 +2,9 @@
 // list over it, and the once-a-second due check.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
 #include <stdlib.h>
+#include <cstdlib>
 
 #include <cstdio>
 #include <filesystem>
@@ -160,7 +162,7 @@ void BM_CheckDue100Pending(benchmark::State& state) {
     std::snprintf(guid, sizeof guid, "N%d", i);
     note.guid = guid;
     note.remind = vr::kAtTime;
-    mgr.AddNote(note);
+    if (!mgr.AddNote(note)) std::abort();
   }
   if (mgr.TodayReminders().Entries().size() != 100) state.SkipWithError("not scheduled");
   const vr::TimeRecord now = vr::MakeTimeRecord(2024, 5, 12, 11, 30, 15);

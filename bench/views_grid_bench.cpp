@@ -20,7 +20,8 @@ void BM_MonthStep645x400(benchmark::State& state) {
   vr::ManualClock clock(vr::MakeTimeRecord(2021, 5, 12, 10));
   vr::GlobalSetting settings;  // the defaults, never written
   vr::NoteMgr records(clock);  // memory only: notes need a file, flags do not
-  for (int day = 1; day <= 28; day += 3) records.AddFlag(20210500 + day, 1 + day % 3);
+  for (int day = 1; day <= 28; day += 3)
+    (void)records.AddFlag(20210500 + day, 1 + day % 3);  // distinct days: never refused
   {
     auto host = vr::UIHeadlessHost::Create(645, 400);
     auto* grid = new vr::UIRiliCtrl(settings, records, clock);

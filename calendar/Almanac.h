@@ -32,7 +32,7 @@ class Almanac {
   struct Closer {
     void operator()(sqlite3* db) const;
   };
-  bool EnsureOpen();
+  [[nodiscard]] bool EnsureOpen();
 
   std::string path_;
   std::unique_ptr<sqlite3, Closer> db_;

@@ -1,5 +1,6 @@
 #include "calendar/HolidayTable.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -111,7 +112,11 @@ std::vector<std::unique_ptr<HolidayTable>>& LoadedTables() {
 std::string LoadHolidays(const std::string& programFolder, const std::string& dataFolder) {
   std::string path = ChooseHolidayFile(programFolder, dataFolder);
   auto table = std::make_unique<HolidayTable>();
-  table->LoadFile(path);
+  // A missing or broken file leaves the table empty: the calendar shows no
+  // 休/班 days, and start-up goes on.
+  if (!table->LoadFile(path) && !path.empty())
+    std::fprintf(stderr, "holidays: %s could not be read; no rest or working days shown\n",
+                 path.c_str());
   LoadedTables().push_back(std::move(table));
   return path;
 }

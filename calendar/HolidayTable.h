@@ -36,8 +36,8 @@ class HolidayTable {
   // Replaces the contents, so load before handing out pointers. False (and an
   // empty table) when the document cannot be read or parsed or has no Holiday
   // element. The reader detects the text encoding (UTF-8, UTF-16, ...).
-  bool LoadFile(const std::string& path);
-  bool LoadText(std::string_view xml);
+  [[nodiscard]] bool LoadFile(const std::string& path);
+  [[nodiscard]] bool LoadText(std::string_view xml);
 
   // ---- Lookup ----
   // Sets holiday/workDay/restDay to the first entry of each list dated

@@ -145,7 +145,9 @@ class TempFile {
     }
     if (!moved) return false;
     moved_ = true;
-    SyncFolder(FolderOf(destination));
+    // The file is complete and in place; flushing the folder only makes the
+    // new name survive a power cut, so a folder that refuses it is no failure.
+    (void)SyncFolder(FolderOf(destination));
     return true;
   }
 

@@ -32,21 +32,21 @@ void InitHttpLibrary();
 // Fetches `url` into `body`. Up to kHttpGetAttempts attempts 10 ms apart when
 // the transfer itself fails (then `body` ends empty); an answer outside
 // 200-299 is not retried, returns false and leaves what the server sent in `body`.
-bool HttpGet(const std::string& url, std::string& body);
+[[nodiscard]] bool HttpGet(const std::string& url, std::string& body);
 
 // Downloads `url` into the new file `path`. False at once, with no request
 // made, when `path` already exists. The data goes to a temporary "<path>.*.tmp"
 // file that becomes `path` only after a complete 200-299 answer, so a failed,
 // refused or aborted transfer leaves neither `path` nor a temporary file.
-bool HttpDownload(const std::string& url, DownloadProgressFn progress, int32_t user,
-                  const std::string& path);
+[[nodiscard]] bool HttpDownload(const std::string& url, DownloadProgressFn progress, int32_t user,
+                                const std::string& path);
 
 // Makes sure `path` holds the file at `url`. A present file is kept when a
 // header-only request reports a positive length for it. When the server
 // answers without a usable length, the file is fetched again and replaces the
 // present one only when the new copy is complete and not empty. A missing file
 // is downloaded. A set `*stop` aborts a running download.
-bool HttpEnsureFile(const std::string& path, const std::string& url,
-                    const std::atomic<bool>* stop = nullptr);
+[[nodiscard]] bool HttpEnsureFile(const std::string& path, const std::string& url,
+                                  const std::atomic<bool>* stop = nullptr);
 
 }  // namespace vr

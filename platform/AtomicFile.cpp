@@ -53,7 +53,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& data, unsig
     return false;
   }
   // The rename itself lives in the folder; flush it so it survives a crash too.
-  SyncFolder(FolderOf(target));
+  // Some file systems refuse fsync on a folder: the new content is in place and
+  // complete either way, so that is not a failed write.
+  (void)SyncFolder(FolderOf(target));
   return true;
 }
 

@@ -9,6 +9,7 @@ namespace vr {
 // A symbolic link at `path` stays and its target is replaced. An existing
 // file's permission bits are kept; a new file gets `newMode`. Returns false
 // (leaving `path` as it was and no temporary file behind) on any failure.
-bool WriteFileAtomically(const std::string& path, const std::string& data, unsigned newMode = 0600);
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, const std::string& data,
+                                       unsigned newMode = 0600);
 
 }  // namespace vr

@@ -12,7 +12,7 @@ class Clipboard {
   virtual ~Clipboard() = default;
 
   // Makes `utf8` the clipboard's content; false when the system refused.
-  virtual bool SetText(const std::string& utf8) = 0;
+  [[nodiscard]] virtual bool SetText(const std::string& utf8) = 0;
   // The clipboard's text; nullopt when it holds none, or when its owner did
   // not answer in time.
   virtual std::optional<std::string> GetText() = 0;

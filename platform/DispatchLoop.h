@@ -55,8 +55,8 @@ class DispatchLoop final : public WindowLoop {
   // --- WindowLoop ---
   void RunWhile(const bool& running) override;
   int Depth() const override { return depth_; }
-  bool PostTask(Task task) override { return tasks_.Post(std::move(task)); }
-  bool SendTask(Task task) override { return tasks_.Send(std::move(task)); }
+  [[nodiscard]] bool PostTask(Task task) override { return tasks_.Post(std::move(task)); }
+  [[nodiscard]] bool SendTask(Task task) override { return tasks_.Send(std::move(task)); }
 
   // --- Driving it without sleeping (headless backend, tests) ---
   // Dispatches everything ready now, including timers due at Now(); returns

@@ -38,11 +38,11 @@ int32_t ReadIniInt(const std::string& path, const std::string& section, const st
 // file is replaced atomically (temporary file, fsync, rename), so a reader or
 // a crash sees either the old or the new file, never a mix. Returns false
 // when the file could not be written (it is then left as it was).
-bool WriteIniString(const std::string& path, const std::string& section, const std::string& key,
-                    const std::string& value);
+[[nodiscard]] bool WriteIniString(const std::string& path, const std::string& section,
+                                  const std::string& key, const std::string& value);
 
 // Writes "%d" of `value`.
-bool WriteIniInt(const std::string& path, const std::string& section, const std::string& key,
-                 int32_t value);
+[[nodiscard]] bool WriteIniInt(const std::string& path, const std::string& section,
+                               const std::string& key, int32_t value);
 
 }  // namespace vr

@@ -7,7 +7,7 @@ namespace vr {
 // the fallback where no system clipboard can be reached.
 class MemoryClipboard final : public Clipboard {
  public:
-  bool SetText(const std::string& utf8) override;
+  [[nodiscard]] bool SetText(const std::string& utf8) override;
   std::optional<std::string> GetText() override { return text_; }
   bool MayHaveText() override { return text_.has_value(); }
   void Clear() { text_.reset(); }

@@ -39,7 +39,7 @@ class NativeWindow {
   // Hands an interactive move to the window manager, started by `button`
   // pressed at `screenPos`. False when no window manager offers it; the
   // caller then moves the window itself while the button is held.
-  virtual bool BeginMoveDrag(WinPoint screenPos, MouseButton button) = 0;
+  [[nodiscard]] virtual bool BeginMoveDrag(WinPoint screenPos, MouseButton button) = 0;
   // Blur of what lies behind the window where the compositor offers it;
   // silently nothing elsewhere.
   virtual void SetBlurBehind(bool enable) = 0;

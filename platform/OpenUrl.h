@@ -7,6 +7,6 @@ namespace vr {
 // waiting for the browser. False when the address is not http(s) or xdg-open
 // could not be started. Other schemes are refused: addresses come from
 // configuration files, and "file:" or "javascript:" must never be run.
-bool OpenUrl(const std::string& url);
+[[nodiscard]] bool OpenUrl(const std::string& url);
 
 }  // namespace vr

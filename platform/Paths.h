@@ -16,10 +16,10 @@ std::string ProgramFolder();
 
 // Makes the program folder the current directory, so relative names of shipped
 // files resolve beside the executable. Returns false if it could not.
-bool EnterProgramFolder();
+[[nodiscard]] bool EnterProgramFolder();
 
 // Creates a folder and its parents (mode 0700 for new ones). True if it exists afterwards.
-bool MakeFolders(const std::string& path);
+[[nodiscard]] bool MakeFolders(const std::string& path);
 
 // ---- Path text (no file system access) ----------------------------------------
 
@@ -35,6 +35,6 @@ std::string FolderOf(const std::string& path);
 
 // Flushes a folder's own entries to disk, so that a file created or renamed
 // in it survives a crash. False when the folder could not be opened or flushed.
-bool SyncFolder(const std::string& folder);
+[[nodiscard]] bool SyncFolder(const std::string& folder);
 
 }  // namespace vr

@@ -9,6 +9,6 @@ namespace vr {
 // unreadable, not a regular file or larger than `maxBytes`, so that a stray
 // huge file is never pulled into memory. A file that grows past the limit
 // while being read is refused too.
-std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxBytes);
+[[nodiscard]] std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxBytes);
 
 }  // namespace vr

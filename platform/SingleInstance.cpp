@@ -22,7 +22,7 @@ std::string DefaultFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && runtime[0] == '/' && access(runtime, W_OK) == 0) return runtime;
   std::string data = DataFolder();
-  MakeFolders(data);
+  (void)MakeFolders(data);  // a folder that cannot be made fails the lock's open, which is handled
   return data;
 }
 

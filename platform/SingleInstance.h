@@ -22,12 +22,12 @@ class SingleInstance {
   SingleInstance& operator=(const SingleInstance&) = delete;
 
   // True when this process is now the running instance.
-  bool Acquire();
+  [[nodiscard]] bool Acquire();
 
   // For a process that lost Acquire(): asks the running instance to show
   // itself. False when it could not be reached (another user's instance, or a
   // process still starting); the caller ends quietly either way.
-  bool SendShow() const;
+  [[nodiscard]] bool SendShow() const;
 
   // For the running instance: calls `onShow` on the loop's thread for every
   // "show" received.

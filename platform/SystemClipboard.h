@@ -10,6 +10,6 @@ class WindowSystem;
 // The clipboard of a window system: the CLIPBOARD selection on X11, an
 // in-memory clipboard for the headless backend. `system` must outlive it.
 // Install the result with SetProcessClipboard for the controls to use it.
-std::unique_ptr<Clipboard> OpenSystemClipboard(WindowSystem& system);
+[[nodiscard]] std::unique_ptr<Clipboard> OpenSystemClipboard(WindowSystem& system);
 
 }  // namespace vr

@@ -21,9 +21,9 @@ class TaskQueue {
   TaskQueue& operator=(const TaskQueue&) = delete;
 
   // --- Any thread ---
-  bool Post(Task task);
+  [[nodiscard]] bool Post(Task task);
   // Blocks until the UI thread ran the task; runs it at once on the UI thread.
-  bool Send(Task task);
+  [[nodiscard]] bool Send(Task task);
 
   // --- UI thread ---
   int WakeFd() const { return wakeFd_.get(); }

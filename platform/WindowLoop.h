@@ -22,11 +22,11 @@ class WindowLoop : public EventLoop {
   // --- Any thread ---
   // Queues `task` to run on the UI thread; returns at once. False when the
   // loop is already gone (the task is dropped).
-  virtual bool PostTask(Task task) = 0;
+  [[nodiscard]] virtual bool PostTask(Task task) = 0;
   // Runs `task` on the UI thread and returns after it ran, also while that
   // thread sits in a nested loop. Called on the UI thread it runs the task at
   // once. False, without running it, when the loop ends before it could run.
-  virtual bool SendTask(Task task) = 0;
+  [[nodiscard]] virtual bool SendTask(Task task) = 0;
 };
 
 }  // namespace vr

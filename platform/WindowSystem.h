@@ -42,6 +42,6 @@ enum class WindowSystemKind {
 };
 
 // Null when the X server cannot be reached (kX11 only).
-std::unique_ptr<WindowSystem> OpenWindowSystem(WindowSystemKind kind);
+[[nodiscard]] std::unique_ptr<WindowSystem> OpenWindowSystem(WindowSystemKind kind);
 
 }  // namespace vr

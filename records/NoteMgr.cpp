@@ -47,7 +47,8 @@ NoteMgr::~NoteMgr() = default;
 
 OpenResult NoteMgr::Load() {
   const std::string folder = DataFolder();
-  MakeFolders(folder);
+  (void)MakeFolders(
+      folder);  // a folder that cannot be made shows as a database that cannot be opened
   return LoadFile(JoinPath(folder, kFileName));
 }
 

@@ -73,26 +73,26 @@ class NoteMgr {
   // identity exists, or the write failed. Updates need an open file and a
   // stored record with the identity. Deletes work without a file (memory
   // only) but not against a failing one.
-  bool AddNote(const NoteData& note);
-  bool UpdateNote(const NoteData& note);
-  bool DeleteNote(std::string_view guid);
+  [[nodiscard]] bool AddNote(const NoteData& note);
+  [[nodiscard]] bool UpdateNote(const NoteData& note);
+  [[nodiscard]] bool DeleteNote(std::string_view guid);
   // Writes `nf` on a stored note; with `save`, stores it like UpdateNote
   // (and puts the old value back if that fails).
-  bool SetFinished(NoteData& note, bool finished, bool save);
-  bool AddBirthday(const BirthdayData& birthday);
-  bool UpdateBirthday(const BirthdayData& birthday);
-  bool DeleteBirthday(std::string_view guid);
-  bool AddPass(const PassData& entry);
-  bool UpdatePass(const PassData& entry);
-  bool DeletePass(const PassData& entry);
+  [[nodiscard]] bool SetFinished(NoteData& note, bool finished, bool save);
+  [[nodiscard]] bool AddBirthday(const BirthdayData& birthday);
+  [[nodiscard]] bool UpdateBirthday(const BirthdayData& birthday);
+  [[nodiscard]] bool DeleteBirthday(std::string_view guid);
+  [[nodiscard]] bool AddPass(const PassData& entry);
+  [[nodiscard]] bool UpdatePass(const PassData& entry);
+  [[nodiscard]] bool DeletePass(const PassData& entry);
   // A flag kept in memory only while no file is open.
-  bool AddFlag(int day, int flag);
-  bool DeleteFlag(int day, int flag);
+  [[nodiscard]] bool AddFlag(int day, int flag);
+  [[nodiscard]] bool DeleteFlag(int day, int flag);
 
   // --- Vault code
   static constexpr std::string_view kDefaultLockCode = "480915";
   bool CheckLockCode(std::string_view code) const;
-  bool SetLockCode(std::string_view code);
+  [[nodiscard]] bool SetLockCode(std::string_view code);
 
   // --- Today's reminders
   void RebuildToday();
@@ -104,7 +104,7 @@ class NoteMgr {
   void CheckDue(const TimeRecord& now);
   void ShowReminder(std::string_view guid);
   // What a reminder for this identity would show; false when no record has it.
-  bool ReminderFor(std::string_view guid, ReminderContent& out) const;
+  [[nodiscard]] bool ReminderFor(std::string_view guid, ReminderContent& out) const;
   // Not owned; null shows nothing.
   void SetReminderPresenter(ReminderPresenter* presenter) { presenter_ = presenter; }
   const ReminderList& TodayReminders() const { return today_; }

@@ -349,7 +349,7 @@ bool RecordsStore::ReplaceLockCode(std::string_view code) {
   if (ok && conn_.Exec("COMMIT")) return true;
   if (ok) lastError_ = conn_.ErrorMessage();
   // ROLLBACK fails harmlessly when SQLite already rolled the transaction back.
-  conn_.Exec("ROLLBACK");
+  (void)conn_.Exec("ROLLBACK");
   return false;
 }
 

@@ -51,20 +51,20 @@ class RecordsStore {
   bool IsOpen() const { return conn_.IsOpen(); }
   void Close() { conn_.Close(); }
 
-  bool InsertNote(const NoteData& note);
-  bool UpdateNote(const NoteData& note);
-  bool DeleteNote(std::string_view guid);
-  bool InsertBirthday(const BirthdayData& birthday);
-  bool UpdateBirthday(const BirthdayData& birthday);
-  bool DeleteBirthday(std::string_view guid);
-  bool InsertPass(const PassData& entry);
-  bool UpdatePass(const PassData& entry);
-  bool DeletePass(std::string_view guid);
-  bool InsertFlag(int day, int flag);
-  bool DeleteFlag(int day, int flag);
+  [[nodiscard]] bool InsertNote(const NoteData& note);
+  [[nodiscard]] bool UpdateNote(const NoteData& note);
+  [[nodiscard]] bool DeleteNote(std::string_view guid);
+  [[nodiscard]] bool InsertBirthday(const BirthdayData& birthday);
+  [[nodiscard]] bool UpdateBirthday(const BirthdayData& birthday);
+  [[nodiscard]] bool DeleteBirthday(std::string_view guid);
+  [[nodiscard]] bool InsertPass(const PassData& entry);
+  [[nodiscard]] bool UpdatePass(const PassData& entry);
+  [[nodiscard]] bool DeletePass(std::string_view guid);
+  [[nodiscard]] bool InsertFlag(int day, int flag);
+  [[nodiscard]] bool DeleteFlag(int day, int flag);
   // Replaces the "admin" row in one transaction, so a crash never leaves the
   // vault without its code.
-  bool ReplaceLockCode(std::string_view code);
+  [[nodiscard]] bool ReplaceLockCode(std::string_view code);
 
   // SQLite's message for the last failed write.
   const std::string& LastError() const { return lastError_; }
@@ -76,7 +76,7 @@ class RecordsStore {
   Attempt CreateTables();
   Attempt ReadTables(const TimeRecord& now, LoadedRecords& out);
   Attempt Classify(int code) const;
-  bool Finish(SqliteStatement& stmt, const char* what);
+  [[nodiscard]] bool Finish(SqliteStatement& stmt, const char* what);
 
   SqliteConnection conn_;
   std::string lastError_;

@@ -22,9 +22,9 @@ class SqliteConnection {
 
   SqliteStatement Prepare(std::string_view sql) const { return SqliteStatement(db_.get(), sql); }
   // Runs one statement that returns no rows. Remembers the failure code.
-  bool Exec(std::string_view sql);
+  [[nodiscard]] bool Exec(std::string_view sql);
   // Runs a prepared statement, remembering its failure code.
-  bool Run(SqliteStatement& stmt);
+  [[nodiscard]] bool Run(SqliteStatement& stmt);
 
   // The single text of a one-row, one-column query (PRAGMA quick_check),
   // or empty with the failure remembered.

@@ -21,6 +21,8 @@ class SqliteStatement {
   // or SQLITE_OK.
   int ErrorCode() const { return error_; }
 
+  // A failed bind is kept in the statement: the next NextRow or Run returns
+  // false, so callers bind a whole row and check once.
   bool Bind(int index, std::string_view text);
   bool Bind(int index, int value);
 
@@ -30,7 +32,7 @@ class SqliteStatement {
   bool Failed() const { return error_ != 0; }
 
   // Runs a statement that returns no rows to completion. True on success.
-  bool Run();
+  [[nodiscard]] bool Run();
 
   int ColumnCount() const;
   // The column of the current row as text; nullptr for NULL.

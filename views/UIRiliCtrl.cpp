@@ -203,23 +203,26 @@ void UIRiliCtrl::RunMenuCommand(int id, const CivilDate& date) {
       if (actions_) actions_->ShowFlags(kFlagClockIn, date.year, date.month);
       break;
     // Leave and overtime exclude each other on a day; clock-in stands alone.
+    // Flags are a set: adding one the day has, or removing one it lacks, is
+    // refused and changes nothing. A write that fails is reported by the
+    // records manager, and the grid keeps showing what is stored.
     case kSetLeave:
-      records_.DeleteFlag(key, kFlagOvertime);
-      records_.AddFlag(key, kFlagLeave);
+      (void)records_.DeleteFlag(key, kFlagOvertime);
+      (void)records_.AddFlag(key, kFlagLeave);
       break;
     case kSetOvertime:
-      records_.DeleteFlag(key, kFlagLeave);
-      records_.AddFlag(key, kFlagOvertime);
+      (void)records_.DeleteFlag(key, kFlagLeave);
+      (void)records_.AddFlag(key, kFlagOvertime);
       break;
     case kClearLeaveOvertime:
-      records_.DeleteFlag(key, kFlagLeave);
-      records_.DeleteFlag(key, kFlagOvertime);
+      (void)records_.DeleteFlag(key, kFlagLeave);
+      (void)records_.DeleteFlag(key, kFlagOvertime);
       break;
     case kSetClockIn:
-      records_.AddFlag(key, kFlagClockIn);
+      (void)records_.AddFlag(key, kFlagClockIn);
       break;
     case kClearClockIn:
-      records_.DeleteFlag(key, kFlagClockIn);
+      (void)records_.DeleteFlag(key, kFlagClockIn);
       break;
     default:
       break;

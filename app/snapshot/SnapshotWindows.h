@@ -25,7 +25,7 @@ struct SnapshotRequest {
 
 // Builds the requested window on `system`, lets it settle and writes the
 // files. False with the reason in *error.
-bool RenderSnapshot(HeadlessWindowSystem& system, const Clock& clock,
-                    const SnapshotRequest& request, std::string* error);
+[[nodiscard]] bool RenderSnapshot(HeadlessWindowSystem& system, const Clock& clock,
+                                  const SnapshotRequest& request, std::string* error);
 
 }  // namespace vr

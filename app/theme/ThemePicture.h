@@ -21,12 +21,12 @@ inline constexpr size_t kMaxPictureFileBytes = 128u << 20;
 
 // The whole file; nullopt when it is missing, unreadable, not a regular file
 // or larger than kMaxPictureFileBytes.
-std::optional<std::string> ReadPictureFile(const std::string& path);
+[[nodiscard]] std::optional<std::string> ReadPictureFile(const std::string& path);
 // The decoded picture; null when the bytes are no PNG/JPEG/GIF picture or it
 // is too large.
-std::unique_ptr<SkinBitmap> DecodePicture(const std::string& bytes);
+[[nodiscard]] std::unique_ptr<SkinBitmap> DecodePicture(const std::string& bytes);
 // Both steps at once; null when either fails.
-std::unique_ptr<SkinBitmap> LoadPictureFile(const std::string& path);
+[[nodiscard]] std::unique_ptr<SkinBitmap> LoadPictureFile(const std::string& path);
 // The picture stretched to width x height (a thumbnail); null when the file
 // gives no picture or the size is empty.
 CairoSurfacePtr LoadScaledPicture(const std::string& path, int width, int height);

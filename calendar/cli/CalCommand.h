@@ -22,8 +22,8 @@ struct CalDate {
 
 // Strict "YYYY-MM-DD" / "YYYY-MM"; false for anything else or a date that
 // does not exist.
-bool ParseDate(const std::string& text, CalDate& date);
-bool ParseMonth(const std::string& text, CalDate& date);
+[[nodiscard]] bool ParseDate(const std::string& text, CalDate& date);
+[[nodiscard]] bool ParseMonth(const std::string& text, CalDate& date);
 
 // Runs the command; `today` is the month shown when none is given.
 int RunCalCommand(const std::vector<std::string>& args, const CalDate& today, std::FILE* out,

@@ -30,7 +30,9 @@ class HeadlessWindow final : public NativeWindow {
   void SetTitle(const std::string& utf8) override { title_ = utf8; }
   void SetLayer(WindowLayer layer) override { layer_ = layer; }
   void BringToFront() override;
-  bool BeginMoveDrag(WinPoint, MouseButton) override { return false; }  // no window manager
+  [[nodiscard]] bool BeginMoveDrag(WinPoint, MouseButton) override {
+    return false;
+  }  // no window manager
   void SetBlurBehind(bool enable) override { blurBehind_ = enable; }
   void TakeKeyboardFocus() override;
   bool HasKeyboardFocus() const override;

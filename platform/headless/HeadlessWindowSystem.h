@@ -86,7 +86,7 @@ class HeadlessWindowSystem final : public WindowSystem, private LoopEventSource 
   // What was last pushed to the screen: premultiplied ARGB, 0 outside. A
   // translucent window without a compositor shows opaque blended pixels.
   uint32_t ScreenPixel(uint64_t window, int x, int y) const;
-  bool SaveScreenPng(uint64_t window, const std::string& path) const;
+  [[nodiscard]] bool SaveScreenPng(uint64_t window, const std::string& path) const;
 
  private:
   friend class HeadlessWindow;

@@ -33,9 +33,9 @@ class X11BackBuffer {
   bool UsesShm() const { return shmAttached_; }
 
  private:
-  bool CreateShm(int width, int height);
-  bool CreatePlain(int width, int height);
-  bool WrapInSurface(int width, int height);
+  [[nodiscard]] bool CreateShm(int width, int height);
+  [[nodiscard]] bool CreatePlain(int width, int height);
+  [[nodiscard]] bool WrapInSurface(int width, int height);
   void Release();
 
   Display* display_;

@@ -33,7 +33,7 @@ class X11Clipboard final : public Clipboard {
   X11Clipboard& operator=(const X11Clipboard&) = delete;
 
   // --- Clipboard ---
-  bool SetText(const std::string& utf8) override;
+  [[nodiscard]] bool SetText(const std::string& utf8) override;
   std::optional<std::string> GetText() override;
   bool MayHaveText() override;
 

@@ -33,7 +33,7 @@ class X11Window final : public NativeWindow {
   void SetTitle(const std::string& utf8) override;
   void SetLayer(WindowLayer layer) override;
   void BringToFront() override;
-  bool BeginMoveDrag(WinPoint screenPos, MouseButton button) override;
+  [[nodiscard]] bool BeginMoveDrag(WinPoint screenPos, MouseButton button) override;
   void SetBlurBehind(bool enable) override;
   void TakeKeyboardFocus() override;
   bool HasKeyboardFocus() const override { return focused_; }

@@ -431,7 +431,8 @@ void X11WindowSystem::DropCapture(X11Window& window) {
 }
 
 void X11WindowSystem::PostCaptureLost(uint64_t id) {
-  loop_.PostTask([this, id] {
+  // Refused only while the loop shuts down, when no window wants the news.
+  (void)loop_.PostTask([this, id] {
     auto it = windows_.find(static_cast<Window>(id));
     if (it == windows_.end()) return;
     WindowEvent e;

@@ -117,10 +117,10 @@ TEST(AutoRun, GlobalSetting_SetAutoRun_UsesTheUsersAutostartFolder) {
   EnvGuard xdg("XDG_CONFIG_HOME", dir.Path().c_str());
   GlobalSetting s;
   EXPECT_FALSE(s.IsAutoRun());
-  s.SetAutoRun(true);
+  EXPECT_TRUE(s.SetAutoRun(true));
   EXPECT_TRUE(s.IsAutoRun());
   EXPECT_TRUE(std::filesystem::exists(dir.File("autostart/veskorili.desktop")));
-  s.SetAutoRun(false);
+  EXPECT_TRUE(s.SetAutoRun(false));
   EXPECT_FALSE(s.IsAutoRun());
   EXPECT_FALSE(std::filesystem::exists(dir.File("autostart/veskorili.desktop")));
 }

@@ -198,7 +198,7 @@ TEST_F(SettingDlgTest, FirstDayOfWeekNeitherOneNorZero_Open_NoRadioOfThePairChec
 }
 
 TEST_F(SettingDlgTest, AutoStartOn_Open_CheckBoxChecked) {
-  GetGlobalSetting().SetAutoRun(true);
+  ASSERT_TRUE(GetGlobalSetting().SetAutoRun(true));
   ASSERT_NE(Open(), nullptr);
   EXPECT_TRUE(Get<UICheckBox>("chAutoRun")->IsChecked());
 }

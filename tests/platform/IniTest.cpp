@@ -260,7 +260,7 @@ TEST(Ini, ConcurrentWritersOfDifferentKeys_AllKeysSurvive) {
   std::vector<std::thread> writers;
   for (int w = 0; w < 4; ++w)
     writers.emplace_back([&, w] {
-      for (int i = 0; i < 20; ++i) WriteIniInt(path, "S", "k" + std::to_string(w), i);
+      for (int i = 0; i < 20; ++i) EXPECT_TRUE(WriteIniInt(path, "S", "k" + std::to_string(w), i));
     });
   for (std::thread& t : writers) t.join();
   for (int w = 0; w < 4; ++w) EXPECT_EQ(ReadIniInt(path, "S", "k" + std::to_string(w), -1), 19);

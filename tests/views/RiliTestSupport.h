@@ -29,9 +29,9 @@ namespace vr::rili_test {
 inline const HolidayTable& Schedule() {
   static const HolidayTable table = [] {
     HolidayTable t;
-    t.LoadText(R"(<Holiday><Fests><Fest ID="1" Day="20210502" Desc="劳动节"/></Fests>)"
-               R"(<Duty><Day ID="1">20210508</Day></Duty>)"
-               R"(<Free><Day ID="1">20210425</Day></Free></Holiday>)");
+    EXPECT_TRUE(t.LoadText(R"(<Holiday><Fests><Fest ID="1" Day="20210502" Desc="劳动节"/></Fests>)"
+                           R"(<Duty><Day ID="1">20210508</Day></Duty>)"
+                           R"(<Free><Day ID="1">20210425</Day></Free></Holiday>)"));
     return t;
   }();
   return table;

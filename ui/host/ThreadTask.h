@@ -61,10 +61,10 @@ class TaskWindow {
 // Queues `task` for the UI thread and returns at once. False when no task
 // window exists or the loop is gone: the task did not run and, unless
 // someone holds a reference, has been deleted.
-bool PostTask(ThreadTask* task);
+[[nodiscard]] bool PostTask(ThreadTask* task);
 // Returns after the UI thread ran `task` (at once when called on the UI
 // thread), also while that thread sits in a modal loop. Never call it from
 // the UI thread while that thread waits for the caller. False as PostTask.
-bool SendTask(ThreadTask* task);
+[[nodiscard]] bool SendTask(ThreadTask* task);
 
 }  // namespace vr

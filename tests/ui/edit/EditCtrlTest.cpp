@@ -494,7 +494,7 @@ TEST_F(EditCtrlTest, HugePasteNoLimit_PasteAndRender_Bounded) {
   std::string big;
   big.reserve(10u << 20);
   while (big.size() < (10u << 20)) big += "十兆字节的粘贴测试 paste test\xff\n";
-  board.SetText(big);
+  ASSERT_TRUE(board.SetText(big));
   Chord(edit, vk::kControl, 'V');
   EXPECT_EQ(edit->Engine().Length(), EditEngine::kMaxLimit);
   host->RenderAll();

@@ -138,10 +138,10 @@ TEST_F(EditEngineTest, NumberStyle_TypeLetters_RefusedDigitsAccepted) {
 
 TEST_F(EditEngineTest, NumberStyle_PasteWithLetters_RefusedWhole) {
   Make(es::kNumber);
-  board.SetText("12ab");
+  ASSERT_TRUE(board.SetText("12ab"));
   EXPECT_FALSE(engine->Paste());
   EXPECT_EQ(engine->TextUtf8(), "");
-  board.SetText("0042");
+  ASSERT_TRUE(board.SetText("0042"));
   EXPECT_TRUE(engine->Paste());
   EXPECT_EQ(engine->TextUtf8(), "0042");
 }
@@ -149,7 +149,7 @@ TEST_F(EditEngineTest, NumberStyle_PasteWithLetters_RefusedWhole) {
 TEST_F(EditEngineTest, ReadOnly_TypeAndPasteAndDelete_NothingChanges) {
   Make(es::kReadOnly);
   engine->SetText("fixed");
-  board.SetText("x");
+  ASSERT_TRUE(board.SetText("x"));
   Type("a");
   engine->Paste();
   engine->SetSel(0, -1);
@@ -187,7 +187,7 @@ TEST_F(EditEngineTest, Password_DisplayAndCopy_MaskedAndRefused) {
   engine->SetText("s3cret");
   EXPECT_EQ(engine->DisplayText(), std::u32string(6, EditEngine::kDefaultPasswordChar));
   engine->SelectAll();
-  board.SetText("before");
+  ASSERT_TRUE(board.SetText("before"));
   EXPECT_FALSE(engine->Copy());
   EXPECT_FALSE(engine->Cut());
   EXPECT_EQ(board.GetText(), "before");
@@ -206,14 +206,14 @@ TEST_F(EditEngineTest, Password_SetPasswordCharZero_StyleOff) {
 // --- Lines -------------------------------------------------------------------------
 
 TEST_F(EditEngineTest, SingleLine_PasteLines_KeepsFirstLine) {
-  board.SetText("first\r\nsecond");
+  ASSERT_TRUE(board.SetText("first\r\nsecond"));
   engine->Paste();
   EXPECT_EQ(engine->TextUtf8(), "first");
 }
 
 TEST_F(EditEngineTest, Multiline_PasteCrLf_BecomesLf) {
   Make(es::kMultiline);
-  board.SetText("a\r\nb\rc\nd");
+  ASSERT_TRUE(board.SetText("a\r\nb\rc\nd"));
   engine->Paste();
   EXPECT_EQ(engine->TextUtf8(), "a\nb\nc\nd");
   EXPECT_EQ(engine->Buffer().LineCount(), 4u);
@@ -227,11 +227,11 @@ TEST_F(EditEngineTest, SingleLine_InsertLineBreak_Refused) {
 }
 
 TEST_F(EditEngineTest, ControlCharacters_Paste_Dropped) {
-  board.SetText(
-      "a\x01"
-      "b\x7f"
-      "c\xc2\x85"
-      "d\te");
+  ASSERT_TRUE(
+      board.SetText("a\x01"
+                    "b\x7f"
+                    "c\xc2\x85"
+                    "d\te"));
   engine->Paste();
   EXPECT_EQ(engine->TextUtf8(), "abcd\te");
 }
@@ -249,7 +249,7 @@ TEST_F(EditEngineTest, Limit_PasteLonger_TruncatedToRoom) {
   engine->SetLimit(5);
   engine->SetText("ab");
   engine->SetSel(2, 2);
-  board.SetText("中文字符串");
+  ASSERT_TRUE(board.SetText("中文字符串"));
   engine->Paste();
   EXPECT_EQ(engine->TextUtf8(), "ab中文字");
   EXPECT_EQ(rec.Count(en::kMaxText), 1);
@@ -274,7 +274,7 @@ TEST_F(EditEngineTest, HugePaste_Paste_BoundedAndWhole) {
   std::string big;
   big.reserve(10u << 20);
   while (big.size() < (10u << 20)) big += "一二三四五六七八九十abcdefghij\n";
-  board.SetText(big);
+  ASSERT_TRUE(board.SetText(big));
   EXPECT_TRUE(engine->Paste());
   EXPECT_EQ(engine->Length(), EditEngine::kMaxLimit);
   EXPECT_EQ(rec.Count(en::kMaxText), 1);
@@ -455,7 +455,7 @@ TEST_F(EditEngineTest, Commands_States_FollowSelectionAndStyle) {
   EXPECT_FALSE(engine->CanDelete());
   EXPECT_FALSE(engine->CanSelectAll());
   EXPECT_FALSE(engine->CanPaste());
-  board.SetText("x");
+  ASSERT_TRUE(board.SetText("x"));
   EXPECT_TRUE(engine->CanPaste());
   Type("ab");
   engine->SetSel(0, 1);
