@@ -143,6 +143,7 @@ TEST_F(WndPosMgrTest, Settings_Start_CentredOrStoredOrDocked) {
 TEST_F(WndPosMgrTest, WindowAtTheTopLeftCorner_PointerLeaves_SlidesToTheLeftEdge) {
   Open("lastwndposx=0\nlastwndposy=0\n");
   const int movesBefore = Native().MoveCount();
+  const int pushesBefore = Native().PresentCount();
   PassOver({900, 900});
   // The left test comes first: it hides at the left, not at the top.
   EXPECT_EQ(Bounds(), WinRect::FromXYWH(-646, 0, 647, 552));
@@ -150,6 +151,9 @@ TEST_F(WndPosMgrTest, WindowAtTheTopLeftCorner_PointerLeaves_SlidesToTheLeftEdge
   EXPECT_TRUE(CfgHas("hideside=1"));
   // Steps of 3 pixels: 646 pixels in 216 moves.
   EXPECT_EQ(Native().MoveCount() - movesBefore, 216);
+  // Only the place changes on the way: what is pushed is the hover's
+  // repaint as the pointer comes and goes, not a frame per step.
+  EXPECT_LT(Native().PresentCount() - pushesBefore, 5);
   // Docking does not touch the stored position.
   EXPECT_FALSE(CfgHas("lastwndposx=-646"));
 }
