@@ -6,7 +6,9 @@
 
 #include "app/DayMonthArea.h"
 #include "app/SettingDlg.h"
+#include "app/UIReSizeCtrl.h"
 #include "app/WindowIcons.h"
+#include "app/WndPosMgr.h"
 #include "app/theme/ApplyThemeColor.h"
 #include "app/theme/Theme.h"
 #include "app/theme/UIMainBgnd.h"
@@ -17,6 +19,7 @@
 #include "platform/WindowSystem.h"
 #include "ui/core/UIEvent.h"
 #include "ui/core/UIMessages.h"
+#include "ui/core/WindowMessages.h"
 #include "ui/menu/MenuLoader.h"
 #include "ui/menu/SkinMenu.h"
 #include "views/UIRiliCtrl.h"
@@ -57,6 +60,7 @@ VeskoRiliWnd::VeskoRiliWnd(WindowSystem& system, const Clock& clock)
 }
 
 VeskoRiliWnd::~VeskoRiliWnd() {
+  if (placing_) GetWndPosMgr().Attach(nullptr, nullptr, nullptr);
   if (observing_) {
     GetGlobalSetting().RemoveObserver(this);
     GlobalTimeService().RemoveTimeObserver(this);
@@ -72,6 +76,8 @@ bool VeskoRiliWnd::Create() {
   // A desktop widget: no task-bar or pager entry of its own.
   params.skipTaskbar = true;
   params.skipPager = true;
+  params.sticky = true;
+  params.layer = WindowLayer::kBelow;
   if (!CreateNative(params) || !root_) return false;
   Native()->SetIcons(AppWindowIcons());
   SetClockText(clock_.Now());
@@ -94,6 +100,10 @@ void VeskoRiliWnd::OnCreated() {
   top_ = FindById("idtop");
   pageHost_ = FindById("idrilipage");
   tool_ = FindById("idtool");
+  // The bars are the widget's background: a press on them falls through to
+  // idRootWnd, which moves the window (unless it is locked).
+  for (UIControl* bar : {top_, tool_})
+    if (bar) bar->SetAttribute("hit", "false");
   time_ = FindById("idtime");
   UIControl* area = FindById("iddaymontharea");
   if (area && std::string(area->ClassName()) == "DayMonthArea") {
@@ -104,6 +114,10 @@ void VeskoRiliWnd::OnCreated() {
     calendar_ = static_cast<UIRiliCtrl*>(grid);
   }
   if (calendar_) calendar_->SetClock(clock_);
+  if (auto* grip = dynamic_cast<UIReSizeCtrl*>(FindById("idUIReSizeCtrl")))
+    grip->SetMinSize(kDefaultWidth, kDefaultHeight);
+  GetWndPosMgr().Attach(this, FindById("idmain_lock"), FindById("idmain_unlock"));
+  placing_ = true;
   if (monthArea_) monthArea_->Link(calendar_, FindById("idday"), &clock_);
   if (rootWnd_ && std::string(rootWnd_->ClassName()) == "UIMainBgnd") {
     static_cast<UIMainBgnd*>(rootWnd_)->ReloadSkin();
@@ -134,23 +148,18 @@ void VeskoRiliWnd::Layout(int w, int h) {
 }
 
 void VeskoRiliWnd::RestorePlacement() {
-  const GlobalSetting& s = GetGlobalSetting();
+  GlobalSetting& s = GetGlobalSetting();
   // A size smaller than the window can be or beyond any screen (a
   // hand-edited cfg.ini) falls back to the default; nothing is written.
   auto side = [](int32_t value, int minimum) {
     return value < minimum || value > kMaxSide ? minimum : static_cast<int>(value);
   };
-  const int w = side(s.lastwndsizex, kDefaultWidth);
-  const int h = side(s.lastwndsizey, kDefaultHeight);
-  if (Native()) Native()->SetBounds(WinRect::FromXYWH(0, 0, w, h));
-  SendWindowMessage(uimsg::kSize, 0, MakeLParam(w, h));
-  if (s.lastwndposx == -1 && s.lastwndposy == -1) {
-    CenterWindow(nullptr);
-  } else if (Native()) {
-    Native()->SetBounds(WinRect::FromXYWH(s.lastwndposx, s.lastwndposy, w, h));
-    KeepInWorkArea();
-  }
-  SetLocked(s.lockwnd);
+  s.lastwndsizex = side(s.lastwndsizex, kDefaultWidth);
+  s.lastwndsizey = side(s.lastwndsizey, kDefaultHeight);
+  GetWndPosMgr().RestorePlacement();
+  // The tree takes the size now rather than when the window system confirms it.
+  SendWindowMessage(uimsg::kSize, 0, MakeLParam(s.lastwndsizex, s.lastwndsizey));
+  if (top_) top_->Relayout();
 }
 
 // --- Pages ---------------------------------------------------------------------
@@ -259,11 +268,7 @@ int VeskoRiliWnd::OnNotify(const UIEvent& event) {
   } else if (IsPageCloseButton(id)) {
     ShowPage("page1");
   } else if (id == "idmain_lock" || id == "idmain_unlock") {
-    const bool lock = id == "idmain_lock";
-    GetGlobalSetting().lockwnd = lock;
-    (void)GetGlobalSetting().WriteInt("lockwnd", lock ? 1 : 0);
-    GetGlobalSetting().Notify("lockwnd");
-    SetLocked(lock);
+    GetWndPosMgr().SetLock(id == "idmain_lock", true);
   } else if (id == "idmain_set") {
     OpenSettings();
   } else if (id == "idmenu") {
@@ -272,17 +277,6 @@ int VeskoRiliWnd::OnNotify(const UIEvent& event) {
     return UIHostWnd::OnNotify(event);
   }
   return 1;
-}
-
-void VeskoRiliWnd::SetLocked(bool locked) {
-  // A locked widget stays where it is: no caption drag.
-  SetCaptionDrag(!locked);
-  if (UIControl* lock = FindById("idmain_lock")) lock->SetVisible(!locked, true);
-  if (UIControl* unlock = FindById("idmain_unlock")) unlock->SetVisible(locked, true);
-  if (UIControl* caption = FindById("idcaption")) {
-    if (top_) top_->Relayout();
-    caption->Invalidate(nullptr);
-  }
 }
 
 void VeskoRiliWnd::ShowMainMenu() {
@@ -337,8 +331,14 @@ void VeskoRiliWnd::ShowFromOutside() {
   // Shown even when it believes it is: something else (a desktop's "show
   // desktop", another program) may have hidden it behind our back.
   ShowHost(false);
-  KeepInWorkArea();
+  GetWndPosMgr().ShowOnScreen();
   BringToFront();
+}
+
+void VeskoRiliWnd::FilterMessage(MessageRecord* record, int phase) {
+  // Instead of the framework's pull into the work area after a move: the
+  // position manager decides, and lets the window hide at an edge.
+  if (phase == 1 && placing_) GetWndPosMgr().OnWindowMessage(*record);
 }
 
 bool VeskoRiliWnd::HandleWindowMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam,
@@ -362,6 +362,8 @@ void VeskoRiliWnd::ReportFirstFrame() {
 }
 
 void VeskoRiliWnd::OnFinalMessage() {
+  if (placing_) GetWndPosMgr().Attach(nullptr, nullptr, nullptr);
+  placing_ = false;
   // The widget's window is the program: when it is gone, the loop ends.
   System().Loop().Quit();
 }

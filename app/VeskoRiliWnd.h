@@ -59,6 +59,8 @@ class VeskoRiliWnd : public UIHostWnd, public GlobalSettingDel, public TimeSvrDe
   bool HandleWindowMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam,
                            intptr_t* result) override;
   void OnFinalMessage() override;
+  // --- UIWindowImp ---
+  void FilterMessage(MessageRecord* record, int phase) override;
 
  protected:
   ~VeskoRiliWnd() override;
@@ -67,7 +69,6 @@ class VeskoRiliWnd : public UIHostWnd, public GlobalSettingDel, public TimeSvrDe
   void Layout(int w, int h);
   void RestorePlacement();
   void ShowMainMenu();
-  void SetLocked(bool locked);
   void SetClockText(const TimeRecord& now);
   void ReportFirstFrame();
   void OpenSettings();
@@ -83,6 +84,7 @@ class VeskoRiliWnd : public UIHostWnd, public GlobalSettingDel, public TimeSvrDe
   UIRiliCtrl* calendar_ = nullptr;
   std::string page_ = "page1";
   bool observing_ = false;
+  bool placing_ = false;  // attached to the position manager
   bool frameReported_ = false;
 };
 

@@ -40,6 +40,10 @@ class NativeWindow {
   // pressed at `screenPos`. False when no window manager offers it; the
   // caller then moves the window itself while the button is held.
   [[nodiscard]] virtual bool BeginMoveDrag(WinPoint screenPos, MouseButton button) = 0;
+  // A desktop widget: below ordinary windows, on every workspace, without
+  // task-bar or pager entry, and shown again when the desktop's "show
+  // desktop" hides it. Asking again re-applies it (a restarted desktop).
+  virtual void SetDesktopWidget(bool on) = 0;
   // Blur of what lies behind the window where the compositor offers it;
   // silently nothing elsewhere.
   virtual void SetBlurBehind(bool enable) = 0;

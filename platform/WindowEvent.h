@@ -37,6 +37,12 @@ enum class WindowEventType {
   // (translucency it now blends itself, or no longer has to) also gets a
   // kExpose of its whole client area right after.
   kCompositorChanged,
+  // The user's interactive move or resize of the window (BeginMoveDrag, or a
+  // window manager's own) ended; bounds: the window's rectangle then.
+  kMoveSizeEnded,
+  // Monitors came, went or changed size (WindowSystem::Monitors tells the
+  // new layout). Sent to every window.
+  kDisplayChanged,
 };
 
 struct WindowEvent {
@@ -52,7 +58,7 @@ struct WindowEvent {
   char32_t codePoint = 0;
   std::string text;  // UTF-8 of codePoint
   WinRect rect;      // kExpose
-  WinRect bounds;    // kMoved, kResized
+  WinRect bounds;    // kMoved, kResized, kMoveSizeEnded
 };
 
 // Receives a window's events on the UI thread. The handler may destroy the

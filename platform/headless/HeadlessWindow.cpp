@@ -19,6 +19,8 @@ HeadlessWindow::HeadlessWindow(HeadlessWindowSystem& system, uint64_t id,
       layer_(params.layer),
       owner_(params.owner),
       acceptsFocus_(params.acceptsFocus),
+      sticky_(params.sticky),
+      skipTaskbar_(params.skipTaskbar),
       title_(params.title ? params.title : ""),
       resourceName_(params.resourceName ? params.resourceName : ""),
       resourceClass_(params.resourceClass ? params.resourceClass : "") {}
@@ -32,6 +34,7 @@ void HeadlessWindow::SetBounds(const WinRect& bounds) {
   WindowEvent e;
   e.bounds = bounds;
   if (bounds.left != old.left || bounds.top != old.top) {
+    ++moveCount_;
     e.type = WindowEventType::kMoved;
     system_.Queue(id_, e);
   }
@@ -72,6 +75,12 @@ void HeadlessWindow::Hide() {
   e.type = WindowEventType::kHidden;
   system_.Queue(id_, e);
   system_.QueueHover();
+}
+
+void HeadlessWindow::SetDesktopWidget(bool on) {
+  desktopWidget_ = on;
+  layer_ = on ? WindowLayer::kBelow : WindowLayer::kNormal;
+  sticky_ = skipTaskbar_ = on;
 }
 
 void HeadlessWindow::BringToFront() {

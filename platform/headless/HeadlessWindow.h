@@ -34,6 +34,7 @@ class HeadlessWindow final : public NativeWindow {
     return false;
   }  // no window manager
   void SetBlurBehind(bool enable) override { blurBehind_ = enable; }
+  void SetDesktopWidget(bool on) override;
   void TakeKeyboardFocus() override;
   bool HasKeyboardFocus() const override;
   void SetCapture() override;
@@ -58,10 +59,15 @@ class HeadlessWindow final : public NativeWindow {
   uint64_t Owner() const { return owner_; }
   bool AcceptsFocus() const { return acceptsFocus_; }
   bool BlurBehind() const { return blurBehind_; }
+  bool IsDesktopWidget() const { return desktopWidget_; }
+  bool Sticky() const { return sticky_; }
+  bool SkipsTaskbar() const { return skipTaskbar_; }
   PointerShape Cursor() const { return cursor_; }
   WinRect TextInputRect() const { return textInputRect_; }
   cairo_surface_t* Screen() const { return screen_.get(); }  // null before the first push
   int PresentCount() const { return presentCount_; }
+  // How often SetBounds changed the window's place.
+  int MoveCount() const { return moveCount_; }
   WinRect LastPresented() const { return lastPresented_; }
 
  private:
@@ -76,6 +82,9 @@ class HeadlessWindow final : public NativeWindow {
   bool acceptsFocus_;
   bool visible_ = false;
   bool blurBehind_ = false;
+  bool desktopWidget_ = false;
+  bool sticky_;
+  bool skipTaskbar_;
   std::string title_;
   std::string resourceName_;
   std::string resourceClass_;
@@ -85,6 +94,7 @@ class HeadlessWindow final : public NativeWindow {
   CairoSurfacePtr back_;
   CairoSurfacePtr screen_;
   int presentCount_ = 0;
+  int moveCount_ = 0;
   WinRect lastPresented_;
   WinRect textInputRect_;
 };

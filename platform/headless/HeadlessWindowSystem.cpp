@@ -44,7 +44,13 @@ std::unique_ptr<NativeWindow> HeadlessWindowSystem::CreateWindow(const WindowPar
 }
 
 void HeadlessWindowSystem::SetMonitors(std::vector<MonitorInfo> monitors) {
-  if (!monitors.empty()) monitors_ = std::move(monitors);
+  if (monitors.empty() || monitors == monitors_) return;
+  monitors_ = std::move(monitors);
+  for (auto& [id, window] : windows_) {
+    WindowEvent e;
+    e.type = WindowEventType::kDisplayChanged;
+    Queue(id, e);
+  }
 }
 
 void HeadlessWindowSystem::SetCompositor(bool running) {

@@ -47,7 +47,9 @@ class HeadlessWindowSystem final : public WindowSystem, private LoopEventSource 
   bool HasCompositor() const override { return compositor_; }
 
   // --- Virtual screen ---
-  void SetMonitors(std::vector<MonitorInfo> monitors);  // an empty list is ignored
+  // An empty list is ignored; a new layout is told to every window
+  // (kDisplayChanged) through the loop.
+  void SetMonitors(std::vector<MonitorInfo> monitors);
   // A compositing manager starts (true, the initial state) or stops. Each
   // window is told through the loop as an X11 window is; without one,
   // translucent windows show their pixels over their backdrop colour.

@@ -19,6 +19,7 @@ constexpr long kStateRemove = 0;
 constexpr long kStateAdd = 1;
 constexpr long kMoveResizeMove = 8;
 constexpr long kSourceApplication = 1;
+constexpr long kAllDesktops = 0xFFFFFFFF;
 
 // The Motif hints record: flags, functions, decorations, input mode, status.
 // Flag 2 says "decorations are given"; decorations 0 means none.
@@ -155,6 +156,12 @@ void X11Window::WriteInitialState() {
   if (params_.sticky) states.push_back(a.netWmStateSticky);
   XChangeProperty(display_, xid_, a.netWmState, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
+  // On every workspace: the workspace number "all" as well as the state.
+  if (params_.sticky) {
+    long all = kAllDesktops;
+    XChangeProperty(display_, xid_, a.netWmDesktop, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&all), 1);
+  }
 }
 
 // Before mapping the window manager reads the property; afterwards it only
@@ -264,14 +271,47 @@ void X11Window::BringToFront() {
 }
 
 bool X11Window::BeginMoveDrag(WinPoint p, MouseButton button) {
-  if (!system_.WmSupports(system_.Atoms().netWmMoveresize)) return false;
+  // Managers do not move desktop windows: the caller moves it itself.
+  if (desktopWidget_ || !system_.WmSupports(system_.Atoms().netWmMoveresize)) return false;
   int xButton = button == MouseButton::kRight ? 3 : button == MouseButton::kMiddle ? 2 : 1;
   // The window manager must be able to grab the pointer itself.
   XUngrabPointer(display_, CurrentTime);
   system_.SendRootMessage(xid_, system_.Atoms().netWmMoveresize, p.x, p.y, kMoveResizeMove, xButton,
                           kSourceApplication);
+  system_.WatchMoveEnd(*this);
   XFlush(display_);
   return true;
+}
+
+// A window of the desktop's own type: the managers tried (openbox, xfwm4)
+// keep it under every other window and on every workspace, leave it out of
+// task bars, pagers and "show desktop", and neither constrain nor move it, so
+// it may sit beyond a screen edge with one pixel on screen. The type is read
+// when the window maps; the states are asked for too, for managers that
+// honour only those.
+void X11Window::SetDesktopWidget(bool on) {
+  desktopWidget_ = on;
+  params_.skipTaskbar = params_.skipPager = params_.sticky = on;
+  const WindowLayer layer = on ? WindowLayer::kBelow : WindowLayer::kNormal;
+  if (!mapped_) {
+    layer_ = layer;
+    const X11Atoms& a = system_.Atoms();
+    Atom type = on ? a.netWmWindowTypeDesktop : a.netWmWindowTypeNormal;
+    XChangeProperty(display_, xid_, a.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&type), 1);
+    WriteInitialState();
+    return;
+  }
+  // Asked every time, not only on change: a restarted manager or desktop
+  // may have forgotten.
+  const X11Atoms& a = system_.Atoms();
+  ChangeState(on, a.netWmStateSkipTaskbar, a.netWmStateSkipPager);
+  ChangeState(on, a.netWmStateSticky, 0);
+  if (on) system_.SendRootMessage(xid_, a.netWmDesktop, kAllDesktops, kSourceApplication);
+  // SetLayer sends changes only: from the opposite layer it asks again.
+  layer_ = layer == WindowLayer::kNormal ? WindowLayer::kBelow : WindowLayer::kNormal;
+  SetLayer(layer);
+  XFlush(display_);
 }
 
 void X11Window::SetBlurBehind(bool enable) {

@@ -34,6 +34,7 @@ class X11Window final : public NativeWindow {
   void SetLayer(WindowLayer layer) override;
   void BringToFront() override;
   [[nodiscard]] bool BeginMoveDrag(WinPoint screenPos, MouseButton button) override;
+  void SetDesktopWidget(bool on) override;
   void SetBlurBehind(bool enable) override;
   void TakeKeyboardFocus() override;
   bool HasKeyboardFocus() const override { return focused_; }
@@ -104,6 +105,7 @@ class X11Window final : public NativeWindow {
   bool mapped_ = false;
   bool focused_ = false;
   bool focusOnMap_ = false;
+  bool desktopWidget_ = false;
   WinRect exposed_;
   X11BackBuffer buffer_;
   // While the window blends itself: what is pushed instead of the back

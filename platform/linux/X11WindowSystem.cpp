@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
@@ -81,7 +82,9 @@ void InternAtoms(Display* d, X11Atoms& a) {
                          "_KDE_NET_WM_BLUR_BEHIND_REGION",
                          "_NET_WM_ICON",
                          "_XROOTPMAP_ID",
-                         "ESETROOT_PMAP_ID"};
+                         "ESETROOT_PMAP_ID",
+                         "_NET_WM_DESKTOP",
+                         "_NET_WM_WINDOW_TYPE_DESKTOP"};
   Atom* slots[] = {&a.wmProtocols,
                    &a.wmDeleteWindow,
                    &a.wmTransientFor,
@@ -112,7 +115,9 @@ void InternAtoms(Display* d, X11Atoms& a) {
                    &a.kdeBlurBehindRegion,
                    &a.netWmIcon,
                    &a.xrootpmapId,
-                   &a.esetrootPmapId};
+                   &a.esetrootPmapId,
+                   &a.netWmDesktop,
+                   &a.netWmWindowTypeDesktop};
   static_assert(std::size(names) == std::size(slots));
   constexpr int n = static_cast<int>(std::size(names));
   Atom atoms[n];
@@ -184,6 +189,15 @@ X11WindowSystem::X11WindowSystem(XDisplayPtr display)
   randr_ = XRRQueryExtension(display_.get(), &eventBase, &errorBase) &&
            XRRQueryVersion(display_.get(), &major, &minor) &&
            (major > 1 || (major == 1 && minor >= 5));
+  if (randr_) {
+    // Monitors that come, go or change size are told to every window.
+    randrEventBase_ = eventBase;
+    XRRSelectInput(display_.get(), root_, RRScreenChangeNotifyMask);
+  }
+  int xiEvent, xiError, xiMajor = 2, xiMinor = 2;
+  if (XQueryExtension(display_.get(), "XInputExtension", &xiOpcode_, &xiEvent, &xiError) == False ||
+      XIQueryVersion(display_.get(), &xiMajor, &xiMinor) != Success)
+    xiOpcode_ = -1;
   // Without it a held key sends release/press pairs, indistinguishable from typing.
   Bool detectable;
   XkbSetDetectableAutoRepeat(display_.get(), True, &detectable);
@@ -475,6 +489,16 @@ bool X11WindowSystem::TakeRootEvent(const XEvent& ev) {
     SetCompositor(s.subtype == XFixesSetSelectionOwnerNotify && s.owner != None);
     return true;
   }
+  if (randrEventBase_ >= 0 && ev.type == randrEventBase_ + RRScreenChangeNotify) {
+    XEvent copy = ev;
+    XRRUpdateConfiguration(&copy);
+    Broadcast([](X11Window&) {
+      std::vector<WindowEvent> out(1);
+      out[0].type = WindowEventType::kDisplayChanged;
+      return out;
+    });
+    return true;
+  }
   if (ev.type == PropertyNotify && ev.xproperty.window == root_ &&
       (ev.xproperty.atom == atoms_.xrootpmapId || ev.xproperty.atom == atoms_.esetrootPmapId)) {
     desktopPixmap_.reset();
@@ -493,6 +517,77 @@ bool X11WindowSystem::TakeRootEvent(const XEvent& ev) {
 void X11WindowSystem::Forget(Window xid) {
   windows_.erase(xid);
   if (capture_ == xid) capture_ = 0;
+  if (moveDragWindow_ == xid) moveDragWindow_ = 0;
+}
+
+// --- The end of a window manager's move ---
+
+namespace {
+
+void SelectRawRelease(Display* d, Window root, bool on) {
+  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+  if (on) XISetMask(bits, XI_RawButtonRelease);
+  XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+  XISelectEvents(d, root, &mask, 1);
+}
+
+// How long the manager gets to handle the motion that came before the
+// release, once the release is seen.
+constexpr std::chrono::milliseconds kMoveSettleTime{120};
+
+}  // namespace
+
+void X11WindowSystem::WatchMoveEnd(X11Window& window) {
+  if (xiOpcode_ < 0) return;
+  moveDragWindow_ = window.Xid();
+  SelectRawRelease(display_.get(), root_, true);
+  XFlush(display_.get());
+}
+
+bool X11WindowSystem::TakeInputExtensionEvent(XEvent& ev) {
+  if (xiOpcode_ < 0 || ev.type != GenericEvent || ev.xcookie.extension != xiOpcode_) return false;
+  if (!XGetEventData(display_.get(), &ev.xcookie)) return true;
+  const bool release = ev.xcookie.evtype == XI_RawButtonRelease;
+  XFreeEventData(display_.get(), &ev.xcookie);
+  if (!release || !moveDragWindow_ || moveEndTimer_) return true;
+  // Only while a move runs: nothing is watched when the pointer is idle.
+  SelectRawRelease(display_.get(), root_, false);
+  moveEndTimer_ = loop_.AddTimer(kMoveSettleTime, [this] {
+    loop_.KillTimer(moveEndTimer_);
+    moveEndTimer_ = 0;
+    FinishMoveDrag();
+  });
+  return true;
+}
+
+void X11WindowSystem::FinishMoveDrag() {
+  const Window xid = moveDragWindow_;
+  moveDragWindow_ = 0;
+  auto it = windows_.find(xid);
+  if (it == windows_.end()) return;
+  // Where the manager left it, asked of the server rather than awaited.
+  Window child, rootReturn;
+  int x = 0, y = 0, gx, gy;
+  unsigned w = 0, h = 0, border, depth;
+  if (!XGetGeometry(display_.get(), xid, &rootReturn, &gx, &gy, &w, &h, &border, &depth)) return;
+  XTranslateCoordinates(display_.get(), xid, root_, 0, 0, &x, &y, &child);
+  XConfigureEvent c{};
+  c.send_event = True;  // root coordinates
+  c.x = x;
+  c.y = y;
+  c.width = static_cast<int>(w);
+  c.height = static_cast<int>(h);
+  std::vector<WindowEvent> out;
+  TranslateConfigure(*it->second, c, out);
+  WindowEvent end;
+  end.type = WindowEventType::kMoveSizeEnded;
+  end.bounds = WinRect::FromXYWH(x, y, static_cast<int>(w), static_cast<int>(h));
+  out.push_back(end);
+  for (const WindowEvent& e : out) {
+    auto live = windows_.find(xid);
+    if (live == windows_.end()) break;
+    live->second->Handler().OnWindowEvent(e);
+  }
 }
 
 // --- Events ---
@@ -503,6 +598,7 @@ bool X11WindowSystem::DispatchOne() {
   XNextEvent(display_.get(), &ev);
   if (XFilterEvent(&ev, None)) return true;  // the input method took it
   if (TakeRootEvent(ev)) return true;
+  if (TakeInputExtensionEvent(ev)) return true;
   if (rawFilter_ && rawFilter_(ev)) return true;
   if (ev.type == MotionNotify) {
     // Only the latest position of a run of motion events matters; motion

@@ -25,7 +25,7 @@ struct X11Atoms {
       netWmWindowTypeDialog, netWmWindowTypeUtility, netWmWindowTypePopupMenu,
       netWmWindowTypeTooltip, netWmWindowTypeSplash, netWorkarea, netCurrentDesktop,
       netActiveWindow, netSupported, netSupportingWmCheck, netWmMoveresize, kdeBlurBehindRegion,
-      netWmIcon, xrootpmapId, esetrootPmapId;
+      netWmIcon, xrootpmapId, esetrootPmapId, netWmDesktop, netWmWindowTypeDesktop;
   Atom netWmCmScreen;  // _NET_WM_CM_S<screen>: owned by the screen's compositing manager
 };
 
@@ -79,6 +79,10 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   void TakeCapture(X11Window& window);
   void DropCapture(X11Window& window);
   void Forget(Window xid);
+  // The window manager moves `window` for the user (BeginMoveDrag) and does
+  // not say when it is done: the release of the button ends it, seen as a
+  // raw XInput 2 event, which reaches us despite the manager's grab.
+  void WatchMoveEnd(X11Window& window);
   // Events for X windows that are not this system's own (the clipboard's
   // window, a clipboard requestor's property changes) are offered here first;
   // the filter returns true when it took the event.
@@ -110,6 +114,8 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   // destroy windows meanwhile.
   void Broadcast(const std::function<std::vector<WindowEvent>(X11Window&)>& make);
   std::optional<WinRect> DesktopWorkArea();
+  bool TakeInputExtensionEvent(XEvent& ev);
+  void FinishMoveDrag();
 
   XDisplayPtr display_;  // closed last, by the destructor
   int screen_;
@@ -119,6 +125,10 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   Colormap argbColormap_ = 0;
   bool shm_ = false;
   bool randr_ = false;
+  int randrEventBase_ = -1;  // -1: monitor changes go unnoticed
+  int xiOpcode_ = -1;        // -1: no XInput 2.2, a manager's move ends unnoticed
+  Window moveDragWindow_ = 0;
+  int moveEndTimer_ = 0;
   int xfixesEventBase_ = -1;  // -1: no XFixes, compositor changes go unnoticed
   bool compositor_ = false;
   std::optional<Pixmap> desktopPixmap_;  // unset: not read yet

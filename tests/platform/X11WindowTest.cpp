@@ -638,5 +638,102 @@ TEST_F(X11WindowManagerTest, SkipTaskbarAndPager_AfterMapping_WindowManagerKeeps
   EXPECT_TRUE(Has(state, "_NET_WM_STATE_SKIP_PAGER"));
 }
 
+// Where the probe sees a window: its top-left in root coordinates and
+// whether it is viewable.
+struct SeenPlace {
+  WinPoint at;
+  bool viewable = false;
+  bool operator==(const SeenPlace&) const = default;
+};
+
+TEST_F(X11WindowManagerTest, DesktopWidget_MovedBeyondTheEdgesAndDesktopShown_StaysWhereAsked) {
+  RecordingHandler h;
+  WindowParams p;
+  p.bounds = WinRect::FromXYWH(100, 100, 647, 552);
+  auto w = sys_->CreateWindow(p, h);
+  ASSERT_NE(w, nullptr);
+  const Window xid = static_cast<Window>(w->Id());
+  w->SetDesktopWidget(true);
+  w->Show(false);
+  Window root = DefaultRootWindow(probe_);
+  ASSERT_TRUE(WaitFor([&] {
+    for (Atom client : Atoms(root, "_NET_CLIENT_LIST"))
+      if (client == xid) return true;
+    return false;
+  }));
+  auto seen = [&] {
+    XSync(probe_, False);
+    Window child;
+    SeenPlace place;
+    XTranslateCoordinates(probe_, xid, root, 0, 0, &place.at.x, &place.at.y, &child);
+    XWindowAttributes a;
+    XGetWindowAttributes(probe_, xid, &a);
+    place.viewable = a.map_state == IsViewable;
+    return place;
+  };
+  std::vector<Atom> state = Atoms(xid, "_NET_WM_STATE");
+  EXPECT_TRUE(Has(state, "_NET_WM_STATE_SKIP_TASKBAR"));
+  // On every workspace: openbox says so with the workspace number "all".
+  std::vector<Atom> desktop = Atoms(xid, "_NET_WM_DESKTOP");
+  ASSERT_EQ(desktop.size(), 1u);
+  EXPECT_EQ(static_cast<uint32_t>(desktop[0]), 0xFFFFFFFFu);
+  // Each docked place keeps one pixel column or row on the 1280 x 800 screen.
+  for (WinPoint docked : {WinPoint{-646, 300}, WinPoint{300, -551}, WinPoint{1279, 300}}) {
+    w->SetBounds(WinRect::FromXYWH(docked.x, docked.y, 647, 552));
+    ASSERT_TRUE(WaitFor([&] {
+      return seen() == SeenPlace{docked, true};
+    })) << docked.x
+        << "," << docked.y << " seen at " << seen().at.x << "," << seen().at.y;
+  }
+  // "Show desktop" hides ordinary windows, not this one.
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = root;
+  e.xclient.message_type = XInternAtom(probe_, "_NET_SHOWING_DESKTOP", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = 1;
+  XSendEvent(probe_, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XSync(probe_, False);
+  ASSERT_TRUE(WaitFor([&] {
+    std::vector<Atom> on = Atoms(root, "_NET_SHOWING_DESKTOP");
+    return !on.empty() && on[0] == 1;
+  }));
+  // An ordinary window is unmapped by now (openbox does it before it sets
+  // the property); give a slower manager a moment all the same.
+  WaitFor([] { return false; }, milliseconds(300));
+  EXPECT_TRUE(seen().viewable);
+}
+
+TEST_F(X11WindowManagerTest, ManagersMove_ButtonReleased_MoveSizeEndedWithTheNewPlace) {
+  RecordingHandler h;
+  WindowParams p;
+  p.bounds = WinRect::FromXYWH(100, 100, 200, 150);
+  auto w = sys_->CreateWindow(p, h);
+  ASSERT_NE(w, nullptr);
+  w->Show(false);
+  ASSERT_TRUE(WaitFor([&] { return !h.OfType(T::kShown).empty(); }));
+  const int screen = DefaultScreen(probe_);
+  XTestFakeMotionEvent(probe_, screen, 150, 150, CurrentTime);
+  XTestFakeButtonEvent(probe_, 1, True, CurrentTime);
+  XSync(probe_, False);
+  ASSERT_TRUE(WaitFor([&] { return !h.OfType(T::kButtonDown).empty(); }));
+  ASSERT_TRUE(w->BeginMoveDrag({150, 150}, MouseButton::kLeft));
+  // Give the manager its grab, then move in steps as a hand does.
+  WaitFor([] { return false; }, milliseconds(200));
+  for (int step = 1; step <= 5; ++step) {
+    XTestFakeMotionEvent(probe_, screen, 150 + step * 20, 150 + step * 10, CurrentTime);
+    XSync(probe_, False);
+    WaitFor([] { return false; }, milliseconds(40));
+  }
+  EXPECT_TRUE(h.OfType(T::kMoveSizeEnded).empty());
+  XTestFakeButtonEvent(probe_, 1, False, CurrentTime);
+  XSync(probe_, False);
+  ASSERT_TRUE(WaitFor([&] { return !h.OfType(T::kMoveSizeEnded).empty(); }));
+  const std::vector<WindowEvent> ended = h.OfType(T::kMoveSizeEnded);
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(ended[0].bounds, WinRect::FromXYWH(200, 150, 200, 150));
+  EXPECT_EQ(w->Bounds(), ended[0].bounds);
+}
+
 }  // namespace
 }  // namespace vr

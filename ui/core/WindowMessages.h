@@ -10,6 +10,7 @@ namespace wndmsg {
 inline constexpr uint32_t kMove = 3;
 inline constexpr uint32_t kClose = 16;
 inline constexpr uint32_t kEraseBkgnd = 20;
+inline constexpr uint32_t kDisplayChange = 126;
 inline constexpr uint32_t kNcDestroy = 130;
 inline constexpr uint32_t kNcHitTest = 132;
 inline constexpr uint32_t kNcActivate = 134;

@@ -210,6 +210,12 @@ void UIWindowImp::OnWindowEvent(const WindowEvent& e) {
       }
       SendWindowMessage(uimsg::kCaptureChanged);
       break;
+    case WindowEventType::kMoveSizeEnded:
+      SendWindowMessage(wndmsg::kExitSizeMove);
+      break;
+    case WindowEventType::kDisplayChanged:
+      SendWindowMessage(wndmsg::kDisplayChange);
+      break;
     case WindowEventType::kCompositorChanged:
       // The native window blends translucency itself while no compositor
       // runs; the kExpose that follows is all this window has to do.
