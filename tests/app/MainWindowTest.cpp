@@ -12,6 +12,7 @@
 #include "calendar/CalendarData.h"
 #include "platform/Clock.h"
 #include "platform/headless/HeadlessWindowSystem.h"
+#include "tests/app/WidgetWindowTest.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 #include "ui/host/ThreadTask.h"
@@ -24,28 +25,8 @@ namespace {
 using test::ReadFileText;
 using test::TempFolder;
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::WidgetWindowTest {
  protected:
-  void SetUp() override {
-    RegisterAppControls();
-    SetResLoader(&loader_);
-    (void)LoadCalendarData(VR_BIN_DIR, data_.Path());
-  }
-  void TearDown() override {
-    if (window_) window_->CloseHost();
-    window_.reset();
-    SetResLoader(nullptr);
-  }
-
-  // Loads cfg.ini (written first when `cfg` is given) and opens the window.
-  VeskoRiliWnd* Open(const std::string& cfg = "") {
-    if (!cfg.empty()) data_.Write("cfg.ini", "[VeskoRiLi]\n" + cfg);
-    GetGlobalSetting().Load(data_.Path());
-    window_.reset(new VeskoRiliWnd(sys_, clock_));
-    EXPECT_TRUE(window_->Create());
-    sys_.RunUntilIdle();
-    return window_.get();
-  }
   UIControl* Find(const char* id) { return window_->FindById(id); }
   void Click(const char* id) {
     UIControl* c = Find(id);
@@ -53,13 +34,6 @@ class MainWindowTest : public ::testing::Test {
     c->FireEvent("click");
     sys_.RunUntilIdle();
   }
-
-  TempFolder data_;
-  ResLoaderMgr loader_{EmbeddedPack()};
-  HeadlessWindowSystem sys_;
-  TaskWindow tasks_{sys_.Loop()};
-  ManualClock clock_{MakeTimeRecord(2023, 1, 22, 14, 5, 9)};
-  UIRefPtr<VeskoRiliWnd> window_;
 };
 
 TEST_F(MainWindowTest, FreshDataFolder_Create_DefaultSizeCentredWithLayoutTable) {

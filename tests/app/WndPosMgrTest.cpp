@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/HeadlessWindowSystem.h"
+#include "tests/app/WidgetWindowTest.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 #include "ui/core/WindowMessages.h"
@@ -37,27 +38,12 @@ HeadlessOptions TwoMonitors() {
   return o;
 }
 
-class WndPosMgrTest : public ::testing::Test {
+class WndPosMgrTest : public test::WidgetWindowTest {
  protected:
-  void SetUp() override {
-    RegisterAppControls();
-    SetResLoader(&loader_);
-    (void)LoadCalendarData(VR_BIN_DIR, data_.Path());
-  }
-  void TearDown() override {
-    if (window_) window_->CloseHost();
-    window_.reset();
-    SetResLoader(nullptr);
-  }
-
-  // Loads cfg.ini (written first when `cfg` is given), opens and shows the window.
+  WndPosMgrTest() : WidgetWindowTest(TwoMonitors()) {}
+  // Opens and shows the window, its placement restored from `cfg`.
   VeskoRiliWnd* Open(const std::string& cfg = "") {
-    if (!cfg.empty()) data_.Write("cfg.ini", "[VeskoRiLi]\n" + cfg);
-    GetGlobalSetting().Load(data_.Path());
-    window_.reset(new VeskoRiliWnd(sys_, clock_));
-    EXPECT_TRUE(window_->CreateAndShow());
-    sys_.RunUntilIdle();
-    return window_.get();
+    return WidgetWindowTest::Open(cfg, Start::kCreateAndShow);
   }
   HeadlessWindow& Native() { return *sys_.Find(window_->Native()->Id()); }
   WinRect Bounds() { return window_->Native()->Bounds(); }
@@ -93,13 +79,6 @@ class WndPosMgrTest : public ::testing::Test {
     sys_.ReleaseButton(MouseButton::kLeft);
     sys_.RunUntilIdle();
   }
-
-  TempFolder data_;
-  ResLoaderMgr loader_{EmbeddedPack()};
-  HeadlessWindowSystem sys_{TwoMonitors()};
-  TaskWindow tasks_{sys_.Loop()};
-  ManualClock clock_{MakeTimeRecord(2023, 1, 22, 14, 5, 9)};
-  UIRefPtr<VeskoRiliWnd> window_;
 };
 
 TEST_F(WndPosMgrTest, Settings_Start_CentredOrStoredOrDocked) {
