@@ -12,6 +12,7 @@
 #include "app/TimeService.h"
 #include "app/VeskoRiliWnd.h"
 #include "calendar/CalendarData.h"
+#include "net/BackgroundServices.h"
 #include "net/Http.h"
 #include "net/VeskoUpdate.h"
 #include "platform/DispatchLoop.h"
@@ -111,7 +112,12 @@ const std::vector<Step>& StartSteps() {
          return true;
        }},
       {"browser engine", Nothing},
-      {"background services", Nothing},
+      {"background services",
+       [](Widget&) {
+         // Only the services whose hosts net.ini names start; none by default.
+         StartServices();
+         return true;
+       }},
       {"records and today's reminders",
        [](Widget&) {
          // An unreadable file leaves the records in memory only and a damaged
@@ -160,7 +166,7 @@ const std::vector<Stop>& StopSteps() {
          GlobalNoteMgr().Close();
        }},
       {"weather thread", NothingToStop},
-      {"background services", NothingToStop},
+      {"background services", [](Widget&) { StopServices(); }},
       {"browser engine", NothingToStop},
       {"main window",
        [](Widget& w) {

@@ -19,6 +19,15 @@ struct NetSettings {
   // menu item.
   std::string homepage;
   std::string feedback;
+  // Base URLs of the program's own services, each idle while empty: the
+  // holiday file's download server, the API server (update check, account
+  // tokens) and the user-centre site.
+  std::string download;
+  std::string api;
+  std::string usercenter;
+  // Host name (or address) that receives the usage report over UDP. Empty:
+  // no report is ever sent.
+  std::string report;
 };
 
 inline constexpr const char* kNetSettingsSection = "VeskoSoft";

@@ -1,0 +1,119 @@
+#include "net/BackgroundServices.h"
+
+#include <future>
+#include <thread>
+
+#include "net/AppIdentity.h"
+#include "net/DeviceId.h"
+#include "net/NetSettings.h"
+#include "net/StartupWorker.h"
+#include "platform/Paths.h"
+
+namespace vr {
+
+// One service thread with its stop signal. The thread holds a reference, so
+// a thread left to finish after Stop never outlives what it uses.
+struct BackgroundServices::Thread {
+  StopSignal stop;
+  std::promise<void> endedPromise;
+  std::future<void> ended = endedPromise.get_future();
+  std::thread thread;
+
+  // Signals and waits up to `grace`; joins when the thread ended, else lets
+  // it end alone.
+  bool Stop(std::chrono::milliseconds grace) {
+    stop.Stop();
+    if (!thread.joinable()) return true;
+    const bool done = ended.wait_for(grace) == std::future_status::ready;
+    if (done) {
+      thread.join();
+    } else {
+      thread.detach();
+    }
+    return done;
+  }
+};
+
+namespace {
+
+ServiceWait WaitOn(StopSignal& stop, const ServiceWait& given) {
+  if (given) return given;
+  return [&stop](std::chrono::milliseconds pause) { return stop.WaitFor(pause); };
+}
+
+}  // namespace
+
+BackgroundServices::BackgroundServices() = default;
+
+BackgroundServices::~BackgroundServices() { Stop(); }
+
+void BackgroundServices::Start(const ServicesConfig& config) {
+  if (worker_ || report_) return;
+  grace_ = config.stopGrace;
+  if (!config.report.host.empty()) {
+    report_ = std::make_shared<Thread>();
+    std::shared_ptr<Thread> t = report_;
+    t->thread = std::thread([t, context = config.report, wait = config.reportWait,
+                             deviceId = config.deviceId]() mutable {
+      RunUsageReportThread(context, t->stop, WaitOn(t->stop, wait), deviceId);
+      t->endedPromise.set_value();
+    });
+  }
+  if (!config.downloadBase.empty() && !config.holidayPath.empty()) {
+    worker_ = std::make_shared<Thread>();
+    std::shared_ptr<Thread> t = worker_;
+    t->thread = std::thread(
+        [t, base = config.downloadBase, path = config.holidayPath, wait = config.workerWait] {
+          (void)RunStartupWorker(base, path, t->stop, WaitOn(t->stop, wait));
+          t->endedPromise.set_value();
+        });
+  }
+}
+
+bool BackgroundServices::Stop() {
+  bool ended = true;
+  // Both are told first, so neither waits for the other's grace.
+  if (worker_) worker_->stop.Stop();
+  if (report_) report_->stop.Stop();
+  if (worker_) ended = worker_->Stop(grace_) && ended;
+  if (report_) ended = report_->Stop(grace_) && ended;
+  return ended;
+}
+
+bool BackgroundServices::WorkerRunning() const {
+  return worker_ && worker_->ended.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+bool BackgroundServices::ReportRunning() const {
+  return report_ && report_->ended.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+namespace {
+
+BackgroundServices& ProcessServices() {
+  static BackgroundServices services;
+  return services;
+}
+
+}  // namespace
+
+void StartServices() {
+  const NetSettings net = CurrentNetSettings();
+  ServicesConfig config;
+  config.downloadBase = net.download;
+  config.holidayPath = JoinPath(DataFolder(), "holiday.xml");
+  config.report.host = net.report;
+  config.report.version = ReportVersionText(VersionString());
+  config.report.appId = kAppId;
+  config.report.unionId = UnionId();
+  config.report.installDate = InstallDate();
+  config.deviceId = [] { return CachedDeviceId(); };
+  // The device id is wanted by the report and the update check; it is worked
+  // out on a thread of its own meanwhile.
+  PrefetchDeviceId();
+  ProcessServices().Start(config);
+}
+
+void StopServices() { (void)ProcessServices().Stop(); }
+
+}  // namespace vr
