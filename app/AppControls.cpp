@@ -5,6 +5,7 @@
 #include "app/DayCombox.h"
 #include "app/DayMonthArea.h"
 #include "app/PageRili.h"
+#include "app/UIPortrait.h"
 #include "app/UIRiliToolBar.h"
 #include "app/UIRiliTop.h"
 #include "app/theme/ThemeControls.h"
@@ -53,6 +54,7 @@ void RegisterAppControls() {
   RegisterViewControls();
   registry.Register("UIRiliTop", &Make<UIRiliTop>);
   registry.Register("UIRiliToolBar", &Make<UIRiliToolBar>);
+  registry.Register("UIPortrait", &Make<UIPortrait>);
   registry.Register("UIRiliArea", &Make<UIRiliArea>);
   registry.Register("PageRili", &Make<PageRili>);
   registry.Register("DayMonthArea", &Make<DayMonthArea>);

@@ -10,10 +10,12 @@
 #include "app/SettingDlg.h"
 #include "app/StartupSteps.h"
 #include "app/TimeService.h"
+#include "app/UpdatePrompt.h"
 #include "app/VeskoRiliWnd.h"
 #include "calendar/CalendarData.h"
 #include "net/BackgroundServices.h"
 #include "net/Http.h"
+#include "net/UpdateCheck.h"
 #include "net/VeskoUpdate.h"
 #include "platform/DispatchLoop.h"
 #include "platform/Paths.h"
@@ -147,6 +149,11 @@ const std::vector<Step>& StartSteps() {
            return false;
          }
          w.instance->ListenForShow(*w.loop, [&w] { w.window->ShowFromOutside(); });
+         // The update library reports over the window; then it and the
+         // account library are given the window.
+         InstallUpdatePrompt([&w]() -> UIWindowImp* { return w.window.get(); });
+         StartUpdateCheck(w.window->Handle());
+         GetIVeskoUserMgr()->SetDelegate(w.window.get());
          return true;
        }},
   };
@@ -171,6 +178,9 @@ const std::vector<Stop>& StopSteps() {
       {"main window",
        [](Widget& w) {
          w.instance->StopListening();
+         RemoveUpdatePrompt();
+         GetIVeskoUpdate()->Shutdown();
+         GetIVeskoUserMgr()->ShutdownUserMgr();
          CloseSettingDlg();
          if (w.window) w.window->CloseHost();
          w.window.reset();

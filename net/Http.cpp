@@ -237,16 +237,24 @@ void InitHttpClient() {
   std::call_once(gClientOnce, [] { LoadNetSettings(); });
 }
 
-bool HttpGet(const std::string& url, std::string& body) {
+bool HttpGet(const std::string& url, std::string& body, const std::atomic<bool>* stop) {
   body.clear();
   NetSettings settings = CurrentNetSettings();
+  DownloadContext ctx;
+  ctx.stop = stop;
   for (int attempt = 0; attempt < kHttpGetAttempts; ++attempt) {
+    if (stop && stop->load()) return false;
     if (attempt > 0) std::this_thread::sleep_for(kGetRetryGap);
     CurlHandle h(curl_easy_init());
     if (!h) return false;
     SetCommonOptions(h.get(), url, settings);
     curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, &AppendToString);
     curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &body);
+    if (stop) {
+      curl_easy_setopt(h.get(), CURLOPT_NOPROGRESS, 0L);
+      curl_easy_setopt(h.get(), CURLOPT_XFERINFOFUNCTION, &ProgressShim);
+      curl_easy_setopt(h.get(), CURLOPT_XFERINFODATA, &ctx);
+    }
     CURLcode rc = curl_easy_perform(h.get());
     if (rc == CURLE_OK) return IsSuccess(rc, h.get());
     body.clear();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "net/Http.h"
+#include "net/UrlText.h"
 #include "platform/Paths.h"
 
 namespace vr {
@@ -18,12 +19,6 @@ int32_t TickCount() {
 }
 
 }  // namespace
-
-std::string JoinUrl(const std::string& base, const std::string& path) {
-  std::string out = base;
-  while (!out.empty() && out.back() == '/') out.pop_back();
-  return out + (path.empty() || path[0] != '/' ? "/" : "") + path;
-}
 
 std::string HolidayUrl(const std::string& downloadBase, int32_t tick) {
   char query[32];

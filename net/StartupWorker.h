@@ -25,7 +25,4 @@ std::string HolidayUrl(const std::string& downloadBase, int32_t tick);
 bool RunStartupWorker(const std::string& downloadBase, const std::string& holidayPath,
                       StopSignal& stop, const ServiceWait& wait);
 
-// A base URL and a path joined with exactly one slash.
-std::string JoinUrl(const std::string& base, const std::string& path);
-
 }  // namespace vr
