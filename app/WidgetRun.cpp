@@ -7,16 +7,19 @@
 
 #include "app/AppControls.h"
 #include "app/GlobalSetting.h"
+#include "app/HolidayOwnDay.h"
 #include "app/SettingDlg.h"
 #include "app/StartupSteps.h"
 #include "app/TimeService.h"
 #include "app/UpdatePrompt.h"
 #include "app/VeskoRiliWnd.h"
 #include "calendar/CalendarData.h"
+#include "calendar/HolidayTable.h"
 #include "net/BackgroundServices.h"
 #include "net/Http.h"
 #include "net/UpdateCheck.h"
 #include "net/VeskoUpdate.h"
+#include "platform/Clock.h"
 #include "platform/DispatchLoop.h"
 #include "platform/Paths.h"
 #include "platform/QuitSignals.h"
@@ -116,8 +119,10 @@ const std::vector<Step>& StartSteps() {
       {"browser engine", Nothing},
       {"background services",
        [](Widget&) {
-         // Only the services whose hosts net.ini names start; none by default.
-         StartServices();
+         // Only the services whose hosts net.ini names start. The holiday
+         // updater gets the holidays' own days for the years it may fetch.
+         const TimeRecord now = SystemClock().Now();
+         StartServices(HolidayOwnDayTable(now.year, 3));
          return true;
        }},
       {"records and today's reminders",
@@ -130,8 +135,11 @@ const std::vector<Step>& StartSteps() {
          records.RebuildToday();
          GlobalTimeService().SetSecondHook(
              [](const TimeRecord& now) { GlobalNoteMgr().CheckDue(now); });
-         GlobalTimeService().SetNewDayHook(
-             [](const TimeRecord& now) { GlobalNoteMgr().RebuildToday(now); });
+         GlobalTimeService().SetNewDayHook([](const TimeRecord& now) {
+           // A schedule the updater merged during the day is read now.
+           (void)LoadHolidays(ProgramFolder(), DataFolder());
+           GlobalNoteMgr().RebuildToday(now);
+         });
          return true;
        }},
       {"time service",

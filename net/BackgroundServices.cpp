@@ -3,10 +3,12 @@
 #include <future>
 #include <thread>
 
+#include "base/CivilDate.h"
 #include "net/AppIdentity.h"
 #include "net/DeviceId.h"
 #include "net/NetSettings.h"
 #include "net/StartupWorker.h"
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 
 namespace vr {
@@ -48,7 +50,7 @@ BackgroundServices::BackgroundServices() = default;
 BackgroundServices::~BackgroundServices() { Stop(); }
 
 void BackgroundServices::Start(const ServicesConfig& config) {
-  if (worker_ || report_) return;
+  if (worker_ || report_ || updater_) return;
   grace_ = config.stopGrace;
   if (!config.report.host.empty()) {
     report_ = std::make_shared<Thread>();
@@ -73,10 +75,10 @@ void BackgroundServices::Start(const ServicesConfig& config) {
 bool BackgroundServices::Stop() {
   bool ended = true;
   // Both are told first, so neither waits for the other's grace.
-  if (worker_) worker_->stop.Stop();
-  if (report_) report_->stop.Stop();
-  if (worker_) ended = worker_->Stop(grace_) && ended;
-  if (report_) ended = report_->Stop(grace_) && ended;
+  for (const std::shared_ptr<Thread>& t : {worker_, report_, updater_})
+    if (t) t->stop.Stop();
+  for (const std::shared_ptr<Thread>& t : {worker_, report_, updater_})
+    if (t) ended = t->Stop(grace_) && ended;
   return ended;
 }
 
@@ -88,6 +90,10 @@ bool BackgroundServices::ReportRunning() const {
   return report_ && report_->ended.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
+bool BackgroundServices::HolidayUpdaterRunning() const {
+  return updater_ && updater_->ended.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
 namespace {
 
 BackgroundServices& ProcessServices() {
@@ -97,11 +103,20 @@ BackgroundServices& ProcessServices() {
 
 }  // namespace
 
-void StartServices() {
+void StartServices(FestivalDayFn festivalDay) {
   const NetSettings net = CurrentNetSettings();
   ServicesConfig config;
   config.downloadBase = net.download;
   config.holidayPath = JoinPath(DataFolder(), "holiday.xml");
+  config.holidaySource.sourceTemplate = net.holidaySource;
+  config.holidaySource.shippedPath = JoinPath(ProgramFolder(), "holiday.xml");
+  config.holidaySource.dataPath = config.holidayPath;
+  config.holidaySource.stampPath = JoinPath(DataFolder(), kHolidayStampName);
+  config.holidaySource.today = [] {
+    const TimeRecord now = SystemClock().Now();
+    return DateKey(now.year, now.month, now.day);
+  };
+  config.holidaySource.festivalDay = std::move(festivalDay);
   config.report.host = net.report;
   config.report.version = ReportVersionText(VersionString());
   config.report.appId = kAppId;

@@ -52,6 +52,7 @@ void LoadNetSettingsLayered(const std::vector<std::string>& folders) {
     take("api", &s.api);
     take("usercenter", &s.usercenter);
     take("report", &s.report);
+    take("holidaysource", &s.holidaySource);
   }
   SetNetSettings(s);
 }

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "net/HolidaySource.h"
+
 namespace vr {
 
 // The HTTP client's configuration, from net.ini beside the executable
@@ -28,6 +30,9 @@ struct NetSettings {
   // Host name (or address) that receives the usage report over UDP. Empty:
   // no report is ever sent.
   std::string report;
+  // Where the yearly holiday schedules are published ("{year}" stands for the
+  // year), used while `download` is empty; an empty value turns it off.
+  std::string holidaySource = kDefaultHolidaySource;
 };
 
 inline constexpr const char* kNetSettingsSection = "VeskoSoft";

@@ -126,12 +126,17 @@ UpdateResult InterpretUpdateAnswer(const std::string& body, const std::string& c
   if (body.size() > kMaxAnswerBytes) return Failed(kBadAnswer);
   Json::CharReaderBuilder builder;
   Json::CharReaderBuilder::strictMode(&builder.settings_);
+  builder.settings_["stackLimit"] = 20;
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value root;
   std::string errors;
-  if (!reader->parse(body.data(), body.data() + body.size(), &root, &errors) || !root.isObject() ||
-      !root["version"].isString())
-    return Failed(kBadAnswer);
+  bool parsed = false;
+  try {
+    parsed = reader->parse(body.data(), body.data() + body.size(), &root, &errors);
+  } catch (const Json::Exception&) {
+    parsed = false;  // nesting beyond the stack limit is thrown, not reported
+  }
+  if (!parsed || !root.isObject() || !root["version"].isString()) return Failed(kBadAnswer);
   const std::string newest = root["version"].asString();
   bool ok = false;
   const int order = CompareVersions(newest, currentVersion, &ok);

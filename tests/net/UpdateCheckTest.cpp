@@ -172,7 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"file_page", 200, R"({"version":"99","page":"file:///etc/passwd"})",
                    UpdateOutcome::kFailed, "检查更新失败：更新服务器的回答无法识别"},
         AnswerCase{"array", 200, R"([1,2,3])", UpdateOutcome::kFailed,
-                   "检查更新失败：更新服务器的回答无法识别"}),
+                   "检查更新失败：更新服务器的回答无法识别"},
+        AnswerCase{"deep_nesting", 200, std::string(5000, '[') + std::string(5000, ']'),
+                   UpdateOutcome::kFailed, "检查更新失败：更新服务器的回答无法识别"}),
     test::ByName());
 
 TEST_F(UpdateCheck, ServerUnreachable_CheckNow_ReportsFailure) {
