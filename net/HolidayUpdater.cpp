@@ -55,7 +55,7 @@ void RunHolidayUpdater(const HolidayUpdaterConfig& config, StopSignal& stop,
                        const ServiceWait& wait) {
   int32_t checked = 0;  // the day of the last check that needed nothing more
   while (!stop.Stopped()) {
-    if (wait(kHolidayUpdateCheck) || stop.Stopped()) return;
+    if (wait(checked == 0 ? kHolidayFirstCheck : kHolidayUpdateCheck) || stop.Stopped()) return;
     const int32_t today = config.today();
     if (today == checked) continue;
     // Whatever the outcome, the next attempt is due tomorrow at the earliest.

@@ -16,6 +16,9 @@ namespace vr {
 // temporary file; the old file stays whenever anything fails). At most one
 // attempt a day; the program reads the new file at midnight or its next start.
 
+// The first check comes shortly after start, the next ones every hour (a
+// widget may run for days; the date is all that changes).
+inline constexpr std::chrono::milliseconds kHolidayFirstCheck{std::chrono::seconds(30)};
 inline constexpr std::chrono::milliseconds kHolidayUpdateCheck{std::chrono::hours(1)};
 inline constexpr const char* kHolidayStampName = "holiday-source.stamp";
 

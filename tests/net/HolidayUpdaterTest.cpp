@@ -259,7 +259,9 @@ TEST_F(HolidayUpdater, ManyWakeUpsOneDay_RunHolidayUpdater_AttemptsOnce) {
     pauses.push_back(p);
     return pauses.size() > 5;
   });
-  EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>(6, kHolidayUpdateCheck));
+  std::vector<std::chrono::milliseconds> expected(6, kHolidayUpdateCheck);
+  expected[0] = kHolidayFirstCheck;
+  EXPECT_EQ(pauses, expected);
   EXPECT_EQ(server.Requests().size(), 1u);
 }
 
