@@ -5,6 +5,7 @@
 #include "app/DayCombox.h"
 #include "app/DayMonthArea.h"
 #include "app/PageRili.h"
+#include "app/UIPortrait.h"
 #include "app/UIReSizeCtrl.h"
 #include "app/UIRiliToolBar.h"
 #include "app/UIRiliTop.h"
@@ -55,6 +56,7 @@ void RegisterAppControls() {
   registry.Register("UIRiliTop", &Make<UIRiliTop>);
   registry.Register("UIRiliToolBar", &Make<UIRiliToolBar>);
   registry.Register("UIReSizeCtrl", &Make<UIReSizeCtrl>);
+  registry.Register("UIPortrait", &Make<UIPortrait>);
   registry.Register("UIRiliArea", &Make<UIRiliArea>);
   registry.Register("PageRili", &Make<PageRili>);
   registry.Register("DayMonthArea", &Make<DayMonthArea>);

@@ -6,6 +6,7 @@
 
 #include "app/DayMonthArea.h"
 #include "app/SettingDlg.h"
+#include "app/UIPortrait.h"
 #include "app/UIReSizeCtrl.h"
 #include "app/WindowIcons.h"
 #include "app/WndPosMgr.h"
@@ -13,6 +14,8 @@
 #include "app/theme/Theme.h"
 #include "app/theme/UIMainBgnd.h"
 #include "net/NetSettings.h"
+#include "net/UpdateCheck.h"
+#include "net/UrlText.h"
 #include "net/VeskoUpdate.h"
 #include "platform/Clock.h"
 #include "platform/OpenUrl.h"
@@ -112,6 +115,10 @@ void VeskoRiliWnd::OnCreated() {
   UIControl* grid = FindById("idrili");
   if (grid && std::string(grid->ClassName()) == "UIRiliCtrl") {
     calendar_ = static_cast<UIRiliCtrl*>(grid);
+  }
+  UIControl* portrait = FindById("idportrait");
+  if (portrait && std::string(portrait->ClassName()) == "UIPortrait") {
+    portrait_ = static_cast<UIPortrait*>(portrait);
   }
   if (calendar_) calendar_->SetClock(clock_);
   if (auto* grip = dynamic_cast<UIReSizeCtrl*>(FindById("idUIReSizeCtrl")))
@@ -273,6 +280,10 @@ int VeskoRiliWnd::OnNotify(const UIEvent& event) {
     OpenSettings();
   } else if (id == "idmenu") {
     ShowMainMenu();
+  } else if (id == "idportrait") {
+    // The user centre is a site of its own; without one the click does nothing.
+    const std::string center = CurrentNetSettings().usercenter;
+    if (!center.empty()) GetIVeskoUserMgr()->OpenUserCenter(JoinUrl(center, "/") + "?ct=clock");
   } else {
     return UIHostWnd::OnNotify(event);
   }
@@ -307,7 +318,7 @@ void VeskoRiliWnd::RunMenuCommand(int id) {
       GetIVeskoUpdate()->CheckNow(Handle());
       break;
     case kMenuFeedback:
-      (void)OpenUrl(net.feedback);
+      (void)OpenUrl(BuildFeedbackUrl());
       break;
     case kMenuSettings:
       OpenSettings();
@@ -321,6 +332,41 @@ void VeskoRiliWnd::RunMenuCommand(int id) {
 }
 
 void VeskoRiliWnd::OpenSettings() { ShowSettingDlg(this); }
+
+// --- Account ---------------------------------------------------------------------
+
+VeskoTextHandle VeskoRiliWnd::GetConfigValue(const std::string& key) {
+  IVeskoUserMgr* users = GetIVeskoUserMgr();
+  if (key == "UserCenterExe") return users->MakeString("VeskoRiliUserCenter.exe");
+  const std::string api = CurrentNetSettings().api;
+  if (key == "TokenUrl" && !api.empty()) {
+    return users->MakeString(JoinUrl(api, "/") + "?ct=api&ac=exchangedtoken");
+  }
+  return users->MakeString({});
+}
+
+void VeskoRiliWnd::OnUserStateChanged(int32_t state) {
+  IVeskoUserMgr* users = GetIVeskoUserMgr();
+  std::string nickname;
+  if (UIPortrait::IsLoggedInState(state)) {
+    VeskoTextHandle handle = users->NicknameHandle();
+    nickname = users->GetText(handle);
+    users->ReleaseText(handle);
+  }
+  if (!portrait_) return;
+  portrait_->SetState(state, nickname);
+  // The portrait's width follows its text.
+  if (top_) top_->Relayout();
+  if (top_) top_->Invalidate(nullptr);
+}
+
+void VeskoRiliWnd::OnPortraitChanged() {
+  IVeskoUserMgr* users = GetIVeskoUserMgr();
+  VeskoTextHandle handle = users->AvatarHandle();
+  const std::string path = users->GetText(handle);
+  users->ReleaseText(handle);
+  if (portrait_) portrait_->SetAvatarFile(path);
+}
 
 void VeskoRiliWnd::HideWindow() {
   if (Native()) Native()->Hide();

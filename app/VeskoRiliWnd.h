@@ -3,19 +3,24 @@
 
 #include "app/GlobalSetting.h"
 #include "app/TimeService.h"
+#include "net/VeskoUpdate.h"
 #include "ui/host/UIHostWnd.h"
 
 namespace vr {
 
 class Clock;
 class DayMonthArea;
+class UIPortrait;
 class UIRiliCtrl;
 
 // The widget window: top bar (clock, weather, selected date, month
 // navigation, caption buttons), one of six pages, and the tool bar that
 // switches pages. It follows the clock and the settings, applies the theme
 // and runs the main menu.
-class VeskoRiliWnd : public UIHostWnd, public GlobalSettingDel, public TimeSvrDel {
+class VeskoRiliWnd : public UIHostWnd,
+                     public GlobalSettingDel,
+                     public TimeSvrDel,
+                     public IVeskoUserMgrDel {
  public:
   static constexpr int kDefaultWidth = 647;
   static constexpr int kDefaultHeight = 552;
@@ -51,6 +56,11 @@ class VeskoRiliWnd : public UIHostWnd, public GlobalSettingDel, public TimeSvrDe
   // --- TimeSvrDel ---
   void OnSecond(const TimeRecord& now) override;
   void OnNewDay(const TimeRecord& now) override;
+  // --- IVeskoUserMgrDel (the account library, on the UI thread) ---
+  VeskoTextHandle GetConfigValue(const std::string& key) override;
+  void OnUserStateChanged(int32_t state) override;
+  void OnPortraitChanged() override;
+  UIPortrait* Portrait() const { return portrait_; }
   // --- GlobalSettingDel ---
   void OnSettingChanged(const std::string& key) override;
   // --- UIHostWnd ---
@@ -82,6 +92,7 @@ class VeskoRiliWnd : public UIHostWnd, public GlobalSettingDel, public TimeSvrDe
   UIControl* time_ = nullptr;
   DayMonthArea* monthArea_ = nullptr;
   UIRiliCtrl* calendar_ = nullptr;
+  UIPortrait* portrait_ = nullptr;
   std::string page_ = "page1";
   bool observing_ = false;
   bool placing_ = false;  // attached to the position manager

@@ -7,13 +7,19 @@
 
 #include "app/AppControls.h"
 #include "app/GlobalSetting.h"
+#include "app/HolidayOwnDay.h"
 #include "app/SettingDlg.h"
 #include "app/StartupSteps.h"
 #include "app/TimeService.h"
+#include "app/UpdatePrompt.h"
 #include "app/VeskoRiliWnd.h"
 #include "calendar/CalendarData.h"
+#include "calendar/HolidayTable.h"
+#include "net/BackgroundServices.h"
 #include "net/Http.h"
+#include "net/UpdateCheck.h"
 #include "net/VeskoUpdate.h"
+#include "platform/Clock.h"
 #include "platform/DispatchLoop.h"
 #include "platform/Paths.h"
 #include "platform/QuitSignals.h"
@@ -111,7 +117,14 @@ const std::vector<Step>& StartSteps() {
          return true;
        }},
       {"browser engine", Nothing},
-      {"background services", Nothing},
+      {"background services",
+       [](Widget&) {
+         // Only the services whose hosts net.ini names start. The holiday
+         // updater gets the holidays' own days for the years it may fetch.
+         const TimeRecord now = SystemClock().Now();
+         StartServices(HolidayOwnDayTable(now.year, 3));
+         return true;
+       }},
       {"records and today's reminders",
        [](Widget&) {
          // An unreadable file leaves the records in memory only and a damaged
@@ -122,8 +135,11 @@ const std::vector<Step>& StartSteps() {
          records.RebuildToday();
          GlobalTimeService().SetSecondHook(
              [](const TimeRecord& now) { GlobalNoteMgr().CheckDue(now); });
-         GlobalTimeService().SetNewDayHook(
-             [](const TimeRecord& now) { GlobalNoteMgr().RebuildToday(now); });
+         GlobalTimeService().SetNewDayHook([](const TimeRecord& now) {
+           // A schedule the updater merged during the day is read now.
+           (void)LoadHolidays(ProgramFolder(), DataFolder());
+           GlobalNoteMgr().RebuildToday(now);
+         });
          return true;
        }},
       {"time service",
@@ -141,6 +157,11 @@ const std::vector<Step>& StartSteps() {
            return false;
          }
          w.instance->ListenForShow(*w.loop, [&w] { w.window->ShowFromOutside(); });
+         // The update library reports over the window; then it and the
+         // account library are given the window.
+         InstallUpdatePrompt([&w]() -> UIWindowImp* { return w.window.get(); });
+         StartUpdateCheck(w.window->Handle());
+         GetIVeskoUserMgr()->SetDelegate(w.window.get());
          return true;
        }},
   };
@@ -160,11 +181,14 @@ const std::vector<Stop>& StopSteps() {
          GlobalNoteMgr().Close();
        }},
       {"weather thread", NothingToStop},
-      {"background services", NothingToStop},
+      {"background services", [](Widget&) { StopServices(); }},
       {"browser engine", NothingToStop},
       {"main window",
        [](Widget& w) {
          w.instance->StopListening();
+         RemoveUpdatePrompt();
+         GetIVeskoUpdate()->Shutdown();
+         GetIVeskoUserMgr()->ShutdownUserMgr();
          CloseSettingDlg();
          if (w.window) w.window->CloseHost();
          w.window.reset();

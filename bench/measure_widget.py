@@ -5,7 +5,8 @@ and CPU used while idle with the clock ticking.
 
     bench/measure_widget.py [--program build/release/bin/veskorili] [--runs 5] [--idle 30]
 
-Each run starts the program with a fresh data folder. Prints each run's
+Each run starts the program with a fresh data folder (holding a copy of
+--net-ini when given, to measure with the background services running). Prints each run's
 figures and their medians. Needs Xvfb; a window manager is not needed.
 """
 import argparse
@@ -51,8 +52,13 @@ def rss_mb(pid):
     return float("nan")
 
 
-def one_run(program, display, idle):
+def one_run(program, display, idle, net_ini=None):
     with tempfile.TemporaryDirectory() as home:
+        if net_ini:
+            # The services' hosts, in the fresh data folder.
+            os.makedirs(home + "/data/VeskoRiLi")
+            with open(net_ini, "rb") as src, open(home + "/data/VeskoRiLi/net.ini", "wb") as dst:
+                dst.write(src.read())
         env = dict(os.environ, DISPLAY=display, XDG_DATA_HOME=home + "/data",
                    XDG_RUNTIME_DIR=home, XDG_CONFIG_HOME=home + "/config",
                    VESKORILI_REPORT_FRAME="1")
@@ -87,12 +93,13 @@ def main():
     parser.add_argument("--program", default=os.path.join(ROOT, "build/release/bin/veskorili"))
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--idle", type=float, default=30)
+    parser.add_argument("--net-ini", help="a net.ini copied into each run's data folder")
     args = parser.parse_args()
     server, display = start_xvfb()
     try:
         results = []
         for i in range(args.runs):
-            frame_ms, rss, idle_ms = one_run(args.program, display, args.idle)
+            frame_ms, rss, idle_ms = one_run(args.program, display, args.idle, args.net_ini)
             results.append((frame_ms, rss, idle_ms))
             print(f"run {i + 1}: first frame {frame_ms:.1f} ms, RSS {rss:.1f} MB, "
                   f"idle CPU {idle_ms:.0f} ms per {args.idle:.0f} s", flush=True)

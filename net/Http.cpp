@@ -78,8 +78,16 @@ bool IsSuccess(CURLcode rc, CURL* h) {
   return rc == CURLE_OK && status / 100 == 2;
 }
 
-size_t AppendToString(char* data, size_t size, size_t count, void* body) {
-  static_cast<std::string*>(body)->append(data, size * count);
+// The body of HttpGet, with its size limit (0: none).
+struct BodySink {
+  std::string* body = nullptr;
+  size_t maxBytes = 0;
+};
+
+size_t AppendToSink(char* data, size_t size, size_t count, void* sink) {
+  auto* s = static_cast<BodySink*>(sink);
+  if (s->maxBytes != 0 && s->body->size() + size * count > s->maxBytes) return 0;  // abort
+  s->body->append(data, size * count);
   return size * count;
 }
 
@@ -239,16 +247,26 @@ void InitHttpClient() {
   std::call_once(gClientOnce, [] { LoadNetSettings(); });
 }
 
-bool HttpGet(const std::string& url, std::string& body) {
+bool HttpGet(const std::string& url, std::string& body, const std::atomic<bool>* stop,
+             size_t maxBytes) {
   body.clear();
+  BodySink sink{&body, maxBytes};
   NetSettings settings = CurrentNetSettings();
+  DownloadContext ctx;
+  ctx.stop = stop;
   for (int attempt = 0; attempt < kHttpGetAttempts; ++attempt) {
+    if (stop && stop->load()) return false;
     if (attempt > 0) std::this_thread::sleep_for(kGetRetryGap);
     CurlHandle h(curl_easy_init());
     if (!h) return false;
     SetCommonOptions(h.get(), url, settings);
-    curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, &AppendToString);
-    curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, &AppendToSink);
+    curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &sink);
+    if (stop) {
+      curl_easy_setopt(h.get(), CURLOPT_NOPROGRESS, 0L);
+      curl_easy_setopt(h.get(), CURLOPT_XFERINFOFUNCTION, &ProgressShim);
+      curl_easy_setopt(h.get(), CURLOPT_XFERINFODATA, &ctx);
+    }
     CURLcode rc = curl_easy_perform(h.get());
     if (rc == CURLE_OK) return IsSuccess(rc, h.get());
     body.clear();

@@ -32,7 +32,10 @@ void InitHttpLibrary();
 // Fetches `url` into `body`. Up to kHttpGetAttempts attempts 10 ms apart when
 // the transfer itself fails (then `body` ends empty); an answer outside
 // 200-299 is not retried, returns false and leaves what the server sent in `body`.
-[[nodiscard]] bool HttpGet(const std::string& url, std::string& body);
+// A set `*stop` aborts the transfer (false, `body` empty) and any retry; an
+// answer longer than a non-zero `maxBytes` counts as a failed transfer.
+[[nodiscard]] bool HttpGet(const std::string& url, std::string& body,
+                           const std::atomic<bool>* stop = nullptr, size_t maxBytes = 0);
 
 // Downloads `url` into the new file `path`. False at once, with no request
 // made, when `path` already exists. The data goes to a temporary "<path>.*.tmp"

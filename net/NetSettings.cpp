@@ -48,6 +48,11 @@ void LoadNetSettingsLayered(const std::vector<std::string>& folders) {
     if (ca != kMissing) s.caFile = !ca.empty() && ca[0] != '/' ? JoinPath(folder, ca) : ca;
     take("homepage", &s.homepage);
     take("feedback", &s.feedback);
+    take("download", &s.download);
+    take("api", &s.api);
+    take("usercenter", &s.usercenter);
+    take("report", &s.report);
+    take("holidaysource", &s.holidaySource);
   }
   SetNetSettings(s);
 }

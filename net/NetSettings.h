@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "net/HolidaySource.h"
+
 namespace vr {
 
 // The HTTP client's configuration, from net.ini beside the executable
@@ -19,6 +21,18 @@ struct NetSettings {
   // menu item.
   std::string homepage;
   std::string feedback;
+  // Base URLs of the program's own services, each idle while empty: the
+  // holiday file's download server, the API server (update check, account
+  // tokens) and the user-centre site.
+  std::string download;
+  std::string api;
+  std::string usercenter;
+  // Host name (or address) that receives the usage report over UDP. Empty:
+  // no report is ever sent.
+  std::string report;
+  // Where the yearly holiday schedules are published ("{year}" stands for the
+  // year), used while `download` is empty; an empty value turns it off.
+  std::string holidaySource = kDefaultHolidaySource;
 };
 
 inline constexpr const char* kNetSettingsSection = "VeskoSoft";

@@ -1,24 +1,30 @@
 #include "net/VeskoUpdate.h"
 
+#include <atomic>
+#include <memory>
 #include <mutex>
+#include <thread>
+
+#include "net/UpdateCheck.h"
 
 namespace vr {
-
-struct VeskoText {
-  std::string text;
-};
-
 namespace {
 
-// The update side keeps what it is told. Looking for updates needs a
-// configured update host, which comes with the remote services; until then a
-// check finds nothing and the program never has to stop for an update.
+// The update side of the library: it keeps what it is told, checks the check
+// URL on a thread of its own (once in the background after Start, and again
+// whenever the user asks) and hands results to the reporter. It never asks
+// the program to exit.
 class VeskoUpdate final : public IVeskoUpdate {
  public:
+  ~VeskoUpdate() override { Shutdown(); }
+
   void Init(const std::string& dataFolder) override { dataFolder_ = dataFolder; }
-  void Shutdown() override { started_ = false; }
+  void Shutdown() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    EndCheck();
+  }
   bool MustExit() override { return false; }
-  void CheckNow(WindowHandle) override {}
+  void CheckNow(WindowHandle) override { Check(true); }
   void SetAppId(int32_t id) override { appId_ = id; }
   void SetUnionId(int32_t id) override { unionId_ = id; }
   void SetVersion(const std::string& v) override { version_ = v; }
@@ -26,49 +32,82 @@ class VeskoUpdate final : public IVeskoUpdate {
   void SetDeviceId(const std::string& d) override { deviceId_ = d; }
   void Start(WindowHandle wnd) override {
     owner_ = wnd;
-    started_ = true;
+    Check(false);
   }
   void SetCheckUrl(const std::string& url) override { checkUrl_ = url; }
   void SetOwnerWindow(WindowHandle wnd) override { owner_ = wnd; }
   void SetProductName(const std::string& name) override { productName_ = name; }
 
+  void SetReporter(UpdateReporter reporter) {
+    std::lock_guard<std::mutex> lock(reporterMutex_);
+    reporter_ = std::move(reporter);
+  }
+
  private:
+  // One check, shared with its thread.
+  struct Run {
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    bool asked = false;     // the user waits for the result, whatever it is
+    bool finished = false;  // the result is out; a new request needs a new run
+  };
+
+  void Check(bool asked) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (run_) {
+      std::lock_guard<std::mutex> runLock(run_->mutex);
+      if (!run_->finished) {
+        // One check at a time: the running one now reports to the user.
+        run_->asked = run_->asked || asked;
+        return;
+      }
+    }
+    EndCheck();
+    auto run = std::make_shared<Run>();
+    run->asked = asked;
+    run_ = run;
+    thread_ = std::thread([this, run, url = checkUrl_, version = version_] {
+      const UpdateResult result = CheckForUpdate(url, version, &run->stop);
+      bool report = false, asked = false;
+      {
+        std::lock_guard<std::mutex> runLock(run->mutex);
+        run->finished = true;
+        report = run->asked || result.outcome == UpdateOutcome::kNewer;
+        asked = run->asked;
+      }
+      if (!report || run->stop) return;
+      std::lock_guard<std::mutex> reporterLock(reporterMutex_);
+      if (reporter_) reporter_(result, asked);
+    });
+  }
+
+  // Stops and joins the running check (its request aborts at once). Called
+  // with mutex_ held; the thread itself never takes it.
+  void EndCheck() {
+    if (run_) run_->stop = true;
+    if (thread_.joinable()) thread_.join();
+    run_.reset();
+  }
+
+  std::mutex mutex_;  // run_ and thread_
+  std::shared_ptr<Run> run_;
+  std::thread thread_;
+  std::mutex reporterMutex_;
+  UpdateReporter reporter_;
   std::string dataFolder_, version_, deviceId_, checkUrl_, productName_;
   int32_t appId_ = 0, unionId_ = 0, option_ = 0;
   WindowHandle owner_ = 0;
-  bool started_ = false;
 };
 
-// The account side: nobody is logged in until an account service exists, so
-// the nickname and avatar path are empty and the state stays "logged out".
-class VeskoUserMgr final : public IVeskoUserMgr {
- public:
-  void SetDelegate(IVeskoUserMgrDel* del) override {
-    del_ = del;
-    if (del_) del_->OnUserStateChanged(kUserLoggedOut);
-  }
-  VeskoTextHandle MakeString(const std::string& text) override { return new VeskoText{text}; }
-  std::string GetText(VeskoTextHandle text) override { return text ? text->text : std::string(); }
-  void ReleaseText(VeskoTextHandle text) override { delete text; }
-  void OpenUserCenter(const std::string&) override {}
-  void ShutdownUserMgr() override { del_ = nullptr; }
-  VeskoTextHandle AvatarHandle() override { return MakeString({}); }
-  VeskoTextHandle NicknameHandle() override { return MakeString({}); }
-
- private:
-  IVeskoUserMgrDel* del_ = nullptr;
-};
+VeskoUpdate& Instance() {
+  static VeskoUpdate instance;
+  return instance;
+}
 
 }  // namespace
 
-IVeskoUpdate* GetIVeskoUpdate() {
-  static VeskoUpdate instance;
-  return &instance;
-}
+IVeskoUpdate* GetIVeskoUpdate() { return &Instance(); }
 
-IVeskoUserMgr* GetIVeskoUserMgr() {
-  static VeskoUserMgr instance;
-  return &instance;
-}
+void SetUpdateReporter(UpdateReporter reporter) { Instance().SetReporter(std::move(reporter)); }
 
 }  // namespace vr

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace vr {
@@ -68,5 +69,13 @@ class IVeskoUserMgr {
 // Process-wide instances, created on first use.
 IVeskoUpdate* GetIVeskoUpdate();
 IVeskoUserMgr* GetIVeskoUserMgr();
+
+// ---- How our update library talks to the user ----
+struct UpdateResult;
+// Called on the library's own thread with the result of a check: every
+// result of CheckNow (`asked` true), and only a newer version from the
+// background check of Start. The program shows it on its UI thread.
+using UpdateReporter = std::function<void(const UpdateResult& result, bool asked)>;
+void SetUpdateReporter(UpdateReporter reporter);
 
 }  // namespace vr

@@ -1,0 +1,51 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vr {
+
+// The official holiday schedule of one year as a public data set publishes
+// it: one JSON file per year (the holiday-cn format),
+//   {"year": 2027, "days": [{"name": "元旦", "date": "2027-01-01", "isOffDay": true}, ...]}
+// listing every rest day of each holiday and every swapped working day.
+
+inline constexpr const char* kDefaultHolidaySource =
+    "https://cdn.jsdelivr.net/gh/NateScarlet/holiday-cn@master/{year}.json";
+
+struct PublishedDay {
+  std::string name;  // one of the known holiday names
+  int32_t date = 0;  // yyyymmdd
+  bool off = false;  // a rest day; false: a working day
+};
+
+struct PublishedYear {
+  int year = 0;
+  std::vector<PublishedDay> days;  // by date, each date once
+};
+
+// The source address for a year: "{year}" in the template replaced by it.
+std::string HolidaySourceUrl(const std::string& sourceTemplate, int year);
+
+// Reads and checks one year's file. Refused (false, with the reason in
+// `why`) unless it is a JSON object for exactly that year whose days carry a
+// known holiday name, a real date and a rest/working flag, no date is both a
+// rest day and a working day, and the counts are plausible (1 to
+// kMaxPublishedRestDays rest days, at most kMaxPublishedWorkDays working
+// days). Days dated outside the year are left out.
+inline constexpr size_t kMaxPublishedRestDays = 45;
+inline constexpr size_t kMaxPublishedWorkDays = 15;
+inline constexpr size_t kMaxPublishedBytes = 256 * 1024;
+bool ParsePublishedYear(const std::string& json, int year, PublishedYear* out, std::string* why);
+
+// The names the official notices use ("中秋节、国庆节" names two holidays).
+bool IsKnownHolidayName(const std::string& name);
+// The single names of a possibly combined one, in order.
+std::vector<std::string> SplitHolidayName(const std::string& name);
+
+// Fetches and checks one year (blocking; a set `*stop` aborts).
+bool FetchPublishedYear(const std::string& sourceTemplate, int year, const std::atomic<bool>* stop,
+                        PublishedYear* out);
+
+}  // namespace vr

@@ -1,0 +1,67 @@
+#include "net/HolidayUpdater.h"
+
+#include <sys/stat.h>
+
+#include "platform/AtomicFile.h"
+#include "platform/Paths.h"
+#include "platform/ReadFile.h"
+
+namespace vr {
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+HolidayUpdate UpdateHolidaySchedule(const HolidayUpdaterConfig& config,
+                                    const std::atomic<bool>* stop) {
+  const int32_t today = config.today();
+  // What the program reads: the data folder's copy when there is one (with
+  // the shipped years it lacks added at the merge), else the shipped file.
+  const bool haveData = Exists(config.dataPath);
+  const std::optional<HolidayFileData> data =
+      haveData ? ReadHolidayFile(config.dataPath) : std::nullopt;
+  const HolidayFileData shipped = ReadHolidayFile(config.shippedPath).value_or(HolidayFileData{});
+  std::set<int> covered = shipped.Years();
+  if (data) covered.merge(data->Years());
+  const int year = YearToFetch(today, covered);
+  if (year == 0) return HolidayUpdate::kNothingDue;
+  if (haveData && !data) return HolidayUpdate::kBaseUnreadable;
+
+  const std::string stamp = ReadWholeFile(config.stampPath, 64).value_or("");
+  if (stamp == std::to_string(today)) return HolidayUpdate::kAlreadyTried;
+  (void)MakeFolders(FolderOf(config.stampPath));  // no folder: no stamp, the next start tries again
+  (void)WriteFileAtomically(config.stampPath, std::to_string(today), 0644);
+
+  PublishedYear published;
+  if (!FetchPublishedYear(config.sourceTemplate, year, stop, &published))
+    return HolidayUpdate::kFetchFailed;
+  // The data folder's copy wins over the shipped file as a whole, so the
+  // shipped years it lacks go into it as well.
+  HolidayFileData base = data.value_or(HolidayFileData{});
+  const std::set<int> own = base.Years();
+  for (const HolidayFileEntry& e : shipped.entries)
+    if (!own.count(e.day / 10000)) base.entries.push_back(e);
+  const HolidayFileData merged = MergePublishedYear(base, published, config.festivalDay);
+  if (!WriteFileAtomically(config.dataPath, FormatHolidayFile(merged), 0644))
+    return HolidayUpdate::kWriteFailed;
+  return HolidayUpdate::kUpdated;
+}
+
+void RunHolidayUpdater(const HolidayUpdaterConfig& config, StopSignal& stop,
+                       const ServiceWait& wait) {
+  int32_t checked = 0;  // the day of the last check that needed nothing more
+  while (!stop.Stopped()) {
+    if (wait(checked == 0 ? kHolidayFirstCheck : kHolidayUpdateCheck) || stop.Stopped()) return;
+    const int32_t today = config.today();
+    if (today == checked) continue;
+    // Whatever the outcome, the next attempt is due tomorrow at the earliest.
+    (void)UpdateHolidaySchedule(config, &stop.Flag());
+    checked = today;
+  }
+}
+
+}  // namespace vr
