@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -78,9 +79,28 @@ bool IsSuccess(CURLcode rc, CURL* h) {
   return rc == CURLE_OK && status / 100 == 2;
 }
 
-size_t AppendToString(char* data, size_t size, size_t count, void* body) {
-  static_cast<std::string*>(body)->append(data, size * count);
-  return size * count;
+// The body of a bounded HttpGet: its limit and the caller's stop flag.
+struct BoundedBody {
+  std::string* body;
+  size_t maxBytes;
+  const std::atomic<bool>* stop;
+  bool overflow = false;
+  bool Stopped() const { return stop && stop->load(); }
+};
+
+size_t AppendBounded(char* data, size_t size, size_t count, void* ctx) {
+  auto* sink = static_cast<BoundedBody*>(ctx);
+  size_t n = size * count;
+  if (sink->maxBytes > 0 && n > sink->maxBytes - std::min(sink->maxBytes, sink->body->size())) {
+    sink->overflow = true;
+    return 0;  // a short count makes libcurl stop
+  }
+  sink->body->append(data, n);
+  return n;
+}
+
+int StopShim(void* ctx, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<BoundedBody*>(ctx)->Stopped() ? 1 : 0;
 }
 
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
@@ -237,20 +257,34 @@ void InitHttpClient() {
   std::call_once(gClientOnce, [] { LoadNetSettings(); });
 }
 
-bool HttpGet(const std::string& url, std::string& body) {
+bool HttpGet(const std::string& url, std::string& body) { return HttpGet(url, body, {}); }
+
+bool HttpGet(const std::string& url, std::string& body, const HttpGetLimits& limits) {
   body.clear();
   NetSettings settings = CurrentNetSettings();
+  BoundedBody sink{&body, limits.maxBytes, limits.stop};
   for (int attempt = 0; attempt < kHttpGetAttempts; ++attempt) {
     if (attempt > 0) std::this_thread::sleep_for(kGetRetryGap);
+    if (sink.Stopped()) break;
     CurlHandle h(curl_easy_init());
     if (!h) return false;
     SetCommonOptions(h.get(), url, settings);
-    curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, &AppendToString);
-    curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, &AppendBounded);
+    curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &sink);
+    if (limits.timeoutSeconds > 0)
+      curl_easy_setopt(h.get(), CURLOPT_TIMEOUT, limits.timeoutSeconds);
+    if (limits.stop) {
+      curl_easy_setopt(h.get(), CURLOPT_NOPROGRESS, 0L);
+      curl_easy_setopt(h.get(), CURLOPT_XFERINFOFUNCTION, &StopShim);
+      curl_easy_setopt(h.get(), CURLOPT_XFERINFODATA, &sink);
+    }
     CURLcode rc = curl_easy_perform(h.get());
     if (rc == CURLE_OK) return IsSuccess(rc, h.get());
     body.clear();
+    // Not a passing fault: another attempt would end the same way.
+    if (sink.overflow || rc == CURLE_OPERATION_TIMEDOUT) break;
   }
+  body.clear();
   return false;
 }
 

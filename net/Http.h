@@ -34,6 +34,16 @@ void InitHttpLibrary();
 // 200-299 is not retried, returns false and leaves what the server sent in `body`.
 bool HttpGet(const std::string& url, std::string& body);
 
+// What a caller that must let go of a request bounds it with.
+struct HttpGetLimits {
+  size_t maxBytes = 0;                      // a longer body is given up (0: no limit)
+  long timeoutSeconds = 0;                  // the whole transfer, connecting included (0: none)
+  const std::atomic<bool>* stop = nullptr;  // set: the transfer is aborted
+};
+// As HttpGet, within `limits`. A body over the limit, a timeout or a stop ends
+// the call at once with false and an empty body, without further attempts.
+bool HttpGet(const std::string& url, std::string& body, const HttpGetLimits& limits);
+
 // Downloads `url` into the new file `path`. False at once, with no request
 // made, when `path` already exists. The data goes to a temporary "<path>.*.tmp"
 // file that becomes `path` only after a complete 200-299 answer, so a failed,

@@ -48,6 +48,7 @@ void LoadNetSettingsLayered(const std::vector<std::string>& folders) {
     if (ca != kMissing) s.caFile = !ca.empty() && ca[0] != '/' ? JoinPath(folder, ca) : ca;
     take("homepage", &s.homepage);
     take("feedback", &s.feedback);
+    take("weather", &s.weather);
   }
   SetNetSettings(s);
 }

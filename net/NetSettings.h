@@ -19,6 +19,9 @@ struct NetSettings {
   // menu item.
   std::string homepage;
   std::string feedback;
+  // Base URL of a weather service speaking the vendor's protocol; empty means
+  // the public keyless source.
+  std::string weather;
 };
 
 inline constexpr const char* kNetSettingsSection = "VeskoSoft";
