@@ -233,6 +233,33 @@ TEST(CityList, Load_Fixture_ProvincesWithTheirCities) {
   EXPECT_EQ(FindCity(list, "1000").first, nullptr);  // four digits: in no list
 }
 
+// The shipped list: every province-level division with its cities, the
+// municipalities with their districts, every adcode of 6 digits.
+TEST(CityList, Load_Shipped_ProvincesAndCities) {
+  ProvinceList list = LoadCityList(std::string(VR_SOURCE_DIR) + "/data/city.xml");
+  ASSERT_EQ(list.size(), 32u);
+  size_t cities = 0;
+  for (size_t i = 1; i < list.size(); ++i) {
+    EXPECT_EQ(list[i].adcode.size(), 6u) << list[i].name;
+    EXPECT_EQ(list[i].adcode.substr(2), "0000") << list[i].name;
+    EXPECT_FALSE(list[i].cities.empty()) << list[i].name;
+    for (const CityRecord& c : list[i].cities) {
+      EXPECT_EQ(c.adcode.size(), 6u) << c.name;
+      EXPECT_EQ(c.adcode.substr(0, 2), list[i].adcode.substr(0, 2)) << c.name;
+    }
+    cities += list[i].cities.size();
+  }
+  EXPECT_GT(cities, 400u);
+  auto [p, c] = FindCity(list, "320100");
+  ASSERT_TRUE(p && c);
+  EXPECT_EQ(p->name, "江苏省");
+  EXPECT_EQ(c->name, "南京市");
+  auto [bj, district] = FindCity(list, "110105");
+  ASSERT_TRUE(bj && district);
+  EXPECT_EQ(bj->name, "北京市");
+  EXPECT_EQ(district->name, "朝阳区");
+}
+
 TEST(CityList, Load_MissingOrBroken_AutoLocateOnly) {
   test::TempFolder dir;
   test::WriteFileText(dir.File("broken.xml"), "<dataset><record><name>x");
