@@ -3,6 +3,7 @@
 #include "app/GlobalSetting.h"
 #include "ui/host/ThreadTask.h"
 #include "weather/DefaultWeatherSource.h"
+#include "weather/WeatherJson.h"
 
 namespace vr {
 
@@ -89,6 +90,18 @@ WeatherForecast WeatherMgr::GetForecast() const {
   return forecast_;
 }
 
+bool WeatherMgr::LoadAnswers(const std::string& liveBody, const std::string& forecastBody) {
+  LiveWeather live;
+  WeatherForecast forecast;
+  const bool liveOk = ReadLiveAnswer(liveBody, live);
+  const bool forecastOk = ReadForecastAnswer(forecastBody, forecast);
+  liveFailed_ = !liveOk;
+  std::lock_guard<std::mutex> lock(mutex_);
+  live_ = std::move(live);
+  forecast_ = std::move(forecast);
+  return liveOk && forecastOk;
+}
+
 void WeatherMgr::PostToWeatherThread(std::function<void()> run) { queue_.Post(0, std::move(run)); }
 
 void WeatherMgr::Wake() { queue_.Post(0); }
@@ -145,6 +158,7 @@ bool WeatherMgr::FetchLive() {
     std::lock_guard<std::mutex> lock(mutex_);
     live_ = std::move(live);
   }
+  liveFailed_ = !ok;
   if (ok) Notify(&WeatherMgrDel::OnLiveWeatherChanged);
   return ok;
 }

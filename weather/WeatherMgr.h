@@ -79,6 +79,15 @@ class WeatherMgr {
   std::string City() const;
   LiveWeather GetLive() const;
   WeatherForecast GetForecast() const;
+  // Whether the last live fetch failed (the strip then shows the network as
+  // down); false before the first fetch.
+  bool LiveFailed() const { return liveFailed_; }
+  // Fills both caches from recorded answers of the vendor's protocol, as a
+  // fetch would, without the thread or any observer call (the snapshot tool
+  // shows the weather windows with them). False when either answer is not
+  // one the fetch would accept; a live answer that is not counts as a failed
+  // live fetch.
+  bool LoadAnswers(const std::string& liveBody, const std::string& forecastBody);
   // Posts a call to the weather thread's queue (after due timers were
   // handled). Tests use it to look at the thread's state, such as its timers.
   void PostToWeatherThread(std::function<void()> run);
@@ -103,6 +112,7 @@ class WeatherMgr {
 
   std::thread::id uiThread_;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> liveFailed_{false};
   std::unique_ptr<WeatherSource> source_;
   WeatherThreadQueue queue_;
   std::thread thread_;
