@@ -17,7 +17,8 @@ class FutureWeatherWnd : public UIHostWnd, public WeatherMgrDel {
   // A hidden pop-up owned by `owner`; one reference for the caller.
   static FutureWeatherWnd* Create(WindowSystem& system, UIHostWnd* owner, UIRiliWeather* strip);
 
-  // The strip is going: nothing may reach it any more.
+  // The strip that opened it; null once the strip is gone.
+  UIRiliWeather* Strip() const { return strip_; }
   void DetachStrip() { strip_ = nullptr; }
 
   // --- WeatherMgrDel ---
