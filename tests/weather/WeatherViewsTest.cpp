@@ -18,6 +18,7 @@
 #include "weather/FutureWeatherWnd.h"
 #include "weather/SelectCityDlg.h"
 #include "weather/UIRiliWeather.h"
+#include "weather/WeatherCombox.h"
 #include "weather/WeatherControls.h"
 #include "weather/WeatherImg.h"
 #include "weather/WeatherJson.h"
@@ -273,6 +274,77 @@ TEST_F(WeatherViews, Forecast_FourDays_ColumnsFilled) {
   wnd->OnForecastChanged();
   EXPECT_EQ(Text(wnd.get(), "w_city"), "当前城市：北京市");
   wnd->CloseHost();
+}
+
+// Resting on the icon for 300 ms opens the forecast under the strip, right
+// edges lined up; leaving both closes it 300 ms later.
+TEST_F(WeatherViews, Strip_HoverThenLeave_ForecastOpensAndHides) {
+  ASSERT_TRUE(Mgr().LoadAnswers(Fixture("vendor_live.json"), Fixture("vendor_forecast.json")));
+  UIRefPtr<UIHostWnd> owner(new UIHostWnd(sys_, ""));
+  WindowParams params;
+  params.bounds = WinRect::FromXYWH(100, 100, 400, 200);
+  ASSERT_TRUE(owner->CreateNative(params));
+  auto* strip = new UIRiliWeather();
+  owner->AddChild(strip);
+  strip->SetPos(140, 10, 200, 40);
+  owner->ShowHost(true);
+  sys_.RunUntilIdle();
+
+  sys_.MoveMouse({100 + 140 + 18, 100 + 10 + 20});  // on the icon
+  sys_.RunUntilIdle();
+  sys_.AdvanceClock(std::chrono::milliseconds(299));
+  sys_.RunUntilIdle();
+  EXPECT_EQ(strip->Forecast(), nullptr);
+  sys_.AdvanceClock(std::chrono::milliseconds(1));
+  sys_.RunUntilIdle();
+  FutureWeatherWnd* wnd = strip->Forecast();
+  ASSERT_NE(wnd, nullptr);
+  ASSERT_TRUE(wnd->Native()->IsVisible());
+  const WinRect b = wnd->Native()->Bounds();
+  EXPECT_EQ(b.right, 100 + 140 + 200);
+  EXPECT_EQ(b.top, 100 + 10 + 40);
+  EXPECT_EQ(wnd->FindById("w_day1")->Text(), "今天");
+
+  // From the icon into the window: it stays open.
+  sys_.MoveMouse({200, 250});
+  sys_.RunUntilIdle();
+  sys_.AdvanceClock(std::chrono::milliseconds(300));
+  sys_.RunUntilIdle();
+  EXPECT_TRUE(wnd->Native()->IsVisible());
+  // Out of the window: it hides.
+  sys_.MoveMouse({480, 120});
+  sys_.RunUntilIdle();
+  EXPECT_FALSE(wnd->Native()->IsVisible());
+  // Hovering again shows the same window.
+  sys_.MoveMouse({100 + 140 + 18, 100 + 10 + 20});
+  sys_.RunUntilIdle();
+  sys_.AdvanceClock(std::chrono::milliseconds(300));
+  sys_.RunUntilIdle();
+  EXPECT_EQ(strip->Forecast(), wnd);
+  EXPECT_TRUE(wnd->Native()->IsVisible());
+  // Leaving the icon for elsewhere closes it after 300 ms.
+  sys_.MoveMouse({480, 120});
+  sys_.RunUntilIdle();
+  sys_.AdvanceClock(std::chrono::milliseconds(300));
+  sys_.RunUntilIdle();
+  EXPECT_FALSE(wnd->Native()->IsVisible());
+  owner->CloseHost();
+}
+
+TEST_F(WeatherViews, WeatherCombox_DarkListRows) {
+  UIRefPtr<WeatherCombox> combo(new WeatherCombox());
+  combo->AddItem("北京");
+  combo->AddItem("上海");
+  combo->AddItem("广州");
+  combo->SetCurSel(2);
+  UIRefPtr<UIControl> even(combo->CreateItem(0));
+  UIRefPtr<UIControl> odd(combo->CreateItem(1));
+  UIRefPtr<UIControl> selected(combo->CreateItem(2));
+  EXPECT_EQ(static_cast<WeatherComboItem*>(even.get())->RowColour(), 0u);
+  EXPECT_EQ(static_cast<WeatherComboItem*>(odd.get())->RowColour(), WeatherCombox::kOddRow);
+  EXPECT_EQ(static_cast<WeatherComboItem*>(selected.get())->RowColour(), WeatherCombox::kSelected);
+  EXPECT_EQ(odd->GetAttribute("clr"), "#ffffffff");
+  EXPECT_EQ(odd->Text(), "上海");
 }
 
 struct CityDialogCase {
