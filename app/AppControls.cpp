@@ -12,6 +12,7 @@
 #include "app/theme/ThemeControls.h"
 #include "ui/core/FactoryRegistry.h"
 #include "views/ViewControls.h"
+#include "weather/WeatherControls.h"
 
 namespace vr {
 namespace {
@@ -53,6 +54,7 @@ void RegisterAppControls() {
   FactoryRegistry& registry = FactoryRegistry::Instance();
   RegisterThemeControls();
   RegisterViewControls();
+  RegisterWeatherControls();
   registry.Register("UIRiliTop", &Make<UIRiliTop>);
   registry.Register("UIRiliToolBar", &Make<UIRiliToolBar>);
   registry.Register("UIReSizeCtrl", &Make<UIReSizeCtrl>);

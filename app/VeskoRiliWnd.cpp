@@ -26,6 +26,7 @@
 #include "ui/menu/MenuLoader.h"
 #include "ui/menu/SkinMenu.h"
 #include "views/UIRiliCtrl.h"
+#include "weather/WeatherMgr.h"
 
 namespace vr {
 namespace {
@@ -238,6 +239,7 @@ void VeskoRiliWnd::OnSecond(const TimeRecord& now) { SetClockText(now); }
 
 void VeskoRiliWnd::OnNewDay(const TimeRecord&) {
   if (monthArea_) monthArea_->GoToday();
+  WeatherMgr::Instance().RequestRefresh();
 }
 
 void VeskoRiliWnd::OnSettingChanged(const std::string& key) {

@@ -31,6 +31,7 @@
 #include "ui/host/ThreadTask.h"
 #include "ui/resources/CssTable.h"
 #include "ui/resources/ResLoaderMgr.h"
+#include "weather/WeatherMgr.h"
 
 namespace vr {
 namespace {
@@ -109,7 +110,12 @@ const std::vector<Step>& StartSteps() {
          CssTable::Instance().Load(std::string(css.begin(), css.end()));
          return true;
        }},
-      {"weather thread", Nothing},
+      {"weather thread",
+       [](Widget&) {
+         // The city from the settings; requests are made only on its thread.
+         WeatherMgr::Instance().Start();
+         return true;
+       }},
       {"calendar data",
        [](Widget&) {
          // Missing or broken files only leave marks and almanac texts empty.
@@ -180,7 +186,7 @@ const std::vector<Stop>& StopSteps() {
          GlobalTimeService().SetNewDayHook(nullptr);
          GlobalNoteMgr().Close();
        }},
-      {"weather thread", NothingToStop},
+      {"weather thread", [](Widget&) { WeatherMgr::Instance().Stop(); }},
       {"background services", [](Widget&) { StopServices(); }},
       {"browser engine", NothingToStop},
       {"main window",

@@ -115,8 +115,10 @@ bool ParsePublishedYear(const std::string& json, int year, PublishedYear* out, s
 bool FetchPublishedYear(const std::string& sourceTemplate, int year, const std::atomic<bool>* stop,
                         PublishedYear* out) {
   std::string body;
-  if (!HttpGet(HolidaySourceUrl(sourceTemplate, year), body, stop, kMaxPublishedBytes))
-    return false;
+  HttpGetLimits limits;
+  limits.maxBytes = kMaxPublishedBytes;
+  limits.stop = stop;
+  if (!HttpGet(HolidaySourceUrl(sourceTemplate, year), body, limits)) return false;
   return ParsePublishedYear(body, year, out, nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -78,17 +79,28 @@ bool IsSuccess(CURLcode rc, CURL* h) {
   return rc == CURLE_OK && status / 100 == 2;
 }
 
-// The body of HttpGet, with its size limit (0: none).
-struct BodySink {
-  std::string* body = nullptr;
-  size_t maxBytes = 0;
+// The body of a bounded HttpGet: its limit and the caller's stop flag.
+struct BoundedBody {
+  std::string* body;
+  size_t maxBytes;
+  const std::atomic<bool>* stop;
+  bool overflow = false;
+  bool Stopped() const { return stop && stop->load(); }
 };
 
-size_t AppendToSink(char* data, size_t size, size_t count, void* sink) {
-  auto* s = static_cast<BodySink*>(sink);
-  if (s->maxBytes != 0 && s->body->size() + size * count > s->maxBytes) return 0;  // abort
-  s->body->append(data, size * count);
-  return size * count;
+size_t AppendBounded(char* data, size_t size, size_t count, void* ctx) {
+  auto* sink = static_cast<BoundedBody*>(ctx);
+  size_t n = size * count;
+  if (sink->maxBytes > 0 && n > sink->maxBytes - std::min(sink->maxBytes, sink->body->size())) {
+    sink->overflow = true;
+    return 0;  // a short count makes libcurl stop
+  }
+  sink->body->append(data, n);
+  return n;
+}
+
+int StopShim(void* ctx, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<BoundedBody*>(ctx)->Stopped() ? 1 : 0;
 }
 
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
@@ -247,30 +259,35 @@ void InitHttpClient() {
   std::call_once(gClientOnce, [] { LoadNetSettings(); });
 }
 
-bool HttpGet(const std::string& url, std::string& body, const std::atomic<bool>* stop,
-             size_t maxBytes) {
+bool HttpGet(const std::string& url, std::string& body) { return HttpGet(url, body, {}); }
+
+bool HttpGet(const std::string& url, std::string& body, const HttpGetLimits& limits) {
   body.clear();
-  BodySink sink{&body, maxBytes};
   NetSettings settings = CurrentNetSettings();
-  DownloadContext ctx;
-  ctx.stop = stop;
+  BoundedBody sink{&body, limits.maxBytes, limits.stop};
   for (int attempt = 0; attempt < kHttpGetAttempts; ++attempt) {
-    if (stop && stop->load()) return false;
+    if (sink.Stopped()) break;
     if (attempt > 0) std::this_thread::sleep_for(kGetRetryGap);
+    if (sink.Stopped()) break;
     CurlHandle h(curl_easy_init());
     if (!h) return false;
     SetCommonOptions(h.get(), url, settings);
-    curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, &AppendToSink);
+    curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, &AppendBounded);
     curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &sink);
-    if (stop) {
+    if (limits.timeoutSeconds > 0)
+      curl_easy_setopt(h.get(), CURLOPT_TIMEOUT, limits.timeoutSeconds);
+    if (limits.stop) {
       curl_easy_setopt(h.get(), CURLOPT_NOPROGRESS, 0L);
-      curl_easy_setopt(h.get(), CURLOPT_XFERINFOFUNCTION, &ProgressShim);
-      curl_easy_setopt(h.get(), CURLOPT_XFERINFODATA, &ctx);
+      curl_easy_setopt(h.get(), CURLOPT_XFERINFOFUNCTION, &StopShim);
+      curl_easy_setopt(h.get(), CURLOPT_XFERINFODATA, &sink);
     }
     CURLcode rc = curl_easy_perform(h.get());
     if (rc == CURLE_OK) return IsSuccess(rc, h.get());
     body.clear();
+    // Not a passing fault: another attempt would end the same way.
+    if (sink.overflow || rc == CURLE_OPERATION_TIMEDOUT) break;
   }
+  body.clear();
   return false;
 }
 

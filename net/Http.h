@@ -32,10 +32,17 @@ void InitHttpLibrary();
 // Fetches `url` into `body`. Up to kHttpGetAttempts attempts 10 ms apart when
 // the transfer itself fails (then `body` ends empty); an answer outside
 // 200-299 is not retried, returns false and leaves what the server sent in `body`.
-// A set `*stop` aborts the transfer (false, `body` empty) and any retry; an
-// answer longer than a non-zero `maxBytes` counts as a failed transfer.
-[[nodiscard]] bool HttpGet(const std::string& url, std::string& body,
-                           const std::atomic<bool>* stop = nullptr, size_t maxBytes = 0);
+[[nodiscard]] bool HttpGet(const std::string& url, std::string& body);
+
+// What a caller that must let go of a request bounds it with.
+struct HttpGetLimits {
+  size_t maxBytes = 0;                      // a longer body is given up (0: no limit)
+  long timeoutSeconds = 0;                  // the whole transfer, connecting included (0: none)
+  const std::atomic<bool>* stop = nullptr;  // set: the transfer is aborted
+};
+// As HttpGet, within `limits`. A body over the limit, a timeout or a stop ends
+// the call at once with false and an empty body, without further attempts.
+[[nodiscard]] bool HttpGet(const std::string& url, std::string& body, const HttpGetLimits& limits);
 
 // Downloads `url` into the new file `path`. False at once, with no request
 // made, when `path` already exists. The data goes to a temporary "<path>.*.tmp"

@@ -53,6 +53,7 @@ void LoadNetSettingsLayered(const std::vector<std::string>& folders) {
     take("usercenter", &s.usercenter);
     take("report", &s.report);
     take("holidaysource", &s.holidaySource);
+    take("weather", &s.weather);
   }
   SetNetSettings(s);
 }

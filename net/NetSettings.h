@@ -33,6 +33,9 @@ struct NetSettings {
   // Where the yearly holiday schedules are published ("{year}" stands for the
   // year), used while `download` is empty; an empty value turns it off.
   std::string holidaySource = kDefaultHolidaySource;
+  // Base URL of a weather service speaking the vendor's protocol; empty means
+  // the public keyless source.
+  std::string weather;
 };
 
 inline constexpr const char* kNetSettingsSection = "VeskoSoft";

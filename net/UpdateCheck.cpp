@@ -162,7 +162,9 @@ UpdateResult CheckForUpdate(const std::string& checkUrl, const std::string& curr
     return r;
   }
   std::string body;
-  if (!HttpGet(checkUrl, body, stop)) return Failed(kNoAnswer);
+  HttpGetLimits limits;
+  limits.stop = stop;
+  if (!HttpGet(checkUrl, body, limits)) return Failed(kNoAnswer);
   return InterpretUpdateAnswer(body, currentVersion);
 }
 

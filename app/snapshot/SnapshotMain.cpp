@@ -34,12 +34,13 @@ namespace vr {
 namespace {
 
 int Usage() {
-  std::fprintf(
-      stderr,
-      "usage: veskorili-snapshot [--now \"YYYY-MM-DD HH:MM:SS\"] [--window main|settings]\n"
-      "                          [--page pageN] [--show YYYY-MM] [--select YYYY-MM-DD]\n"
-      "                          [--size WxH] [--backdrop RRGGBB|none] --png FILE\n"
-      "                          [--tree FILE.json]\n");
+  std::fprintf(stderr,
+               "usage: veskorili-snapshot [--now \"YYYY-MM-DD HH:MM:SS\"]\n"
+               "                          [--window main|settings|forecast|city]\n"
+               "                          [--page pageN] [--show YYYY-MM] [--select YYYY-MM-DD]\n"
+               "                          [--size WxH] [--backdrop RRGGBB|none] --png FILE\n"
+               "                          [--tree FILE.json]\n"
+               "                          [--weather-live FILE] [--weather-forecast FILE]\n");
   return 2;
 }
 
@@ -73,6 +74,10 @@ bool ParseArgs(int argc, char** argv, SnapshotRequest* r, std::string* now) {
       r->png = value;
     } else if (arg == "--tree") {
       r->tree = value;
+    } else if (arg == "--weather-live") {
+      r->weatherLive = value;
+    } else if (arg == "--weather-forecast") {
+      r->weatherForecast = value;
     } else {
       return false;
     }

@@ -12,9 +12,14 @@
 #include "app/snapshot/ControlTree.h"
 #include "app/theme/Theme.h"
 #include "platform/CairoPtr.h"
+#include "platform/Paths.h"
+#include "platform/ReadFile.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "ui/core/UIMessages.h"
 #include "views/UIRiliCtrl.h"
+#include "weather/FutureWeatherWnd.h"
+#include "weather/SelectCityDlg.h"
+#include "weather/WeatherMgr.h"
 
 namespace vr {
 namespace {
@@ -113,12 +118,48 @@ bool RenderSettings(HeadlessWindowSystem& system, const SnapshotRequest& r, std:
   return ok;
 }
 
+// The forecast window as the strip opens it, filled from the forecast cache.
+bool RenderForecast(HeadlessWindowSystem& system, const SnapshotRequest& r, std::string* error) {
+  UIRefPtr<FutureWeatherWnd> wnd(FutureWeatherWnd::Create(system, nullptr, nullptr));
+  if (!wnd) {
+    *error = "the forecast window could not be built";
+    return false;
+  }
+  wnd->OnForecastChanged();
+  const bool ok = Capture(system, *wnd, r, error);
+  wnd->CloseHost();
+  return ok;
+}
+
+// The city dialog as it opens: the province and city of the live answer.
+bool RenderCity(HeadlessWindowSystem& system, const SnapshotRequest& r, std::string* error) {
+  UIRefPtr<SelectCityDlg> dlg =
+      SelectCityDlg::Create(system, nullptr, JoinPath(ProgramFolder(), "city.xml"));
+  if (!dlg) {
+    *error = "the city dialog could not be built";
+    return false;
+  }
+  const bool ok = Capture(system, *dlg, r, error);
+  dlg->CloseHost();
+  return ok;
+}
+
+void LoadWeather(const SnapshotRequest& r) {
+  if (r.weatherLive.empty() && r.weatherForecast.empty()) return;
+  constexpr size_t kMax = 1 << 20;
+  WeatherMgr::Instance().LoadAnswers(ReadWholeFile(r.weatherLive, kMax).value_or(""),
+                                     ReadWholeFile(r.weatherForecast, kMax).value_or(""));
+}
+
 }  // namespace
 
 bool RenderSnapshot(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
                     std::string* error) {
+  LoadWeather(r);
   if (r.window == "main") return RenderMain(system, clock, r, error);
   if (r.window == "settings") return RenderSettings(system, r, error);
+  if (r.window == "forecast") return RenderForecast(system, r, error);
+  if (r.window == "city") return RenderCity(system, r, error);
   *error = "unknown window " + r.window;
   return false;
 }

@@ -19,6 +19,10 @@ struct SnapshotRequest {
   // without compositor or desktop picture.
   static constexpr int64_t kSchemeBackdrop = -2;
   int64_t backdrop = kSchemeBackdrop;
+  // Recorded answers of the weather service shown by the weather windows
+  // (a live answer that cannot be read shows the network as down).
+  std::string weatherLive;
+  std::string weatherForecast;
   std::string png;
   std::string tree;  // empty: no control tree
 };

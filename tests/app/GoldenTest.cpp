@@ -27,6 +27,7 @@ using test::TempFolder;
 
 const std::string kTool = std::string(VR_BIN_DIR) + "/veskorili-snapshot";
 const std::string kGolden = std::string(VR_TEST_FIXTURES) + "/app/golden/";
+const std::string kWeather = std::string(VR_TEST_FIXTURES) + "/weather/";
 
 struct GoldenCase {
   const char* name;
@@ -157,7 +158,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "[VeskoRiLi]\nshownote=1\ntheme=theme2\n",
                    {"--now", "2025-01-28 09:30:00"},
                    true},
-        GoldenCase{"settings_page2", "[VeskoRiLi]\n", {"--window", "settings", "--page", "page2"}}),
+        GoldenCase{"settings_page2", "[VeskoRiLi]\n", {"--window", "settings", "--page", "page2"}},
+        // The weather's four-day forecast and the city dialog (自动定位 before
+        // any answer), from recorded answers.
+        GoldenCase{"forecast_2025-01",
+                   "[VeskoRiLi]\n",
+                   {"--window", "forecast", "--weather-live", kWeather + "vendor_live.json",
+                    "--weather-forecast", kWeather + "vendor_forecast.json"}},
+        GoldenCase{"city_auto", "[VeskoRiLi]\n", {"--window", "city"}}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
       std::string name = info.param.name;
       for (char& ch : name) {

@@ -12,6 +12,7 @@
 #include <X11/Xutil.h>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,22 @@ using test::XvfbServer;
 
 const std::string kProgram = std::string(VR_BIN_DIR) + "/veskorili";
 
+// The widget fetches the weather as soon as it runs, and a missing holiday
+// schedule from its public source: its data folder's net.ini points the
+// weather at a local port nobody listens on and turns the holiday source off,
+// so tests never reach the internet.
+void KeepWeatherLocal(const std::string& dataFolder) {
+  std::filesystem::create_directories(dataFolder);
+  std::ofstream(dataFolder + "/net.ini")
+      << "[VeskoSoft]\nweather=http://127.0.0.1:9/\nholidaysource=\n";
+}
+
 // A child running the program with its stdout on a pipe.
 class Child {
  public:
   // `display` empty: no DISPLAY at all.
   Child(const std::string& runtimeDir, const std::string& display, std::vector<std::string> args) {
+    KeepWeatherLocal(runtimeDir + "/data/VeskoRiLi");
     int fds[2];
     EXPECT_EQ(pipe(fds), 0);
     pid_ = fork();

@@ -1,0 +1,62 @@
+#include "weather/VendorWeatherSource.h"
+
+#include "net/Http.h"
+#include "weather/WeatherJson.h"
+
+namespace vr {
+namespace {
+
+// Adcodes are digits; anything else is percent-encoded so it cannot change the
+// query.
+std::string EncodeQueryValue(const std::string& value) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : value) {
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
+        c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool WeatherHttpGet(const std::string& url, const WeatherRequestBounds& bounds, std::string& body) {
+  HttpGetLimits limits;
+  limits.maxBytes = kWeatherMaxBody;
+  limits.timeoutSeconds = bounds.timeoutSeconds;
+  limits.stop = bounds.stop;
+  return HttpGet(url, body, limits);
+}
+
+VendorWeatherSource::VendorWeatherSource(std::string baseUrl, WeatherRequestBounds bounds)
+    : base_(std::move(baseUrl)), bounds_(bounds) {
+  while (!base_.empty() && base_.back() == '/') base_.pop_back();
+}
+
+std::string VendorWeatherSource::RequestUrl(const char* type, const std::string& city) const {
+  std::string url = base_ + "/?ct=api&ac=getWeather&type=" + type;
+  if (!city.empty()) url += "&adcode=" + EncodeQueryValue(city);
+  return url;
+}
+
+bool VendorWeatherSource::FetchLive(const std::string& city, LiveWeather& out) {
+  out = LiveWeather{};
+  std::string body;
+  if (!WeatherHttpGet(RequestUrl("base", city), bounds_, body)) return false;
+  return ReadLiveAnswer(body, out);
+}
+
+bool VendorWeatherSource::FetchForecast(const std::string& city, WeatherForecast& out) {
+  out = WeatherForecast{};
+  std::string body;
+  if (!WeatherHttpGet(RequestUrl("all", city), bounds_, body)) return false;
+  return ReadForecastAnswer(body, out);
+}
+
+}  // namespace vr
