@@ -15,10 +15,13 @@
 #include "platform/Clock.h"
 #include "platform/OpenUrl.h"
 #include "platform/WindowSystem.h"
+#include "records/NoteMgr.h"
 #include "ui/core/UIEvent.h"
 #include "ui/core/UIMessages.h"
+#include "ui/core/WindowMessages.h"
 #include "ui/menu/MenuLoader.h"
 #include "ui/menu/SkinMenu.h"
+#include "views/CalendarPopups.h"
 #include "views/UIRiliCtrl.h"
 
 namespace vr {
@@ -103,7 +106,12 @@ void VeskoRiliWnd::OnCreated() {
   if (grid && std::string(grid->ClassName()) == "UIRiliCtrl") {
     calendar_ = static_cast<UIRiliCtrl*>(grid);
   }
-  if (calendar_) calendar_->SetClock(clock_);
+  if (calendar_) {
+    calendar_->SetClock(clock_);
+    popups_ = std::make_unique<CalendarPopups>(*this, GlobalNoteMgr());
+    calendar_->SetActions(popups_.get());
+    calendar_->SetDayDetailPresenter(popups_.get());
+  }
   if (monthArea_) monthArea_->Link(calendar_, FindById("idday"), &clock_);
   if (rootWnd_ && std::string(rootWnd_->ClassName()) == "UIMainBgnd") {
     static_cast<UIMainBgnd*>(rootWnd_)->ReloadSkin();
@@ -346,6 +354,7 @@ bool VeskoRiliWnd::HandleWindowMessage(uint32_t msg, uintptr_t wparam, intptr_t 
   const int paints = PaintCount();
   const bool handled = UIHostWnd::HandleWindowMessage(msg, wparam, lparam, result);
   if (msg == uimsg::kSize) Layout(LParamLow(lparam), LParamHigh(lparam));
+  if (msg == wndmsg::kEnterSizeMove && popups_) popups_->HideDetail();
   if (msg == uimsg::kPaint && PaintCount() > paints) ReportFirstFrame();
   return handled;
 }

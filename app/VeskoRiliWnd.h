@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "app/GlobalSetting.h"
@@ -7,6 +8,7 @@
 
 namespace vr {
 
+class CalendarPopups;
 class Clock;
 class DayMonthArea;
 class UIRiliCtrl;
@@ -45,6 +47,8 @@ class VeskoRiliWnd : public UIHostWnd, public GlobalSettingDel, public TimeSvrDe
   // --- Parts, for the snapshot tool and tests ---
   DayMonthArea* MonthArea() const { return monthArea_; }
   UIRiliCtrl* Calendar() const { return calendar_; }
+  // The day detail panel and the day-flag list the grid opens.
+  CalendarPopups* Popups() const { return popups_.get(); }
   // Menu commands by their item ids; what a chosen menu item runs.
   void RunMenuCommand(int id);
 
@@ -81,6 +85,7 @@ class VeskoRiliWnd : public UIHostWnd, public GlobalSettingDel, public TimeSvrDe
   UIControl* time_ = nullptr;
   DayMonthArea* monthArea_ = nullptr;
   UIRiliCtrl* calendar_ = nullptr;
+  std::unique_ptr<CalendarPopups> popups_;
   std::string page_ = "page1";
   bool observing_ = false;
   bool frameReported_ = false;

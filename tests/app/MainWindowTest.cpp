@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "app/AppControls.h"
-#include "app/DayCombox.h"
 #include "app/DayMonthArea.h"
 #include "app/GlobalSetting.h"
 #include "app/VeskoRiliWnd.h"
@@ -16,6 +15,7 @@
 #include "tests/support/TempFolder.h"
 #include "ui/host/ThreadTask.h"
 #include "ui/resources/ResLoaderMgr.h"
+#include "views/DayCombox.h"
 #include "views/UIRiliCtrl.h"
 
 namespace vr {
@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, Today_Create_ShowsTodayClockAndDateLine) {
   VeskoRiliWnd* w = Open();
   EXPECT_EQ(Find("idtime")->Text(), "14:05:09");
   EXPECT_EQ(Find("idday")->Text(), "2023年1月22日 兔年正月初一");
-  EXPECT_EQ(Find("iddaycombox")->Text(), "2023年1月");
+  EXPECT_EQ(Find("iddaycombox")->Text(), "2023/01");
   EXPECT_EQ(w->MonthArea()->ShownYear(), 2023);
   EXPECT_EQ(w->MonthArea()->ShownMonth(), 1);
   w->OnSecond(MakeTimeRecord(2023, 1, 22, 9, 0, 7));
@@ -123,12 +123,12 @@ TEST_F(MainWindowTest, ShownMonth_StepMonth_KeepsDayWhereTheMonthHasIt) {
   }
   area->ShowMonth(2024, 3, 31);
   Click("idbtnprv");
-  EXPECT_EQ(Find("iddaycombox")->Text(), "2024年2月");
+  EXPECT_EQ(Find("iddaycombox")->Text(), "2024/02");
   Click("idbtnnext");
   Click("idbtnnext");
-  EXPECT_EQ(Find("iddaycombox")->Text(), "2024年4月");
+  EXPECT_EQ(Find("iddaycombox")->Text(), "2024/04");
   Click("idtoday");
-  EXPECT_EQ(Find("iddaycombox")->Text(), "2023年1月");
+  EXPECT_EQ(Find("iddaycombox")->Text(), "2023/01");
 }
 
 TEST_F(MainWindowTest, WheelOverTheGrid_TurnedAway_ShowsPreviousMonth) {
