@@ -211,9 +211,12 @@ bool SolarTermMoment(int year, int month, int day, CivilTime& moment) {
   cycle.Ensure(n);
   double instant = 0;
   if (SolarTermOf(cycle, n, &instant) < 0) return false;
-  // Cut to the minute (not rounded), so a moment late in the evening never
-  // shows the next day's date.
-  moment = FromJulianDay(kJ2000 + instant);
+  // To the nearest minute, as almanacs print it; a moment in the day's last
+  // half minute stays on the day (23:59) rather than showing the next date.
+  moment = FromJulianDay(kJ2000 + instant + 30.0 / 86400);
+  if (moment.year != year || moment.month != month || moment.day != day) {
+    moment = CivilTime{year, month, day, 23, 59, 0};
+  }
   moment.second = 0;
   return true;
 }
