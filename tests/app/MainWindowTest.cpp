@@ -15,8 +15,11 @@
 #include "tests/support/TempFolder.h"
 #include "ui/host/ThreadTask.h"
 #include "ui/resources/ResLoaderMgr.h"
+#include "views/CalendarPopups.h"
 #include "views/DayCombox.h"
+#include "views/DetailInfoDlg.h"
 #include "views/UIRiliCtrl.h"
+#include "views/UIRiliGrid.h"
 
 namespace vr {
 namespace {
@@ -240,6 +243,64 @@ TEST_F(MainWindowTest, LockButton_Click_StoresLockAndSwapsButtons) {
   Click("idmain_unlock");
   EXPECT_FALSE(GetGlobalSetting().lockwnd);
   EXPECT_TRUE(w->CaptionDrag());
+}
+
+// The day detail panel and the year/month box as the window wires them.
+class MainWindowPopupsTest : public MainWindowTest {
+ protected:
+  VeskoRiliWnd* OpenShown() {
+    VeskoRiliWnd* w = Open();
+    w->ShowHost(false);
+    sys_.RunUntilIdle();
+    return w;
+  }
+  void ClickDay(VeskoRiliWnd* w, const CivilDate& date) {
+    UIRiliCtrl* grid = w->Calendar();
+    for (int i = 0; i < grid->Rows() * 7; ++i) {
+      if (!(grid->Cell(i)->Date() == date)) continue;
+      UIPoint at;
+      grid->Cell(i)->ScreenOrigin(&at);
+      sys_.Click({at.x + 10, at.y + 10});
+      sys_.RunUntilIdle();
+      return;
+    }
+    ADD_FAILURE() << "no cell for the date";
+  }
+};
+
+TEST_F(MainWindowPopupsTest, DayClicked_Grid_DetailBesideTheWindowUntilClickedAgainOrMoved) {
+  VeskoRiliWnd* w = OpenShown();
+  ClickDay(w, {2023, 1, 22});
+  DetailInfoDlg* detail = w->Popups()->Detail();
+  ASSERT_NE(detail, nullptr);
+  EXPECT_TRUE(detail->IsShown());
+  EXPECT_EQ(detail->ShownDate(), (CivilDate{2023, 1, 22}));
+  const WinRect b = w->Native()->Bounds();
+  EXPECT_EQ(detail->Native()->Bounds(), WinRect::FromXYWH(b.left - 300, b.top + 1, 300, 552));
+  EXPECT_EQ(detail->FindById("idtitle")->Text(), "2023年01月 【兔年】正月初一");
+  ClickDay(w, {2023, 1, 22});
+  EXPECT_FALSE(detail->IsShown());
+
+  ClickDay(w, {2023, 1, 5});
+  EXPECT_TRUE(detail->IsShown());
+  // Dragging the window by its caption: the panel hides as the move begins.
+  w->BeginCaptionMove(300, 5);
+  sys_.RunUntilIdle();
+  EXPECT_FALSE(detail->IsShown());
+  w->SendLeftButtonUp(300, 5);
+}
+
+TEST_F(MainWindowPopupsTest, MonthPickedInTheBox_Drop_CalendarShowsItWithTheDayKept) {
+  VeskoRiliWnd* w = OpenShown();
+  w->MonthArea()->ShowMonth(2024, 3, 31);
+  auto* combo = static_cast<DayCombox*>(Find("iddaycombox"));
+  combo->OnMonthPicked(2);
+  EXPECT_EQ(w->MonthArea()->ShownMonth(), 2);
+  EXPECT_EQ(w->MonthArea()->ShownDay(), 29);
+  EXPECT_EQ(w->Calendar()->ShownDate(), (CivilDate{2024, 2, 29}));
+  combo->OnYearPicked(2023 - 1900);
+  EXPECT_EQ(w->Calendar()->ShownDate(), (CivilDate{2023, 2, 28}));
+  EXPECT_EQ(combo->Text(), "2023/02");
 }
 
 }  // namespace
