@@ -89,7 +89,10 @@ void DetailInfoDlg::ShowDay(UIWindowImp* owner, int year, int month, int day) {
     params.skipTaskbar = true;
     params.skipPager = true;
     params.title = "Vesko日历 详情";
-    if (!CreateNative(params)) return;
+    if (!CreateNative(params)) {
+      shown_ = CivilDate{};
+      return;
+    }
     SetOwner(owner);
   }
   const int h = std::max(ownerBounds.Height(), 1);

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "PopupTestSupport.h"
+#include "platform/VirtualKeys.h"
 #include "records/FlagData.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIRadioBox.h"
 #include "ui/render/HighlightMarkup.h"
+#include "views/CalendarPopups.h"
 #include "views/DayCombox.h"
 #include "views/FlagList.h"
 #include "views/UIFlagDetail.h"
@@ -174,6 +176,37 @@ TEST_F(FlagDlgTest, OpenDialog_CloseOrOk_EndsWithItsResult) {
   sys_.RunUntilIdle();  // the owner has the keyboard back before the next one opens
   closeWith_ = "btnclose";
   EXPECT_EQ(ViewFlagDlg::Show(owner_.get(), env_.Records(), 1, 2024, 3), 0);
+}
+
+// From the grid's menu item 查看加班 through the popups the window installs.
+TEST_F(FlagDlgTest, GridMenu_ShowOvertime_OpensTheListForTheShownMonth) {
+  auto* grid = new UIRiliCtrl(env_.Settings(), env_.Records(), env_.Clock());
+  owner_->AddChild(grid);
+  grid->SetPos(0, 0, 645, 400);
+  grid->SetYearMonth(2024, 3, 1);
+  CalendarPopups popups(*owner_, env_.Records());
+  grid->SetActions(&popups);
+  std::vector<int> listed;
+  std::vector<int> keys = {vk::kDown, vk::kDown, vk::kRight, vk::kDown,
+                           vk::kDown, vk::kDown, vk::kDown,  vk::kReturn};
+  size_t next = 0;
+  sys_.SetIdleHook([&] {
+    for (uint64_t id : sys_.StackingOrder()) {
+      auto* dialog = dynamic_cast<ViewFlagDlg*>(&sys_.Find(id)->Handler());
+      if (!dialog || !dialog->ModalRunning()) continue;
+      for (const FlagData* f : dialog->ListedFlags()) listed.push_back(f->day);
+      dialog->FindById("btnok")->FireEvent("click");
+      return true;
+    }
+    if (next >= keys.size()) return false;
+    sys_.PressKey(keys[next++]);
+    return true;
+  });
+  UIPoint at;
+  grid->Cell(rili_test::CellOf(*grid, {2024, 3, 15}))->ScreenOrigin(&at);
+  sys_.Click({at.x + 10, at.y + 10}, MouseButton::kRight);
+  sys_.RunUntilIdle();
+  EXPECT_EQ(listed, (std::vector<int>{20240301, 20240310}));
 }
 
 }  // namespace
