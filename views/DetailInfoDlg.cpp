@@ -172,7 +172,13 @@ void DetailInfoDlg::LayoutMiddle() {
   if (UIControl* icon = FindById("idiconji")) icon->SetPos(13, y + 238, 16, 16);
   if (ji) ji->SetPos(35, y + 235, kTextWidth, j);
   if (UIControl* area = FindById("idjiearea")) area->SetPos(10, y + j + 240, 280, 50);
-  if (list_) list_->SetPos(1, y + j + 305, 298, std::max(0, h - y - j - 310));
+  if (list_) {
+    list_->SetPos(1, y + j + 305, 298, std::max(0, h - y - j - 310));
+    if (notes_ && notes_->RowCount() == 0) {
+      notes_->FitEmpty(list_->Viewport()->Height());
+      list_->UpdateScroll();
+    }
+  }
   Invalidate(nullptr);
 }
 

@@ -75,6 +75,12 @@ void NoteDetailItem::SizeToRows() {
   Invalidate(nullptr);
 }
 
+void NoteDetailItem::FitEmpty(int height) {
+  if (!Children().empty()) return;
+  const UIRect& r = Rect();
+  SetPos(r.left, r.top, r.Width(), std::max(height, 0));
+}
+
 void NoteDetailItem::Paint(UIGraphics& g) {
   UIControl::Paint(g);
   if (!Children().empty()) return;
@@ -82,10 +88,18 @@ void NoteDetailItem::Paint(UIGraphics& g) {
   SkinBitmap* picture = loader ? loader->GetImage(dark_ ? "img\\white\\icon_norecord.png"
                                                         : "img\\black\\icon_norecord.png")
                                : nullptr;
-  if (picture && picture->Ok()) {
-    DrawImagePart(g.Cairo(), picture->Surface(),
-                  UIRect::FromXYWH(0, 0, picture->Width(), picture->Height()), kEmptyPicture);
+  if (!picture || !picture->Ok()) return;
+  // 160 x 140 at (70, 10); scaled down, centred, where the list is lower.
+  UIRect place = kEmptyPicture;
+  const int room = Height() - 2 * kEmptyPicture.top;
+  if (room < kEmptyPicture.Height()) {
+    if (room <= 0) return;
+    const int w = kEmptyPicture.Width() * room / kEmptyPicture.Height();
+    place = UIRect::FromXYWH(kEmptyPicture.left + (kEmptyPicture.Width() - w) / 2,
+                             kEmptyPicture.top, w, room);
   }
+  DrawImagePart(g.Cairo(), picture->Surface(),
+                UIRect::FromXYWH(0, 0, picture->Width(), picture->Height()), place);
 }
 
 }  // namespace vr

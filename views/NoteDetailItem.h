@@ -26,6 +26,9 @@ class NoteDetailItem : public UIControl {
   // Removes the row of the note with this identity; false when there is none.
   bool RemoveNote(const std::string& guid);
   int RowCount() const { return static_cast<int>(Children().size()); }
+  // Without rows: takes `height` (the list's visible height), so the empty
+  // picture never needs a scroll bar; it shrinks to fit a lower list.
+  void FitEmpty(int height);
   UINoteDetailButton* Row(int index) const;
 
   // Row height for a note's text: its height at font 12 and width 280, plus

@@ -11,6 +11,7 @@
 #include "calendar/CalendarData.h"
 #include "calendar/LunarCalendar.h"
 #include "tests/support/TempFolder.h"
+#include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIScrollVertView.h"
 #include "views/DayDetailText.h"
 #include "views/DetailInfoDlg.h"
@@ -148,6 +149,16 @@ TEST_F(DetailPanelTest, OwnerAwayFromTheLeftEdge_ShowDay_LeftOfItWithItsHeight) 
   EXPECT_EQ(Text("idday"), "12");
   EXPECT_EQ(Text("idtitle"), "2021年05月 【牛年】四月初一");
   EXPECT_EQ(Panel()->FindById("idrootclr")->Rect(), UIRect::FromXYWH(0, 0, 300, 552));
+}
+
+TEST_F(DetailPanelTest, LongAlmanacWithoutNotes_ShowDay_EmptyListFitsWithoutScrollBar) {
+  MakeOwner();
+  Show({2026, 12, 18});  // four lines of 宜
+  auto* list = static_cast<UIScrollVertView*>(Panel()->FindById("iddetail_list"));
+  EXPECT_EQ(Panel()->Notes()->RowCount(), 0);
+  EXPECT_LT(list->Height(), 160);
+  EXPECT_FALSE(list->Bar()->IsVisibleSelf());
+  EXPECT_EQ(Panel()->Notes()->Height(), list->Viewport()->Height());
 }
 
 TEST_F(DetailPanelTest, OwnerAtTheLeftEdge_ShowDay_RightOfIt) {
