@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "app/DayCombox.h"
 #include "app/DayMonthArea.h"
 #include "app/PageRili.h"
 #include "app/UIPortrait.h"
@@ -62,7 +61,6 @@ void RegisterAppControls() {
   registry.Register("UIRiliArea", &Make<UIRiliArea>);
   registry.Register("PageRili", &Make<PageRili>);
   registry.Register("DayMonthArea", &Make<DayMonthArea>);
-  registry.Register("DayCombox", &Make<DayCombox>);
   registry.SetCreationHook(&ApplyDefaultLook);
 }
 

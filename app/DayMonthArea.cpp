@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "app/DateLine.h"
-#include "app/DayCombox.h"
 #include "app/RowPlacement.h"
 #include "calendar/LunarCalendar.h"
 #include "platform/Clock.h"
 #include "ui/core/UIEvent.h"
+#include "views/DayCombox.h"
 #include "views/UIRiliCtrl.h"
 
 namespace vr {

@@ -20,11 +20,13 @@
 #include "platform/Clock.h"
 #include "platform/OpenUrl.h"
 #include "platform/WindowSystem.h"
+#include "records/NoteMgr.h"
 #include "ui/core/UIEvent.h"
 #include "ui/core/UIMessages.h"
 #include "ui/core/WindowMessages.h"
 #include "ui/menu/MenuLoader.h"
 #include "ui/menu/SkinMenu.h"
+#include "views/CalendarPopups.h"
 #include "views/UIRiliCtrl.h"
 #include "weather/WeatherMgr.h"
 
@@ -117,14 +119,22 @@ void VeskoRiliWnd::OnCreated() {
   if (grid && std::string(grid->ClassName()) == "UIRiliCtrl") {
     calendar_ = static_cast<UIRiliCtrl*>(grid);
   }
+  if (calendar_) {
+    calendar_->SetClock(clock_);
+    popups_ = std::make_unique<CalendarPopups>(*this, GlobalNoteMgr());
+    calendar_->SetActions(popups_.get());
+    calendar_->SetDayDetailPresenter(popups_.get());
+  }
   UIControl* portrait = FindById("idportrait");
   if (portrait && std::string(portrait->ClassName()) == "UIPortrait") {
     portrait_ = static_cast<UIPortrait*>(portrait);
   }
-  if (calendar_) calendar_->SetClock(clock_);
   if (auto* grip = dynamic_cast<UIReSizeCtrl*>(FindById("idUIReSizeCtrl")))
     grip->SetMinSize(kDefaultWidth, kDefaultHeight);
   GetWndPosMgr().Attach(this, FindById("idmain_lock"), FindById("idmain_unlock"));
+  GetWndPosMgr().SetBeforeDock([this] {
+    if (popups_) popups_->HideDetail();
+  });
   placing_ = true;
   if (monthArea_) monthArea_->Link(calendar_, FindById("idday"), &clock_);
   if (rootWnd_ && std::string(rootWnd_->ClassName()) == "UIMainBgnd") {
@@ -394,6 +404,7 @@ bool VeskoRiliWnd::HandleWindowMessage(uint32_t msg, uintptr_t wparam, intptr_t 
   const int paints = PaintCount();
   const bool handled = UIHostWnd::HandleWindowMessage(msg, wparam, lparam, result);
   if (msg == uimsg::kSize) Layout(LParamLow(lparam), LParamHigh(lparam));
+  if (msg == wndmsg::kEnterSizeMove && popups_) popups_->HideDetail();
   if (msg == uimsg::kPaint && PaintCount() > paints) ReportFirstFrame();
   return handled;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "app/GlobalSetting.h"
@@ -8,6 +9,7 @@
 
 namespace vr {
 
+class CalendarPopups;
 class Clock;
 class DayMonthArea;
 class UIPortrait;
@@ -50,6 +52,8 @@ class VeskoRiliWnd : public UIHostWnd,
   // --- Parts, for the snapshot tool and tests ---
   DayMonthArea* MonthArea() const { return monthArea_; }
   UIRiliCtrl* Calendar() const { return calendar_; }
+  // The day detail panel and the day-flag list the grid opens.
+  CalendarPopups* Popups() const { return popups_.get(); }
   // Menu commands by their item ids; what a chosen menu item runs.
   void RunMenuCommand(int id);
 
@@ -93,6 +97,7 @@ class VeskoRiliWnd : public UIHostWnd,
   DayMonthArea* monthArea_ = nullptr;
   UIRiliCtrl* calendar_ = nullptr;
   UIPortrait* portrait_ = nullptr;
+  std::unique_ptr<CalendarPopups> popups_;
   std::string page_ = "page1";
   bool observing_ = false;
   bool placing_ = false;  // attached to the position manager

@@ -10,6 +10,7 @@ namespace vr {
 
 void WndPosMgr::Attach(UIHostWnd* window, UIControl* lockButton, UIControl* unlockButton) {
   window_ = window;
+  if (!window) beforeDock_ = nullptr;  // the hook belongs to the window that goes
   lock_ = lockButton;
   unlock_ = unlockButton;
   // A side above 3 (only a hand-edited file holds one) has no place to come

@@ -91,7 +91,9 @@ void FillStemBranches(const CycleCache& c, double n, DayInfo& info) {
 }
 
 // Index (0 = 冬至) of the solar term whose Beijing date is day n, or -1.
-int SolarTermOf(CycleCache& c, int n) {
+// With `instant`, also the term's Beijing-time moment as a fractional day
+// number (the precise 1/3 day, not the day-boundary one).
+int SolarTermOf(CycleCache& c, int n, double* instant = nullptr) {
   using astro::kPi;
   using astro::kPi2;
   // Start a little (0.13 rad, about a week) behind the Sun's longitude on
@@ -100,12 +102,14 @@ int SolarTermOf(CycleCache& c, int n) {
   g = std::floor((g - 0.13) / kPi2 * 24) * kPi2 / 24;
   for (int round = 0; round < kMaxTermRounds; ++round) {
     const double t = c.PreciseTermTime(g) * 36525;
-    const double instant = t - astro::DeltaT(t) + kOneThirdSingle;
-    const double u = std::floor(instant + 0.5);
+    const double u = std::floor(t - astro::DeltaT(t) + kOneThirdSingle + 0.5);
     const int k = static_cast<int>(FloorMod(FloorToInt(g / kPi2 * 24 + 24000006.01), 24));
     g += kPi / 12;
     if (u > n) return -1;
-    if (u == n) return k;
+    if (u == n) {
+      if (instant) *instant = t - astro::DeltaT(t) + 1.0 / 3;
+      return k;
+    }
     if (u + 12 >= n) return -1;
   }
   return -1;
@@ -199,6 +203,22 @@ void BuildDayInfo(int year, int month, int day, DayInfo& info) {
 
   if (DayInfoDecorator h = holidayDecorator.load(std::memory_order_relaxed)) h(info);
   if (DayInfoDecorator f = festivalDecorator.load(std::memory_order_relaxed)) f(info);
+}
+
+bool SolarTermMoment(int year, int month, int day, CivilTime& moment) {
+  const int n = DayNumber(year, month, day);
+  CycleCache& cycle = CycleCache::Instance();
+  cycle.Ensure(n);
+  double instant = 0;
+  if (SolarTermOf(cycle, n, &instant) < 0) return false;
+  // To the nearest minute, as almanacs print it; a moment in the day's last
+  // half minute stays on the day (23:59) rather than showing the next date.
+  moment = FromJulianDay(kJ2000 + instant + 30.0 / 86400);
+  if (moment.year != year || moment.month != month || moment.day != day) {
+    moment = CivilTime{year, month, day, 23, 59, 0};
+  }
+  moment.second = 0;
+  return true;
 }
 
 }  // namespace vr

@@ -52,6 +52,11 @@ void BuildDayInfo(int year, int month, int day, DayInfo& info);
 using DayInfoDecorator = void (*)(DayInfo&);
 void SetDayInfoDecorators(DayInfoDecorator holidays, DayInfoDecorator festivals);
 
+// The Beijing-time moment of the solar term that falls on a Gregorian date,
+// to the nearest minute (seconds 0) but never past the date's 23:59; false
+// when the date has none (when BuildDayInfo gives solarTerm -1).
+bool SolarTermMoment(int year, int month, int day, CivilTime& moment);
+
 // ---- Names (UTF-8); out-of-range indices give an empty string --------------
 
 std::string StemName(int stem);                    // 0..9: 甲 .. 癸

@@ -2,9 +2,10 @@
 
 namespace vr {
 
-// Registers the element names of the calendar views ("UIRiliCtrl") with the
-// framework's factory, for the main window's layout documents. Start-up
-// calls it once, after the framework's own names.
+// Registers the element names of the calendar views ("UIRiliCtrl",
+// "DayCombox", "FlagList") with the framework's factory, for the layout
+// documents of the main window and the dialogs. Start-up calls it once,
+// after the framework's own names.
 void RegisterViewControls();
 
 }  // namespace vr

@@ -2,13 +2,21 @@
 // system with the real data folder ($XDG_DATA_HOME/VeskoRiLi: cfg.ini,
 // NoteMgr.db) and the shipped data, on a settable clock, and writes what it
 // shows as a PNG and, on request, its control tree as JSON.
-//   veskorili-snapshot [--now "YYYY-MM-DD HH:MM:SS"] [--window main|settings]
-//                      [--page pageN] [--show YYYY-MM] [--select YYYY-MM-DD]
-//                      [--size WxH] [--backdrop RRGGBB|none] --png FILE [--tree FILE.json]
+//   veskorili-snapshot [--now "YYYY-MM-DD HH:MM:SS"]
+//                      [--window main|settings|detail|flags|selectday]
+//                      [--page pageN] [--show YYYY-MM] [--select YYYY-MM-DD] [--flag N]
+//                      [--click ID]... [--size WxH] [--backdrop RRGGBB|none] --png FILE
+//                      [--tree FILE.json]
 // The PNG shows the window over an opaque backdrop: by default the colour of
 // its scheme that the widget blends over on a desktop without compositor or
 // background picture; "none" keeps its alpha channel.
 // With --window settings, --page page1 or page2 picks the dialog's tab.
+// --window detail shows the day detail panel of --select (default today);
+// --window flags the day-flag list of kind --flag (1 休假, 2 加班, 3 打卡) for
+// the month --show; --window selectday the date picker on --select.
+// --click ID clicks a control of the window (repeatable, in order); pop-ups
+// it opens, such as the year/month drop-down (--click iddaycombox), are
+// drawn over the window.
 // A developer's tool for golden images and documentation; not installed.
 #include <cstdio>
 #include <cstdlib>
@@ -34,13 +42,14 @@ namespace vr {
 namespace {
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: veskorili-snapshot [--now \"YYYY-MM-DD HH:MM:SS\"]\n"
-               "                          [--window main|settings|forecast|city]\n"
-               "                          [--page pageN] [--show YYYY-MM] [--select YYYY-MM-DD]\n"
-               "                          [--size WxH] [--backdrop RRGGBB|none] --png FILE\n"
-               "                          [--tree FILE.json]\n"
-               "                          [--weather-live FILE] [--weather-forecast FILE]\n");
+  std::fprintf(
+      stderr,
+      "usage: veskorili-snapshot [--now \"YYYY-MM-DD HH:MM:SS\"]\n"
+      "                          [--window main|settings|detail|flags|selectday|forecast|city]\n"
+      "                          [--page pageN] [--show YYYY-MM] [--select YYYY-MM-DD]\n"
+      "                          [--flag N] [--click ID]... [--size WxH]\n"
+      "                          [--backdrop RRGGBB|none] --png FILE [--tree FILE.json]\n"
+      "                          [--weather-live FILE] [--weather-forecast FILE]\n");
   return 2;
 }
 
@@ -70,6 +79,10 @@ bool ParseArgs(int argc, char** argv, SnapshotRequest* r, std::string* now) {
     } else if (arg == "--backdrop") {
       // "none" keeps the alpha channel; otherwise a colour RRGGBB.
       r->backdrop = value == "none" ? -1 : std::strtoll(value.c_str(), nullptr, 16);
+    } else if (arg == "--flag" && std::sscanf(value.c_str(), "%d", &a) == 1 && a >= 1 && a <= 3) {
+      r->flag = a;
+    } else if (arg == "--click") {
+      r->clicks.push_back(value);
     } else if (arg == "--png") {
       r->png = value;
     } else if (arg == "--tree") {

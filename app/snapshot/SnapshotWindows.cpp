@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 
 #include "app/DayMonthArea.h"
@@ -14,9 +16,14 @@
 #include "platform/CairoPtr.h"
 #include "platform/Paths.h"
 #include "platform/ReadFile.h"
+#include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/HeadlessWindowSystem.h"
+#include "records/NoteMgr.h"
 #include "ui/core/UIMessages.h"
+#include "views/DetailInfoDlg.h"
 #include "views/UIRiliCtrl.h"
+#include "views/ViewFlagDlg.h"
+#include "views/YearMonthDayDlg.h"
 #include "weather/FutureWeatherWnd.h"
 #include "weather/SelectCityDlg.h"
 #include "weather/WeatherMgr.h"
@@ -50,15 +57,49 @@ bool WriteText(const std::string& path, const std::string& text) {
   return static_cast<bool>(out.flush());
 }
 
+// Clicks the control with `id` at its centre through the window system.
+void ClickControl(HeadlessWindowSystem& system, UIHostWnd& window, const std::string& id) {
+  UIControl* control = window.FindById(id);
+  if (!control) return;
+  UIPoint origin;
+  control->ScreenOrigin(&origin);
+  system.Click({origin.x + control->Width() / 2, origin.y + control->Height() / 2});
+  system.RunUntilIdle();
+}
+
+// Draws the windows shown above `base` (pop-ups it opened) into its picture.
+bool DrawPopupsOver(HeadlessWindowSystem& system, uint64_t base, const std::string& png) {
+  const std::vector<uint64_t> order = system.StackingOrder();
+  auto it = std::find(order.begin(), order.end(), base);
+  if (it == order.end() || it + 1 == order.end()) return true;
+  CairoSurfacePtr picture(cairo_image_surface_create_from_png(png.c_str()));
+  if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS) return false;
+  const WinRect under = system.Find(base)->Bounds();
+  const std::string part = png + ".part.png";
+  for (++it; it != order.end(); ++it) {
+    if (!system.SaveScreenPng(*it, part)) continue;
+    CairoSurfacePtr popup(cairo_image_surface_create_from_png(part.c_str()));
+    if (cairo_surface_status(popup.get()) != CAIRO_STATUS_SUCCESS) continue;
+    const WinRect over = system.Find(*it)->Bounds();
+    CairoPtr cr(cairo_create(picture.get()));
+    cairo_set_source_surface(cr.get(), popup.get(), over.left - under.left, over.top - under.top);
+    cairo_paint(cr.get());
+  }
+  std::remove(part.c_str());
+  return cairo_surface_write_to_png(picture.get(), png.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
 // Shows the window, lets everything queued settle and writes the files.
 bool Capture(HeadlessWindowSystem& system, UIHostWnd& window, const SnapshotRequest& r,
              std::string* error) {
   window.ShowHost(false);
   system.RunUntilIdle();
+  for (const std::string& id : r.clicks) ClickControl(system, window, id);
   const int64_t backdrop = r.backdrop == SnapshotRequest::kSchemeBackdrop
                                ? SchemeBackdrop(GetGlobalSetting().themeclr)
                                : r.backdrop;
   if (!system.SaveScreenPng(window.Native()->Id(), r.png) ||
+      !DrawPopupsOver(system, window.Native()->Id(), r.png) ||
       (backdrop >= 0 && !FlattenOver(r.png, static_cast<uint32_t>(backdrop)))) {
     *error = "cannot write " + r.png;
     return false;
@@ -151,6 +192,58 @@ void LoadWeather(const SnapshotRequest& r) {
                                      ReadWholeFile(r.weatherForecast, kMax).value_or(""));
 }
 
+// The day detail panel of the selected day (today without one), beside a
+// main window that is not shown.
+bool RenderDetail(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
+                  std::string* error) {
+  UIRefPtr<VeskoRiliWnd> window(new VeskoRiliWnd(system, clock));
+  if (!window->Create()) {
+    *error = "the main window could not be built";
+    return false;
+  }
+  const TimeRecord now = clock.Now();
+  const CivilDate day = r.selectYear > 0 ? CivilDate{r.selectYear, r.selectMonth, r.selectDay}
+                                         : CivilDate{now.year, now.month, now.day};
+  UIRefPtr<DetailInfoDlg> detail(
+      new DetailInfoDlg(system, GetGlobalSetting(), GlobalNoteMgr(), clock));
+  detail->ShowDay(window.get(), day.year, day.month, day.day);
+  bool ok = detail->Native() != nullptr;
+  if (!ok) *error = "the detail panel could not be built";
+  if (ok) ok = Capture(system, *detail, r, error);
+  detail->CloseHost();
+  window->CloseHost();
+  return ok;
+}
+
+bool RenderFlags(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
+                 std::string* error) {
+  const TimeRecord now = clock.Now();
+  UIRefPtr<ViewFlagDlg> dialog(new ViewFlagDlg(system, GlobalNoteMgr()));
+  if (!dialog->Create(nullptr, r.flag, r.showYear > 0 ? r.showYear : now.year,
+                      r.showYear > 0 ? r.showMonth : now.month)) {
+    *error = "the day-flag list could not be built";
+    return false;
+  }
+  const bool ok = Capture(system, *dialog, r, error);
+  dialog->CloseHost();
+  return ok;
+}
+
+bool RenderSelectDay(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
+                     std::string* error) {
+  const TimeRecord now = clock.Now();
+  const CivilDate day = r.selectYear > 0 ? CivilDate{r.selectYear, r.selectMonth, r.selectDay}
+                                         : CivilDate{now.year, now.month, now.day};
+  UIRefPtr<YearMonthDayDlg> picker(new YearMonthDayDlg(system));
+  if (!picker->Open(day, WinPoint{100, 100}, nullptr, nullptr)) {
+    *error = "the date picker could not be built";
+    return false;
+  }
+  const bool ok = Capture(system, *picker, r, error);
+  if (picker->Native()) picker->CloseHost();
+  return ok;
+}
+
 }  // namespace
 
 bool RenderSnapshot(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
@@ -160,6 +253,9 @@ bool RenderSnapshot(HeadlessWindowSystem& system, const Clock& clock, const Snap
   if (r.window == "settings") return RenderSettings(system, r, error);
   if (r.window == "forecast") return RenderForecast(system, r, error);
   if (r.window == "city") return RenderCity(system, r, error);
+  if (r.window == "detail") return RenderDetail(system, clock, r, error);
+  if (r.window == "flags") return RenderFlags(system, clock, r, error);
+  if (r.window == "selectday") return RenderSelectDay(system, clock, r, error);
   *error = "unknown window " + r.window;
   return false;
 }

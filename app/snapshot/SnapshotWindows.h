@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vr {
 
@@ -14,6 +15,10 @@ struct SnapshotRequest {
   int showYear = 0, showMonth = 0;  // main window: the month to show
   int selectYear = 0, selectMonth = 0, selectDay = 0;
   int width = 0, height = 0;  // 0: the window's own size
+  int flag = 1;               // flags: the kind of day flag listed (1..3)
+  // Controls (by id) clicked in turn once the window shows, as a user
+  // would; pop-ups they open are drawn over the window.
+  std::vector<std::string> clicks;
   // 0xRRGGBB under the window's translucent pixels; -1 keeps the alpha;
   // kSchemeBackdrop the colour the window itself blends over on a desktop
   // without compositor or desktop picture.

@@ -165,7 +165,26 @@ INSTANTIATE_TEST_SUITE_P(
                    "[VeskoRiLi]\n",
                    {"--window", "forecast", "--weather-live", kWeather + "vendor_live.json",
                     "--weather-forecast", kWeather + "vendor_forecast.json"}},
-        GoldenCase{"city_auto", "[VeskoRiLi]\n", {"--window", "city"}}),
+        GoldenCase{"city_auto", "[VeskoRiLi]\n", {"--window", "city"}},
+        // The year/month drop-down open over the widget.
+        GoldenCase{"main_dropdown_2025-01",
+                   "[VeskoRiLi]\n",
+                   {"--now", "2025-01-28 09:30:00", "--click", "iddaycombox"}},
+        // The day detail panel of a day with two notes, before 春节.
+        GoldenCase{"detail_notes_2025-01-08",
+                   "[VeskoRiLi]\n",
+                   {"--now", "2025-01-28 09:30:00", "--window", "detail", "--select", "2025-01-08"},
+                   true},
+        // The day-flag list in the light scheme and the date picker after
+        // February was chosen from 31 January 2024.
+        GoldenCase{"flags_light_2025-01",
+                   "[VeskoRiLi]\nthemeclr=0\n",
+                   {"--now", "2025-01-28 09:30:00", "--window", "flags", "--flag", "1", "--show",
+                    "2025-01"},
+                   true},
+        GoldenCase{"selectday_2024-02",
+                   "[VeskoRiLi]\n",
+                   {"--window", "selectday", "--select", "2024-01-31", "--click", "idmonth_2"}}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
       std::string name = info.param.name;
       for (char& ch : name) {

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "app/AppControls.h"
-#include "app/DayCombox.h"
 #include "app/DayMonthArea.h"
 #include "app/GlobalSetting.h"
 #include "app/VeskoRiliWnd.h"
@@ -17,7 +16,11 @@
 #include "tests/support/TempFolder.h"
 #include "ui/host/ThreadTask.h"
 #include "ui/resources/ResLoaderMgr.h"
+#include "views/CalendarPopups.h"
+#include "views/DayCombox.h"
+#include "views/DetailInfoDlg.h"
 #include "views/UIRiliCtrl.h"
+#include "views/UIRiliGrid.h"
 
 namespace vr {
 namespace {
@@ -70,7 +73,7 @@ TEST_F(MainWindowTest, Today_Create_ShowsTodayClockAndDateLine) {
   VeskoRiliWnd* w = Open();
   EXPECT_EQ(Find("idtime")->Text(), "14:05:09");
   EXPECT_EQ(Find("idday")->Text(), "2023年1月22日 兔年正月初一");
-  EXPECT_EQ(Find("iddaycombox")->Text(), "2023年1月");
+  EXPECT_EQ(Find("iddaycombox")->Text(), "2023/01");
   EXPECT_EQ(w->MonthArea()->ShownYear(), 2023);
   EXPECT_EQ(w->MonthArea()->ShownMonth(), 1);
   w->OnSecond(MakeTimeRecord(2023, 1, 22, 9, 0, 7));
@@ -97,12 +100,12 @@ TEST_F(MainWindowTest, ShownMonth_StepMonth_KeepsDayWhereTheMonthHasIt) {
   }
   area->ShowMonth(2024, 3, 31);
   Click("idbtnprv");
-  EXPECT_EQ(Find("iddaycombox")->Text(), "2024年2月");
+  EXPECT_EQ(Find("iddaycombox")->Text(), "2024/02");
   Click("idbtnnext");
   Click("idbtnnext");
-  EXPECT_EQ(Find("iddaycombox")->Text(), "2024年4月");
+  EXPECT_EQ(Find("iddaycombox")->Text(), "2024/04");
   Click("idtoday");
-  EXPECT_EQ(Find("iddaycombox")->Text(), "2023年1月");
+  EXPECT_EQ(Find("iddaycombox")->Text(), "2023/01");
 }
 
 TEST_F(MainWindowTest, WheelOverTheGrid_TurnedAway_ShowsPreviousMonth) {
@@ -214,6 +217,64 @@ TEST_F(MainWindowTest, LockButton_Click_StoresLockAndSwapsButtons) {
   Click("idmain_unlock");
   EXPECT_FALSE(GetGlobalSetting().lockwnd);
   EXPECT_TRUE(w->CaptionDrag());
+}
+
+// The day detail panel and the year/month box as the window wires them.
+class MainWindowPopupsTest : public MainWindowTest {
+ protected:
+  VeskoRiliWnd* OpenShown() {
+    VeskoRiliWnd* w = Open();
+    w->ShowHost(false);
+    sys_.RunUntilIdle();
+    return w;
+  }
+  void ClickDay(VeskoRiliWnd* w, const CivilDate& date) {
+    UIRiliCtrl* grid = w->Calendar();
+    for (int i = 0; i < grid->Rows() * 7; ++i) {
+      if (!(grid->Cell(i)->Date() == date)) continue;
+      UIPoint at;
+      grid->Cell(i)->ScreenOrigin(&at);
+      sys_.Click({at.x + 10, at.y + 10});
+      sys_.RunUntilIdle();
+      return;
+    }
+    ADD_FAILURE() << "no cell for the date";
+  }
+};
+
+TEST_F(MainWindowPopupsTest, DayClicked_Grid_DetailBesideTheWindowUntilClickedAgainOrMoved) {
+  VeskoRiliWnd* w = OpenShown();
+  ClickDay(w, {2023, 1, 22});
+  DetailInfoDlg* detail = w->Popups()->Detail();
+  ASSERT_NE(detail, nullptr);
+  EXPECT_TRUE(detail->IsShown());
+  EXPECT_EQ(detail->ShownDate(), (CivilDate{2023, 1, 22}));
+  const WinRect b = w->Native()->Bounds();
+  EXPECT_EQ(detail->Native()->Bounds(), WinRect::FromXYWH(b.left - 300, b.top + 1, 300, 552));
+  EXPECT_EQ(detail->FindById("idtitle")->Text(), "2023年01月 【兔年】正月初一");
+  ClickDay(w, {2023, 1, 22});
+  EXPECT_FALSE(detail->IsShown());
+
+  ClickDay(w, {2023, 1, 5});
+  EXPECT_TRUE(detail->IsShown());
+  // Dragging the window by its caption: the panel hides as the move begins.
+  w->BeginCaptionMove(300, 5);
+  sys_.RunUntilIdle();
+  EXPECT_FALSE(detail->IsShown());
+  w->SendLeftButtonUp(300, 5);
+}
+
+TEST_F(MainWindowPopupsTest, MonthPickedInTheBox_Drop_CalendarShowsItWithTheDayKept) {
+  VeskoRiliWnd* w = OpenShown();
+  w->MonthArea()->ShowMonth(2024, 3, 31);
+  auto* combo = static_cast<DayCombox*>(Find("iddaycombox"));
+  combo->OnMonthPicked(2);
+  EXPECT_EQ(w->MonthArea()->ShownMonth(), 2);
+  EXPECT_EQ(w->MonthArea()->ShownDay(), 29);
+  EXPECT_EQ(w->Calendar()->ShownDate(), (CivilDate{2024, 2, 29}));
+  combo->OnYearPicked(2023 - 1900);
+  EXPECT_EQ(w->Calendar()->ShownDate(), (CivilDate{2023, 2, 28}));
+  EXPECT_EQ(combo->Text(), "2023/02");
 }
 
 }  // namespace

@@ -262,6 +262,10 @@ svg 20 20 btn/select.png "<circle cx='10' cy='10' r='9' fill='$accent' stroke='$
 icon check 16 "$dark" btn/check.png
 svg 14 14 btn/btn_deltheme.png "<circle cx='7' cy='7' r='7' fill='$danger'/><path d='m4.6 4.6 4.8 4.8m0-4.8-4.8 4.8' stroke='$light' stroke-width='1.6' stroke-linecap='round'/>"
 
+# --- The calendar views (detail panel, date picker, day flags) ----------------
+# shellcheck source=views.sh
+. "$here/views.sh"
+
 # --- The application icon ------------------------------------------------------
 # A calendar page with a red top band and the character 历. The scalable icon
 # is written with its text already turned into outlines (rsvg-convert's SVG

@@ -17,6 +17,7 @@ inline constexpr uint32_t kNcActivate = 134;
 inline constexpr uint32_t kImeStartComposition = 269;
 inline constexpr uint32_t kImeComposition = 271;
 inline constexpr uint32_t kMButtonDblClk = 521;
+inline constexpr uint32_t kEnterSizeMove = 561;
 inline constexpr uint32_t kExitSizeMove = 562;
 inline constexpr uint32_t kImeChar = 646;
 

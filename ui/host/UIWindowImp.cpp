@@ -256,6 +256,9 @@ void UIWindowImp::TranslateButton(const WindowEvent& e, bool down) {
 
 void UIWindowImp::BeginCaptionDrag(WinPoint screenPos) {
   if (!native_ || drag_.active) return;
+  // A move begins, whoever carries it out (pop-ups beside the window hide).
+  SendWindowMessage(wndmsg::kEnterSizeMove);
+  if (!native_) return;
   // A window manager moves the window itself; without one the window follows
   // the pointer while it holds the capture, as the system move loop does.
   if (native_->BeginMoveDrag(screenPos, MouseButton::kLeft)) return;

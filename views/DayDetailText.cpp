@@ -1,0 +1,101 @@
+#include "views/DayDetailText.h"
+
+#include <cstdio>
+
+#include "calendar/Almanac.h"
+#include "calendar/DayInfo.h"
+#include "calendar/DayText.h"
+#include "calendar/FestivalTable.h"
+#include "calendar/LunarCalendar.h"
+#include "records/BirthdayData.h"
+#include "views/MonthRecords.h"
+
+namespace vr {
+namespace {
+
+constexpr int kFestivalLimit = 4;  // the look-ahead stops once more are seen
+
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+  const int n = std::snprintf(nullptr, 0, format, args...);
+  if (n <= 0) return {};
+  std::string out(static_cast<size_t>(n) + 1, '\0');
+  std::snprintf(out.data(), out.size(), format, args...);
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+}  // namespace
+
+std::vector<FestivalAhead> FestivalsAhead(const CivilDate& date) {
+  std::vector<FestivalAhead> out;
+  int y = date.year, m = date.month, d = date.day;
+  int total = 0;
+  for (int offset = 0; offset < DayDetailText::kLookAheadDays; ++offset, NextDay(y, m, d)) {
+    DayInfo info{};
+    BuildDayInfo(y, m, d, info);
+    if (info.festivals.empty()) continue;
+    FestivalAhead day{offset, {}};
+    for (const Festival* festival : info.festivals) day.names.push_back(festival->name);
+    total += static_cast<int>(day.names.size());
+    out.push_back(std::move(day));
+    if (total > kFestivalLimit) break;
+  }
+  return out;
+}
+
+std::vector<std::string> DetailLines(bool isToday, const std::vector<std::string>& birthdayNames,
+                                     const std::vector<FestivalAhead>& festivals) {
+  const char* prefix = isToday ? "今天" : "这天";
+  std::vector<std::string> lines;
+  for (const std::string& name : birthdayNames) {
+    if (lines.size() >= DayDetailText::kMaxLines) return lines;
+    lines.push_back(Format("%s 是 {%s} 的生日", prefix, name.c_str()));
+  }
+  for (const FestivalAhead& day : festivals) {
+    for (const std::string& name : day.names) {
+      if (lines.size() >= DayDetailText::kMaxLines) return lines;
+      lines.push_back(day.offset == 0 ? Format("%s%s{%s}", prefix, " 是 ", name.c_str())
+                                      : Format("距离 %s 还有 {%d天}", name.c_str(), day.offset));
+    }
+  }
+  return lines;
+}
+
+std::vector<std::string> BirthdayNamesOn(const NoteMgr& records, const CivilDate& date) {
+  MonthRecords marks;
+  const int32_t key = DateKey(date.year, date.month, date.day);
+  marks.Collect(records, key, key);
+  DayInfo info{};
+  BuildDayInfo(date.year, date.month, date.day, info);
+  std::vector<std::string> names;
+  for (const BirthdayData* birthday : marks.For(info).birthdays) names.push_back(birthday->name);
+  return names;
+}
+
+DayDetailText BuildDayDetailText(const CivilDate& date, const CivilDate& today,
+                                 const std::vector<std::string>& birthdayNames) {
+  DayDetailText out;
+  DayInfo info{};
+  BuildDayInfo(date.year, date.month, date.day, info);
+  out.day = std::to_string(date.day);
+  out.title =
+      Format("%d年%02d月 【%s年】%s月%s", date.year, date.month, ZodiacName(info.zodiac).c_str(),
+             ((info.leapMonth ? "闰" : "") + LunarMonthName(info.lunarMonth)).c_str(),
+             LunarDayName(info.lunarDay).c_str());
+  out.lunarDate = Format("%s年 %s月 %s日", StemBranchText(info.yearStem, info.yearBranch).c_str(),
+                         StemBranchText(info.monthStem, info.monthBranch).c_str(),
+                         StemBranchText(info.dayStem, info.dayBranch).c_str());
+  out.xingzuo = Format("生肖：%s 星座：%s", ZodiacName(info.zodiac).c_str(),
+                       ConstellationName(date.month, date.day).c_str());
+  (void)LookupAlmanac(date.year, date.month, date.day, out.yi, out.ji);
+  CivilTime moment;
+  if (info.solarTerm >= 0 && SolarTermMoment(date.year, date.month, date.day, moment)) {
+    out.termMoment = Format("%s %d月%d日 %02d:%02d", SolarTermName(info.solarTerm).c_str(),
+                            moment.month, moment.day, moment.hour, moment.minute);
+  }
+  out.lines = DetailLines(date == today, birthdayNames, FestivalsAhead(date));
+  return out;
+}
+
+}  // namespace vr
