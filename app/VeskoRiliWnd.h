@@ -1,14 +1,18 @@
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GlobalSetting.h"
 #include "app/TimeService.h"
+#include "app/TrayHostDel.h"
 #include "ui/host/UIHostWnd.h"
 
 namespace vr {
 
 class Clock;
 class DayMonthArea;
+class TrayIcon;
 class UIRiliCtrl;
 
 // The widget window: top bar (clock, weather, selected date, month
@@ -47,6 +51,12 @@ class VeskoRiliWnd : public UIHostWnd, public GlobalSettingDel, public TimeSvrDe
   UIRiliCtrl* Calendar() const { return calendar_; }
   // Menu commands by their item ids; what a chosen menu item runs.
   void RunMenuCommand(int id);
+  // The main menu with its corner at screen point (x, y) (from the tray).
+  void ShowMainMenuAt(int x, int y);
+  // The main menu's items with their current enabled states.
+  std::vector<TrayMenuEntry> MainMenuEntries() const;
+  // The notification-area icon; null before the window was shown.
+  TrayIcon* Tray() const { return tray_.get(); }
 
   // --- TimeSvrDel ---
   void OnSecond(const TimeRecord& now) override;
@@ -86,6 +96,7 @@ class VeskoRiliWnd : public UIHostWnd, public GlobalSettingDel, public TimeSvrDe
   bool observing_ = false;
   bool placing_ = false;  // attached to the position manager
   bool frameReported_ = false;
+  std::unique_ptr<TrayIcon> tray_;
 };
 
 }  // namespace vr
