@@ -76,7 +76,10 @@ void StatusNotifierItem::OnBus(GObject*, GAsyncResult* result, gpointer self) {
   GDBusConnection* bus = g_bus_get_finish(result, &error);
   if (!bus) {
     // No session bus: the tray's other paths (or the retry) carry on.
+    const bool cancelled = Cancelled(error);
     g_error_free(error);
+    auto* item = static_cast<StatusNotifierItem*>(self);
+    if (!cancelled && item->onChange_) item->onChange_();
     return;
   }
   if (g_cancellable_is_cancelled(static_cast<StatusNotifierItem*>(self)->cancel_)) {
@@ -122,7 +125,10 @@ void StatusNotifierItem::OnWatcherAppeared(GDBusConnection*, const gchar*, const
 void StatusNotifierItem::OnWatcherVanished(GDBusConnection*, const gchar*, gpointer self) {
   auto* item = static_cast<StatusNotifierItem*>(self);
   item->watcherOwner_.clear();
+  const bool was = item->registered_;
   item->SetRegistered(false);
+  // Also told when there was no watcher from the start: the tray falls back.
+  if (!was && item->onChange_) item->onChange_();
 }
 
 void StatusNotifierItem::Register() {

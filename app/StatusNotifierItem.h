@@ -32,7 +32,8 @@ class StatusNotifierItem {
   StatusNotifierItem(const StatusNotifierItem&) = delete;
   StatusNotifierItem& operator=(const StatusNotifierItem&) = delete;
 
-  // Called whenever Registered() may have changed.
+  // Called whenever Registered() may have changed, and when it turned out
+  // that no watcher (or no bus) is there.
   void SetOnStateChange(std::function<void()> fn) { onChange_ = std::move(fn); }
 
   // Connects to the session bus and registers with the watcher once one

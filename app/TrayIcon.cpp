@@ -10,6 +10,7 @@
 #include "app/WindowIcons.h"
 #include "app/WndPosMgr.h"
 #include "platform/NativeWindow.h"
+#include "platform/TrayIconWindow.h"
 #include "platform/WindowSystem.h"
 
 namespace vr {
@@ -37,26 +38,59 @@ TrayIcon::~TrayIcon() {
 
 void TrayIcon::Add() {
   // GLib would otherwise try to launch a bus of its own.
-  if (SessionBusAvailable()) item_->Start();
+  if (SessionBusAvailable())
+    item_->Start();
+  else
+    TryDock();
   if (!Added()) StartRetry();
 }
 
-bool TrayIcon::Added() const { return item_->Registered(); }
+bool TrayIcon::Added() const { return item_->Registered() || (dock_ && dock_->Docked()); }
 
 void TrayIcon::OnStateChange() {
-  if (Added())
+  if (item_->Registered()) {
+    dock_.reset();  // one icon: the status notifier host has it
     StopRetry();
-  else
-    StartRetry();
+    return;
+  }
+  TryDock();
+  if (!Added()) StartRetry();
+}
+
+void TrayIcon::TryDock() {
+  if (item_->Registered()) return;
+  if (!dock_) {
+    TrayIconWindow::Handlers handlers;
+    handlers.rightClick = [this](WinPoint p) { OnTrayContextMenu(p.x, p.y); };
+    handlers.leftDoubleClick = [this] { OnTrayActivate(); };
+    handlers.trayChanged = [this] {
+      // A tray started (or ours went away): dock again once one is there,
+      // then put the window back on the desktop.
+      restartPending_ = true;
+      TryDock();
+      StartRetry();
+    };
+    dock_ = window_.System().CreateTrayIcon(AppWindowIcons(), std::move(handlers));
+  }
+  if (dock_) (void)dock_->Dock();  // docked or not, the retry looks again
 }
 
 void TrayIcon::StartRetry() {
   if (retry_) return;
-  // The bus side re-registers by itself when a watcher appears; the timer
-  // keeps the icon's state checked while no host has it.
-  retry_ = window_.System().Loop().AddTimer(kRetry, [this] {
-    if (Added()) StopRetry();
-  });
+  // Every second while no host shows the icon, without a word to the user.
+  retry_ = window_.System().Loop().AddTimer(kRetry, [this] { Retry(); });
+}
+
+void TrayIcon::Retry() {
+  if (!Added()) {
+    TryDock();
+    return;
+  }
+  StopRetry();
+  if (restartPending_) {
+    restartPending_ = false;
+    OnTrayHostRestarted();
+  }
 }
 
 void TrayIcon::StopRetry() {

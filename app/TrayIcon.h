@@ -7,11 +7,13 @@
 namespace vr {
 
 class StatusNotifierItem;
+class TrayIconWindow;
 class VeskoRiliWnd;
 
 // The widget's notification-area icon. Where the desktop runs a status
 // notifier watcher the icon is an item on the session bus with the main
-// menu exported over dbusmenu. While no host takes the icon it retries every
+// menu exported over dbusmenu; otherwise a window of ours docks in the
+// system tray (XEmbed). While no host takes the icon it retries every
 // second without a word; when the host restarts the icon is added again and
 // the window is put back on the desktop.
 class TrayIcon final : public TrayHostDel {
@@ -39,11 +41,15 @@ class TrayIcon final : public TrayHostDel {
 
  private:
   void OnStateChange();
+  void TryDock();
   void StartRetry();
+  void Retry();
   void StopRetry();
 
   VeskoRiliWnd& window_;
   std::unique_ptr<StatusNotifierItem> item_;
+  std::unique_ptr<TrayIconWindow> dock_;  // the system tray's icon window, where used
+  bool restartPending_ = false;
   EventLoop::TimerId retry_ = 0;
   EventLoop::TimerId menuDelay_ = 0;
 };
