@@ -82,10 +82,7 @@ void StatusNotifierItem::OnBus(GObject*, GAsyncResult* result, gpointer self) {
     if (!cancelled && item->onChange_) item->onChange_();
     return;
   }
-  if (g_cancellable_is_cancelled(static_cast<StatusNotifierItem*>(self)->cancel_)) {
-    g_object_unref(bus);
-    return;
-  }
+  // (Once the item is gone its cancellable turned the answer into an error.)
   static_cast<StatusNotifierItem*>(self)->Connected(bus);
 }
 

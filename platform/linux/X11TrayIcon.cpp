@@ -55,7 +55,9 @@ X11TrayIcon::X11TrayIcon(X11WindowSystem& system, std::vector<IconImage> icons, 
       XCreateWindow(display_, system.Root(), 0, 0, kDefaultSize, kDefaultSize, 0, CopyFromParent,
                     InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attrs);
   XStoreName(display_, window_, "Vesko日历");
-  XClassHint hint{const_cast<char*>("veskorili"), const_cast<char*>("veskorili")};
+  // Not the widget's own class: whoever looks for the widget by its class
+  // must not find the icon.
+  XClassHint hint{const_cast<char*>("veskorili-tray"), const_cast<char*>("VeskoRiLi")};
   XSetClassHint(display_, window_, &hint);
   // Trays size their slot from the minimum size (GTK ones fall back to 1 x 1).
   XSizeHints* size = XAllocSizeHints();

@@ -245,12 +245,8 @@ TEST_F(TrayIconTest, BusGoesAway_WhileRegistered_WidgetKeepsRunningWithoutIcon) 
 }
 
 // Without a session bus nothing is started and the widget runs as before.
-class TrayIconNoBusTest : public test::WidgetWindowTest {
- protected:
-  test::TempFolder runtime_;
-  test::EnvGuard address_{"DBUS_SESSION_BUS_ADDRESS", nullptr};
-  test::EnvGuard runtimeDir_{"XDG_RUNTIME_DIR", runtime_.Path().c_str()};
-};
+// The window tests' fixture runs without a session bus.
+using TrayIconNoBusTest = test::WidgetWindowTest;
 
 TEST_F(TrayIconNoBusTest, NoSessionBus_Show_IconNotAddedWindowShown) {
   EXPECT_FALSE(SessionBusAvailable());

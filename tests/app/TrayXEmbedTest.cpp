@@ -63,7 +63,7 @@ std::optional<Placed> Parse(const std::string& line) {
 
 size_t Indent(const std::string& line) { return line.find_first_not_of(' '); }
 
-// The icon window: a window of class "veskorili" somewhere below the tray's
+// The icon window: a window named "veskorili-tray" somewhere below the tray's
 // "panel" window in the tree.
 std::optional<Placed> DockedIcon() {
   std::istringstream tree(Output({"xwininfo", "-root", "-tree"}));
@@ -78,7 +78,7 @@ std::optional<Placed> DockedIcon() {
       panelIndent.reset();
       continue;
     }
-    if (line.find("(\"veskorili\" \"veskorili\")") != std::string::npos) return Parse(line);
+    if (line.find("(\"veskorili-tray\" \"VeskoRiLi\")") != std::string::npos) return Parse(line);
   }
   return std::nullopt;
 }
