@@ -5,6 +5,7 @@
 
 #include "app/ChildProcessLoop.h"
 #include "app/ImagePickerDlg.h"
+#include "app/PortalFileChooser.h"
 #include "ui/host/UIWindowImp.h"
 #include "ui/render/GObjectPtr.h"
 
@@ -61,6 +62,11 @@ std::string ExistingFile(const std::string& output) {
 
 std::string PickImageFile(UIWindowImp* owner, const std::vector<FileFilter>& filters) {
   if (!owner) return {};
+  // The desktop's portal first: it works inside sandboxes and on every
+  // desktop that runs xdg-desktop-portal.
+  const PortalChoice portal = ChooseFileThroughPortal(*owner, kTitle, filters);
+  if (portal.outcome == PortalChoice::Outcome::kChosen) return portal.path;
+  if (portal.outcome == PortalChoice::Outcome::kCancelled) return {};
   const std::vector<std::string> command = DesktopPickerCommand(filters);
   if (!command.empty()) {
     // Both pickers exit with 0 for a choice and 1 for a cancel; anything else

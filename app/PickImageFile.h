@@ -15,7 +15,8 @@ struct FileFilter {
 };
 
 // Asks the user for one existing picture file over `owner` (may be null) and
-// returns its absolute path, or "" when the user cancelled. The desktop's own
+// returns its absolute path, or "" when the user cancelled. The desktop's
+// file-chooser portal is asked first; where none answers, the desktop's own
 // picker (zenity, else kdialog) runs as a child process while the UI keeps
 // painting; without either, a small picker window of our own opens. `owner`
 // takes no input meanwhile.

@@ -6,6 +6,7 @@
 
 #include "app/DayMonthArea.h"
 #include "app/SettingDlg.h"
+#include "app/TrayIcon.h"
 #include "app/UIPortrait.h"
 #include "app/UIReSizeCtrl.h"
 #include "app/WindowIcons.h"
@@ -66,6 +67,7 @@ VeskoRiliWnd::VeskoRiliWnd(WindowSystem& system, const Clock& clock)
 }
 
 VeskoRiliWnd::~VeskoRiliWnd() {
+  tray_.reset();
   if (placing_) GetWndPosMgr().Attach(nullptr, nullptr, nullptr);
   if (observing_) {
     GetGlobalSetting().RemoveObserver(this);
@@ -95,6 +97,8 @@ bool VeskoRiliWnd::Create() {
 
 bool VeskoRiliWnd::CreateAndShow() {
   if (!Create()) return false;
+  tray_ = std::make_unique<TrayIcon>(*this);
+  tray_->Add();
   ShowHost(false);
   return true;
 }
@@ -306,15 +310,38 @@ void VeskoRiliWnd::ShowMainMenu() {
   UIControl* button = FindById("idmenu");
   UIPoint origin;
   if (button) button->ScreenOrigin(&origin);
+  ShowMainMenuAt(origin.x, origin.y + (button ? button->Height() : 0));
+}
+
+// The items that need an address are off while the settings have none.
+static void EnableMainMenuItems(SkinMenu& menu) {
   const NetSettings net = CurrentNetSettings();
+  menu.EnableItem(kMenuHomepage, !net.homepage.empty());
+  menu.EnableItem(kMenuFeedback, !net.feedback.empty());
+}
+
+void VeskoRiliWnd::ShowMainMenuAt(int x, int y) {
+  if (!Native()) return;
   MenuLoader loader;
-  loader.SetCallback([&net](SkinMenu& menu) {
-    menu.EnableItem(kMenuHomepage, !net.homepage.empty());
-    menu.EnableItem(kMenuFeedback, !net.feedback.empty());
-  });
-  const int chosen = loader.TrackSkinMenu(
-      this, origin.x, origin.y + (button ? button->Height() : 0), "xml\\mainmenu.xml");
+  loader.SetCallback(&EnableMainMenuItems);
+  const int chosen = loader.TrackSkinMenu(this, x, y, "xml\\mainmenu.xml");
   if (chosen > 0) RunMenuCommand(chosen);
+}
+
+std::vector<TrayMenuEntry> VeskoRiliWnd::MainMenuEntries() const {
+  std::vector<TrayMenuEntry> entries;
+  UIRefPtr<SkinMenu> menu = MenuLoader::BuildFromPack("xml\\mainmenu.xml");
+  if (!menu) return entries;
+  EnableMainMenuItems(*menu);
+  for (const SkinMenuItem& item : menu->Items()) {
+    TrayMenuEntry entry;
+    entry.separator = item.type == SkinMenuItem::Type::kSeparator;
+    entry.id = item.id;
+    entry.text = item.text;
+    entry.enabled = (item.state & SkinMenuItem::kDisabled) == 0;
+    entries.push_back(std::move(entry));
+  }
+  return entries;
 }
 
 void VeskoRiliWnd::RunMenuCommand(int id) {
@@ -421,6 +448,7 @@ void VeskoRiliWnd::ReportFirstFrame() {
 }
 
 void VeskoRiliWnd::OnFinalMessage() {
+  tray_.reset();
   if (placing_) GetWndPosMgr().Attach(nullptr, nullptr, nullptr);
   placing_ = false;
   // The widget's window is the program: when it is gone, the loop ends.

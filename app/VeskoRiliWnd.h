@@ -1,9 +1,11 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GlobalSetting.h"
 #include "app/TimeService.h"
+#include "app/TrayHostDel.h"
 #include "net/VeskoUpdate.h"
 #include "ui/host/UIHostWnd.h"
 
@@ -13,6 +15,7 @@ class CalendarPopups;
 class Clock;
 class DayMonthArea;
 class UIPortrait;
+class TrayIcon;
 class UIRiliCtrl;
 
 // The widget window: top bar (clock, weather, selected date, month
@@ -56,6 +59,12 @@ class VeskoRiliWnd : public UIHostWnd,
   CalendarPopups* Popups() const { return popups_.get(); }
   // Menu commands by their item ids; what a chosen menu item runs.
   void RunMenuCommand(int id);
+  // The main menu with its corner at screen point (x, y) (from the tray).
+  void ShowMainMenuAt(int x, int y);
+  // The main menu's items with their current enabled states.
+  std::vector<TrayMenuEntry> MainMenuEntries() const;
+  // The notification-area icon; null before the window was shown.
+  TrayIcon* Tray() const { return tray_.get(); }
 
   // --- TimeSvrDel ---
   void OnSecond(const TimeRecord& now) override;
@@ -102,6 +111,7 @@ class VeskoRiliWnd : public UIHostWnd,
   bool observing_ = false;
   bool placing_ = false;  // attached to the position manager
   bool frameReported_ = false;
+  std::unique_ptr<TrayIcon> tray_;
 };
 
 }  // namespace vr

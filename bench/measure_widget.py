@@ -4,10 +4,13 @@ frame on screen, resident memory with the main window on the calendar page,
 and CPU used while idle with the clock ticking.
 
     bench/measure_widget.py [--program build/release/bin/veskorili] [--runs 5] [--idle 30]
+                            [--tray]
 
 Each run starts the program with a fresh data folder (holding a copy of
---net-ini when given, to measure with the background services running). Prints each run's
-figures and their medians. Needs Xvfb; a window manager is not needed.
+--net-ini when given, to measure with the background services running). Prints
+each run's figures and their medians. Needs Xvfb; a window manager is not
+needed. With --tray a system tray (trayer) runs on the server, so the
+widget's tray icon is docked while it is measured.
 """
 import argparse
 import os
@@ -52,6 +55,16 @@ def rss_mb(pid):
     return float("nan")
 
 
+def start_tray(display):
+    tray = subprocess.Popen(
+        ["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width",
+         "120", "--height", "32", "--transparent", "false"],
+        env=dict(os.environ, DISPLAY=display, NO_AT_BRIDGE="1"),
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1)  # the tray takes its selection
+    return tray
+
+
 def one_run(program, display, idle, net_ini=None):
     with tempfile.TemporaryDirectory() as home:
         if net_ini:
@@ -62,6 +75,7 @@ def one_run(program, display, idle, net_ini=None):
         env = dict(os.environ, DISPLAY=display, XDG_DATA_HOME=home + "/data",
                    XDG_RUNTIME_DIR=home, XDG_CONFIG_HOME=home + "/config",
                    VESKORILI_REPORT_FRAME="1")
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)  # the desktop's bus stays out of it
         os.chmod(home, 0o700)
         start = time.monotonic()
         child = subprocess.Popen([program], env=env, stderr=subprocess.PIPE,
@@ -94,8 +108,10 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--idle", type=float, default=30)
     parser.add_argument("--net-ini", help="a net.ini copied into each run's data folder")
+    parser.add_argument("--tray", action="store_true", help="run a system tray (trayer)")
     args = parser.parse_args()
     server, display = start_xvfb()
+    tray = start_tray(display) if args.tray else None
     try:
         results = []
         for i in range(args.runs):
@@ -107,6 +123,9 @@ def main():
         print(f"median: first frame {med[0]:.1f} ms, RSS {med[1]:.1f} MB, "
               f"idle CPU {med[2]:.0f} ms per {args.idle:.0f} s")
     finally:
+        if tray:
+            tray.terminate()
+            tray.wait()
         server.terminate()
         server.wait()
 

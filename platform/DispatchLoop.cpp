@@ -51,7 +51,7 @@ bool DispatchLoop::RunUntilIdle() {
   bool any = false;
   for (;;) {
     bool did = DispatchReady(always);
-    Wait(/*mayBlock=*/false, always);
+    did = Wait(/*mayBlock=*/false, always) || did;
     // Descriptors seen in Wait may have queued more; one more pass decides.
     if (!did && !DispatchReady(always)) break;
     any = true;
@@ -102,7 +102,7 @@ int DispatchLoop::WaitMilliseconds(bool mayBlock) const {
   return static_cast<int>(std::min<long long>(wait, INT_MAX));
 }
 
-void DispatchLoop::Wait(bool mayBlock, const std::function<bool()>& keepGoing) {
+bool DispatchLoop::Wait(bool mayBlock, const std::function<bool()>& keepGoing) {
   std::vector<pollfd> fds;
   fds.push_back(pollfd{tasks_.WakeFd(), POLLIN, 0});
   int sourceFd = source_ ? source_->Fd() : -1;
@@ -111,18 +111,28 @@ void DispatchLoop::Wait(bool mayBlock, const std::function<bool()>& keepGoing) {
   if (source_) source_->BeforeWait();
   int timeout = WaitMilliseconds(mayBlock);
   if (mayBlock && (!tasks_.Empty() || (source_ && source_->HasPending()))) timeout = 0;
+  const size_t ours = fds.size();
+  glib_.Prepare(fds, timeout);
   int ready = poll(fds.data(), fds.size(), timeout);
   if (timeout != 0) ++wakes_;
-  if (ready <= 0) return;
-  for (const pollfd& p : fds) {
-    if (!keepGoing()) return;
+  // GLib gets its results back even after a failed poll, so that it releases
+  // the context; its callbacks run before ours.
+  if (ready < 0)
+    for (pollfd& p : fds) p.revents = 0;
+  bool ran = glib_.Dispatch(fds);
+  if (ready <= 0) return ran;
+  for (size_t i = 0; i < ours; ++i) {
+    const pollfd& p = fds[i];
+    if (!keepGoing()) return ran;
     if (p.fd == tasks_.WakeFd() || p.fd == sourceFd) continue;  // handled by DispatchReady
     if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
     auto it = watches_.find(p.fd);
     if (it == watches_.end()) continue;
     Callback fn = it->second;  // the callback may unwatch itself
     fn();
+    ran = true;
   }
+  return ran;
 }
 
 }  // namespace vr

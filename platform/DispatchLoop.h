@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/GLibPump.h"
 #include "platform/TaskQueue.h"
 #include "platform/WindowLoop.h"
 
@@ -38,6 +39,7 @@ class LoopTime {
 
 // The UI thread's loop shared by both window backends: timers in due order,
 // descriptors, tasks and the window system's events, with nested loops.
+// GLib's default main context runs inside it (GDBus lives there).
 class DispatchLoop final : public WindowLoop {
  public:
   // `source` may be null; both must outlive the loop.
@@ -78,12 +80,15 @@ class DispatchLoop final : public WindowLoop {
   void Loop(const std::function<bool()>& keepGoing);
   bool DispatchReady(const std::function<bool()>& keepGoing);
   bool FireOneDueTimer();
-  void Wait(bool mayBlock, const std::function<bool()>& keepGoing);
+  // Sleeps until something is ready (or only polls); true when a callback
+  // (ours or GLib's) ran.
+  bool Wait(bool mayBlock, const std::function<bool()>& keepGoing);
   int WaitMilliseconds(bool mayBlock) const;
 
   LoopEventSource* source_;
   const LoopTime& time_;
   TaskQueue tasks_;
+  GLibPump glib_;
   std::map<TimerId, Timer> timers_;
   std::map<int, Callback> watches_;
   TimerId nextTimer_ = 1;

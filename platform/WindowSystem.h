@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/NativeWindow.h"
+#include "platform/TrayIconWindow.h"
 #include "platform/WindowEvent.h"
 #include "platform/WindowLoop.h"
 
@@ -33,6 +34,17 @@ class WindowSystem {
   // Half a blink period: the caret is shown this long, then hidden as long.
   virtual std::chrono::milliseconds CaretBlinkTime() const = 0;
   virtual std::chrono::milliseconds DoubleClickTime() const = 0;
+
+  // --- Desktop ---
+  // An icon window for the system tray showing `icons` (the best size for
+  // the tray's slot is drawn); null where the window system has no such
+  // tray. Not docked yet: see TrayIconWindow::Dock.
+  virtual std::unique_ptr<TrayIconWindow> CreateTrayIcon(const std::vector<IconImage>& icons,
+                                                         TrayIconWindow::Handlers handlers) {
+    (void)icons;
+    (void)handlers;
+    return nullptr;
+  }
 };
 
 enum class WindowSystemKind {

@@ -18,6 +18,7 @@
 #include "platform/MonitorLayout.h"
 #include "platform/linux/X11ErrorTrap.h"
 #include "platform/linux/X11KeyMap.h"
+#include "platform/linux/X11TrayIcon.h"
 #include "platform/linux/X11Window.h"
 
 namespace vr {
@@ -592,6 +593,11 @@ void X11WindowSystem::FinishMoveDrag() {
 
 // --- Events ---
 
+std::unique_ptr<TrayIconWindow> X11WindowSystem::CreateTrayIcon(const std::vector<IconImage>& icons,
+                                                                TrayIconWindow::Handlers handlers) {
+  return std::make_unique<X11TrayIcon>(*this, icons, std::move(handlers));
+}
+
 bool X11WindowSystem::DispatchOne() {
   if (XPending(display_.get()) == 0) return false;
   XEvent ev;
@@ -599,6 +605,7 @@ bool X11WindowSystem::DispatchOne() {
   if (XFilterEvent(&ev, None)) return true;  // the input method took it
   if (TakeRootEvent(ev)) return true;
   if (TakeInputExtensionEvent(ev)) return true;
+  if (trayIcon_ && trayIcon_->TakeEvent(ev)) return true;
   if (rawFilter_ && rawFilter_(ev)) return true;
   if (ev.type == MotionNotify) {
     // Only the latest position of a run of motion events matters; motion

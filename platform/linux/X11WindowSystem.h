@@ -15,6 +15,7 @@
 
 namespace vr {
 
+class X11TrayIcon;
 class X11Window;
 
 // Atoms the window layer uses, interned in one round trip.
@@ -50,6 +51,8 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
     return std::chrono::milliseconds(500);
   }
   bool HasCompositor() const override { return compositor_; }
+  std::unique_ptr<TrayIconWindow> CreateTrayIcon(const std::vector<IconImage>& icons,
+                                                 TrayIconWindow::Handlers handlers) override;
 
   // --- For windows ---
   Display* GetDisplay() const { return display_.get(); }
@@ -88,6 +91,9 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   // the filter returns true when it took the event.
   using RawEventFilter = std::function<bool(XEvent&)>;
   void SetRawEventFilter(RawEventFilter filter) { rawFilter_ = std::move(filter); }
+  // The tray icon window, offered its events (and the tray's) first; null
+  // when it goes.
+  void SetTrayIcon(X11TrayIcon* icon) { trayIcon_ = icon; }
 
  private:
   explicit X11WindowSystem(XDisplayPtr display);
@@ -143,6 +149,7 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   ClickTracker clicks_{std::chrono::milliseconds(500)};
   SteadyLoopTime time_;
   RawEventFilter rawFilter_;
+  X11TrayIcon* trayIcon_ = nullptr;
   DispatchLoop loop_{this, time_};
 };
 

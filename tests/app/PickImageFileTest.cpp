@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -13,7 +14,9 @@
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/HeadlessWindowSystem.h"
+#include "tests/app/PortalTestService.h"
 #include "tests/support/EnvGuard.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/TempFolder.h"
 #include "ui/core/FactoryRegistry.h"
 #include "ui/host/UIHostWnd.h"
@@ -67,6 +70,10 @@ class PickImageFileTest : public ::testing::Test {
   TempFolder bin_;
   TempFolder files_;
   EnvGuard path_;
+  // No session bus unless a test starts its own: the desktop's real portal
+  // must not open a chooser.
+  EnvGuard noBus_{"DBUS_SESSION_BUS_ADDRESS", nullptr};
+  EnvGuard noUserBus_{"XDG_RUNTIME_DIR", bin_.Path().c_str()};
   HeadlessWindowSystem sys_;
   ResLoaderMgr loader_;
   UIRefPtr<UIHostWnd> owner_;
@@ -132,6 +139,73 @@ TEST_F(PickImageFileTest, NoPickerProgram_PickAndCancel_OwnPickerAnswersEmpty) {
     return true;
   });
   EXPECT_EQ(PickImageFile(owner_.get(), kFilters), "");
+}
+
+// --- The desktop's file-chooser portal ------------------------------------------------------
+
+class PortalPickTest : public PickImageFileTest {
+ protected:
+  void SetUp() override {
+    {
+      // The fixture's PATH holds only the stand-in pickers.
+      EnvGuard systemPath("PATH", "/usr/local/bin:/usr/bin:/bin");
+      if (!bus_.Start()) GTEST_SKIP() << "dbus-daemon is not installed";
+    }
+    FakePicker("zenity", "/never", 0);
+  }
+  std::function<void()> Pump() {
+    return [this] { sys_.RunUntilIdle(); };
+  }
+  bool ZenityRan() const { return std::filesystem::exists(files_.File("zenity.args")); }
+
+  test::PrivateBus bus_;
+};
+
+TEST_F(PortalPickTest, PortalAnswers_Pick_ItsFileWithFiltersAndParentPassed) {
+  test::PortalTestService portal(bus_.Address(), Pump(), 0, "file://" + chosen_);
+  ASSERT_TRUE(portal.Ready());
+  EXPECT_EQ(PickImageFile(owner_.get(), kFilters), chosen_);
+  ASSERT_EQ(portal.Requests().size(), 1u);
+  const auto& request = portal.Requests()[0];
+  char parent[32];
+  std::snprintf(parent, sizeof parent, "x11:%llx",
+                static_cast<unsigned long long>(owner_->Native()->Id()));
+  EXPECT_EQ(request.parent, parent);
+  EXPECT_EQ(request.title, "选择背景图片");
+  EXPECT_EQ(request.filters,
+            (std::vector<std::pair<std::string, std::string>>{{"PNG", "*.png"}, {"JPG", "*.jpg"}}));
+  EXPECT_FALSE(ZenityRan());
+  EXPECT_TRUE(owner_->InputEnabled());
+}
+
+TEST_F(PortalPickTest, PortalAnswers_CancelledOrNoLocalFile_EmptyAndNoOtherPicker) {
+  const struct {
+    const char* name;
+    guint32 response;
+    std::string uri;
+  } cases[] = {{"cancelled", 1, ""},
+               {"missing file", 0, "file://" + files_.File("gone.png")},
+               {"remote", 0, "https://example.invalid/a.png"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::PortalTestService portal(bus_.Address(), Pump(), c.response, c.uri);
+    ASSERT_TRUE(portal.Ready());
+    EXPECT_EQ(PickImageFile(owner_.get(), kFilters), "");
+    EXPECT_EQ(portal.Requests().size(), 1u);
+    EXPECT_FALSE(ZenityRan());
+  }
+}
+
+TEST_F(PortalPickTest, NoPortalOrPortalFails_Pick_DesktopPickerAsked) {
+  FakePicker("zenity", chosen_ + "\n", 0);
+  EXPECT_EQ(PickImageFile(owner_.get(), kFilters), chosen_);  // nothing owns the portal's name
+  EXPECT_TRUE(ZenityRan());
+  std::filesystem::remove(files_.File("zenity.args"));
+  test::PortalTestService failing(bus_.Address(), Pump(), 2, "");
+  ASSERT_TRUE(failing.Ready());
+  EXPECT_EQ(PickImageFile(owner_.get(), kFilters), chosen_);
+  EXPECT_EQ(failing.Requests().size(), 1u);
+  EXPECT_TRUE(ZenityRan());
 }
 
 // --- Our own picker ------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "calendar/CalendarData.h"
 #include "platform/Clock.h"
 #include "platform/headless/HeadlessWindowSystem.h"
+#include "tests/support/EnvGuard.h"
 #include "tests/support/TempFolder.h"
 #include "ui/host/ThreadTask.h"
 #include "ui/resources/ResLoaderMgr.h"
@@ -49,6 +50,10 @@ class WidgetWindowTest : public ::testing::Test {
   }
 
   TempFolder data_;
+  // The shown window adds a tray icon: never on the desktop's own session
+  // bus (tests that want one start a bus of their own).
+  EnvGuard noBus_{"DBUS_SESSION_BUS_ADDRESS", nullptr};
+  EnvGuard noUserBus_{"XDG_RUNTIME_DIR", data_.Path().c_str()};
   ResLoaderMgr loader_{EmbeddedPack()};
   HeadlessWindowSystem sys_;
   TaskWindow tasks_{sys_.Loop()};

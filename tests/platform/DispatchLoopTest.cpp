@@ -1,10 +1,15 @@
 #include "platform/DispatchLoop.h"
 
+#include <glib-unix.h>
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <optional>
+#include <thread>
+
+#include "platform/UniqueFd.h"
 
 #include "platform/QuitSignals.h"
 #include "platform/headless/FakeLoopTime.h"
@@ -89,6 +94,75 @@ TEST(DispatchLoopSignals, Sigterm_EndsTheLoop) {
   // The signal is pending before kill() returns, so the loop ends before the
   // timer could fire a second time.
   EXPECT_EQ(sent, 1);
+}
+
+// GLib's default main context runs inside our loop: its idle and timeout
+// sources and descriptor watches (how GDBus hands over its messages).
+TEST_F(FakeTimeLoop, GLibIdleSource_RunUntilIdle_RunsItAndWhatItAdds) {
+  int first = 0, second = 0;
+  struct Counts {
+    int* first;
+    int* second;
+  } counts{&first, &second};
+  g_idle_add(
+      [](gpointer data) -> gboolean {
+        auto* c = static_cast<Counts*>(data);
+        ++*c->first;
+        g_idle_add(
+            [](gpointer n) -> gboolean {
+              ++*static_cast<int*>(n);
+              return G_SOURCE_REMOVE;
+            },
+            c->second);
+        return G_SOURCE_REMOVE;
+      },
+      &counts);
+  EXPECT_TRUE(loop_.RunUntilIdle());
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+  EXPECT_FALSE(loop_.RunUntilIdle());  // nothing left: GLib adds no work of its own
+}
+
+TEST(DispatchLoopGLib, DescriptorWrittenByAnotherThread_WakesTheSleepingLoop) {
+  SteadyLoopTime time;
+  DispatchLoop loop(nullptr, time);
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  UniqueFd readEnd(ends[0]), writeEnd(ends[1]);
+  bool running = true;
+  (void)g_unix_fd_add(
+      readEnd.get(), G_IO_IN,
+      [](gint, GIOCondition, gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = false;
+        return G_SOURCE_REMOVE;
+      },
+      &running);
+  std::thread writer([&] { EXPECT_EQ(write(writeEnd.get(), "x", 1), 1); });
+  loop.RunWhile(running);  // no timer of ours: only GLib's descriptor ends it
+  writer.join();
+  EXPECT_FALSE(running);
+}
+
+// An idle GLib context (a watch that never fires) adds no wake-ups: the loop
+// still sleeps from one timer of ours to the next.
+TEST(DispatchLoopGLib, IdleGLibWatch_TimersOnly_OneWakePerTick) {
+  SteadyLoopTime time;
+  DispatchLoop loop(nullptr, time);
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  UniqueFd readEnd(ends[0]), writeEnd(ends[1]);
+  guint watch = g_unix_fd_add(
+      readEnd.get(), G_IO_IN, [](gint, GIOCondition, gpointer) -> gboolean { return TRUE; },
+      nullptr);
+  int ticks = 0;
+  loop.AddTimer(milliseconds(20), [&] {
+    if (++ticks == 5) loop.Quit();
+  });
+  loop.Run();
+  g_source_remove(watch);
+  EXPECT_EQ(ticks, 5);
+  // One sleep per tick, and at most one more each for a wake-up a hair early.
+  EXPECT_LE(loop.WakeCount(), 10u);
 }
 
 }  // namespace
