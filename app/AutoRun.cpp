@@ -1,5 +1,6 @@
 #include "app/AutoRun.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,13 +47,32 @@ std::string ExecArgument(const std::string& arg) {
   return out;
 }
 
+// True when both paths name the same existing file (links followed).
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa;
+  struct stat sb;
+  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 }  // namespace
 
 AutoRun::AutoRun(std::string entryPath, std::string executable)
     : entryPath_(std::move(entryPath)), executable_(std::move(executable)) {}
 
 AutoRun AutoRun::ForCurrentUser() {
-  return AutoRun(JoinPath(JoinPath(ConfigFolder(), "autostart"), kEntryName), ProgramPath());
+  return AutoRun(JoinPath(JoinPath(ConfigFolder(), "autostart"), kEntryName),
+                 LaunchPath(ProgramPath()));
+}
+
+std::string AutoRun::LaunchPath(const std::string& executable) {
+  const std::string folder = FolderOf(executable);  // <prefix>/lib/veskorili
+  if (folder.size() < 14 || folder.compare(folder.size() - 14, 14, "/lib/veskorili") != 0) {
+    return executable;
+  }
+  const std::string name = executable.substr(folder.size() + 1);
+  const std::string link = JoinPath(JoinPath(FolderOf(FolderOf(folder)), "bin"), name);
+  return SameFile(link, executable) ? link : executable;
 }
 
 std::string AutoRun::EntryText(const std::string& executable) {

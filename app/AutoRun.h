@@ -12,7 +12,7 @@ class AutoRun {
   AutoRun(std::string entryPath, std::string executable);
 
   // The entry $XDG_CONFIG_HOME/autostart/veskorili.desktop (~/.config when
-  // the variable is unset or relative) for the running executable.
+  // the variable is unset or relative) for LaunchPath(ProgramPath()).
   static AutoRun ForCurrentUser();
 
   // On when the entry exists, names a command and is not hidden.
@@ -22,6 +22,12 @@ class AutoRun {
   [[nodiscard]] bool Set(bool on) const;
 
   const std::string& EntryPath() const { return entryPath_; }
+
+  // The program the entry starts for the running `executable`: the installed
+  // link <prefix>/bin/<name> when `executable` is <prefix>/lib/veskorili/<name>
+  // and the link leads to it (the path stays valid across upgrades), else
+  // `executable` itself (a build tree, or an install without the link).
+  static std::string LaunchPath(const std::string& executable);
 
   // The entry's text for `executable`.
   static std::string EntryText(const std::string& executable);

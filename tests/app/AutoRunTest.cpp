@@ -97,6 +97,45 @@ INSTANTIATE_TEST_SUITE_P(
                                 false}),
     [](const auto& info) { return test::NamePart(info.param.content); });
 
+// Where the entry points: the /usr/bin link of an installed program, the
+// program itself in a build tree or when the link is missing or leads elsewhere.
+struct LaunchCase {
+  const char* name;
+  const char* executable;  // made as a file under the temporary folder
+  const char* link;        // made as a link to `linkTarget` ("" none)
+  const char* linkTarget;
+  const char* expected;
+};
+
+void PrintTo(const LaunchCase& c, std::ostream* os) { *os << c.name; }
+
+class AutoRunLaunch : public ::testing::TestWithParam<LaunchCase> {};
+
+TEST_P(AutoRunLaunch, Executable_LaunchPath_PicksTheInstalledLinkOnlyWhenItLeadsThere) {
+  const LaunchCase& c = GetParam();
+  TempFolder dir;
+  std::filesystem::create_directories(std::filesystem::path(dir.File(c.executable)).parent_path());
+  WriteFileText(dir.File(c.executable), "program");
+  WriteFileText(dir.File("other"), "another program");
+  if (c.link[0]) {
+    std::filesystem::create_directories(std::filesystem::path(dir.File(c.link)).parent_path());
+    std::filesystem::create_symlink(c.linkTarget, dir.File(c.link));
+  }
+  EXPECT_EQ(AutoRun::LaunchPath(dir.File(c.executable)), dir.File(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AutoRunLaunch,
+    ::testing::Values(LaunchCase{"Installed", "usr/lib/veskorili/veskorili", "usr/bin/veskorili",
+                                 "../lib/veskorili/veskorili", "usr/bin/veskorili"},
+                      LaunchCase{"InstalledWithoutLink", "usr/lib/veskorili/veskorili", "", "",
+                                 "usr/lib/veskorili/veskorili"},
+                      LaunchCase{"LinkToAnotherProgram", "usr/lib/veskorili/veskorili",
+                                 "usr/bin/veskorili", "../../other", "usr/lib/veskorili/veskorili"},
+                      LaunchCase{"BuildTree", "build/release/bin/veskorili", "bin/veskorili",
+                                 "../build/release/bin/veskorili", "build/release/bin/veskorili"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(AutoRun, HiddenEntry_TurnOn_WritesAWorkingEntry) {
   TempFolder dir;
   WriteFileText(dir.File("e.desktop"), "[Desktop Entry]\nExec=/old\nHidden=true\n");

@@ -2,7 +2,11 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -154,6 +158,43 @@ TEST(CalCommand, Binary_Run_WritesCsvAndFailsWithCode2) {
   EXPECT_TRUE(StartsWithColumns(lines[1], "20000101,6,1999,11,0,25,3,5,3,2,0,4,6,-1")) << lines[1];
   int status = std::system((bin + " day 2023-02-30 >/dev/null 2>&1").c_str());
   EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// The words of a usage text: sub-commands, options and argument forms.
+std::set<std::string> UsageWords(const std::string& text) {
+  static const std::regex word(R"(--[a-z]+|\bdays?\b|YYYY-MM(-DD)?|\bFROM\b|\bTO\b)");
+  std::set<std::string> words;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator();
+       ++it) {
+    words.insert(it->str());
+  }
+  return words;
+}
+
+// The text between a man page's ".SH name" and the next section, "\-" read as "-".
+std::string ManSection(const std::string& page, const std::string& name) {
+  const size_t start = page.find(".SH " + name + "\n");
+  if (start == std::string::npos) return "";
+  const size_t end = page.find("\n.SH ", start + 1);
+  return std::regex_replace(page.substr(start, end - start), std::regex(R"(\\-)"), "-");
+}
+
+TEST(CalCommand, ManPage_ComparedWithHelp_NamesTheSameUsageAndExitCodes) {
+  std::ifstream file(std::string(VR_SOURCE_DIR) + "/packaging/veskorili-cal.1");
+  ASSERT_TRUE(file) << "packaging/veskorili-cal.1";
+  std::stringstream page;
+  page << file.rdbuf();
+
+  const Result help = RunCal({"--help"});
+  ASSERT_EQ(help.code, kExitOk);
+  std::set<std::string> manWords = UsageWords(ManSection(page.str(), "SYNOPSIS"));
+  EXPECT_EQ(manWords.erase("--help"), 1u);  // the page lists it, the usage text does not
+  EXPECT_EQ(UsageWords(help.out), manWords);
+
+  const std::string exits = ManSection(page.str(), "EXIT STATUS");
+  for (int code : {kExitOk, 1, kExitUsage}) {
+    EXPECT_NE(exits.find(".B " + std::to_string(code) + "\n"), std::string::npos) << code;
+  }
 }
 
 }  // namespace
