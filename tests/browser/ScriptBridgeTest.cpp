@@ -1,5 +1,7 @@
 #include "browser/ScriptBridge.h"
 
+#include "browser/CalendarBridge.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,6 +72,38 @@ TEST(ScriptBridgeTest, Payload_ParsedOrRefused) {
 TEST(ScriptBridgeTest, Delivery_NonAscii_EscapedInsideTheExpression) {
   EXPECT_EQ(BridgeDelivery("CallJsFunction", List({"f", "\xe2\x80\xa8"})),
             "window.__vesko_receive(\"CallJsFunction\",[\"f\",\"\\u2028\"])");
+}
+
+TEST(CalendarBridgeTest, SolarTerms_Year2025_PublishedMoments) {
+  const Json::Value terms = SolarTermsOfYear(2025);
+  ASSERT_EQ(terms.size(), 24u);
+  // Published Beijing times (to the minute) of two terms of 2025; the last is 冬至.
+  EXPECT_EQ(terms[0]["name"].asString(), "小寒");
+  EXPECT_EQ(terms[0]["time"].asString().substr(0, 16), "2025-01-05 10:32");
+  EXPECT_EQ(terms[2]["name"].asString(), "立春");
+  EXPECT_EQ(terms[2]["time"].asString().substr(0, 16), "2025-02-03 22:10");
+  EXPECT_EQ(terms[23]["name"].asString(), "冬至");
+  EXPECT_EQ(terms[23]["time"].asString().substr(0, 10), "2025-12-21");
+}
+
+TEST(CalendarBridgeTest, DayFacts_BadDate_NullAndGoodDateHasLunarDate) {
+  EXPECT_TRUE(DayFacts(2025, 2, 29).isNull());
+  EXPECT_TRUE(DayFacts(0, 1, 1).isNull());
+  const Json::Value facts = DayFacts(2025, 1, 29);  // 春节 2025
+  EXPECT_EQ(facts["lunar"].asString(), "正月初一");
+  EXPECT_EQ(facts["zodiac"].asString(), "蛇");
+}
+
+TEST(CalendarBridgeTest, Bridge_GetSolarTermsWithCallback_AnswersTheYear) {
+  ScriptBridge bridge;
+  RegisterCalendarFunctions(bridge, [] { return true; });
+  std::vector<Sent> sent;
+  const auto send = [&](const std::string& n, const Json::Value& l) { sent.push_back({n, l}); };
+  bridge.OnMessage("vesko_call_cb", List({"GetSolarTerms", 2025, Json::Value(), 0}), send);
+  bridge.OnMessage("vesko_call_cb", List({"GetTheme", Json::Value(), 1}), send);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].list[1].size(), 24u);
+  EXPECT_EQ(sent[1].list, List({1, "dark"}));
 }
 
 }  // namespace
