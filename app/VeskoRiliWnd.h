@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "app/GlobalSetting.h"
@@ -10,6 +11,7 @@ namespace vr {
 
 class Clock;
 class DayMonthArea;
+class PageOnline;
 class UIPortrait;
 class UIRiliCtrl;
 
@@ -94,6 +96,7 @@ class VeskoRiliWnd : public UIHostWnd,
   UIRiliCtrl* calendar_ = nullptr;
   UIPortrait* portrait_ = nullptr;
   std::string page_ = "page1";
+  std::unique_ptr<PageOnline> online_;  // page6, once the tree exists
   bool observing_ = false;
   bool placing_ = false;  // attached to the position manager
   bool frameReported_ = false;
