@@ -14,12 +14,14 @@
 #include "app/theme/ApplyThemeColor.h"
 #include "app/theme/Theme.h"
 #include "app/theme/UIMainBgnd.h"
+#include "browser/PageOnline.h"
 #include "net/NetSettings.h"
 #include "net/UpdateCheck.h"
 #include "net/UrlText.h"
 #include "net/VeskoUpdate.h"
 #include "platform/Clock.h"
 #include "platform/OpenUrl.h"
+#include "platform/Paths.h"
 #include "platform/WindowSystem.h"
 #include "records/NoteMgr.h"
 #include "ui/core/UIEvent.h"
@@ -109,6 +111,14 @@ void VeskoRiliWnd::OnCreated() {
   rootWnd_ = FindById("idRootWnd");
   top_ = FindById("idtop");
   pageHost_ = FindById("idrilipage");
+  if (UIControl* page6 = pageHost_ ? pageHost_->FindById("page6") : nullptr) {
+    PageOnline::Context context;
+    context.darkTheme = [] { return GetGlobalSetting().themeclr; };
+    context.onlineAddress = [] { return CurrentNetSettings().online; };
+    context.programFolder = ProgramFolder();
+    context.dataFolder = DataFolder();
+    online_ = std::make_unique<PageOnline>(page6, System().Loop(), std::move(context));
+  }
   tool_ = FindById("idtool");
   // The bars are the widget's background: a press on them falls through to
   // idRootWnd, which moves the window (unless it is locked).
@@ -165,6 +175,7 @@ void VeskoRiliWnd::Layout(int w, int h) {
         page->SetPos(0, 0, w - 2, h - kTopHeight - kToolHeight - 2);
       }
     }
+    if (online_) online_->Layout(w - 2, h - kTopHeight - kToolHeight - 2);
   }
   if (tool_) tool_->SetPos(0, h - kToolHeight - 2, w - 2, kToolHeight);
 }
@@ -188,6 +199,7 @@ void VeskoRiliWnd::RestorePlacement() {
 
 void VeskoRiliWnd::ShowPage(const std::string& name) {
   if (!pageHost_) return;
+  if (online_ && page_ == "page6" && name != "page6") online_->OnHidden();
   page_ = name;
   for (const char* pageName : kPages) {
     UIControl* page = pageHost_->FindById(pageName);
@@ -195,6 +207,7 @@ void VeskoRiliWnd::ShowPage(const std::string& name) {
     const bool show = name == pageName;
     if (page->IsVisibleSelf() != show) page->SetVisible(show, true);
   }
+  if (online_ && name == "page6") online_->OnShown();
 }
 
 // --- Theme ---------------------------------------------------------------------
@@ -205,6 +218,7 @@ void VeskoRiliWnd::ApplyTheme() {
   ApplyPageBackgrounds();
   ApplyComposition();
   if (monthArea_) monthArea_->UpdateNoteToggles();
+  if (online_) online_->OnThemeChanged();
   Invalidate(nullptr);
 }
 
@@ -288,6 +302,7 @@ int VeskoRiliWnd::OnNotify(const UIEvent& event) {
     ShowPage("page5");
   } else if (id == "idbtnOnline") {
     ShowPage("page6");
+  } else if (online_ && online_->OnClick(id)) {
   } else if (IsPageCloseButton(id)) {
     ShowPage("page1");
   } else if (id == "idmain_lock" || id == "idmain_unlock") {

@@ -14,6 +14,7 @@ namespace vr {
 class CalendarPopups;
 class Clock;
 class DayMonthArea;
+class PageOnline;
 class UIPortrait;
 class TrayIcon;
 class UIRiliCtrl;
@@ -108,6 +109,7 @@ class VeskoRiliWnd : public UIHostWnd,
   UIPortrait* portrait_ = nullptr;
   std::unique_ptr<CalendarPopups> popups_;
   std::string page_ = "page1";
+  std::unique_ptr<PageOnline> online_;  // page6, once the tree exists
   bool observing_ = false;
   bool placing_ = false;  // attached to the position manager
   bool frameReported_ = false;

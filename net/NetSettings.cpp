@@ -54,6 +54,7 @@ void LoadNetSettingsLayered(const std::vector<std::string>& folders) {
     take("report", &s.report);
     take("holidaysource", &s.holidaySource);
     take("weather", &s.weather);
+    take("online", &s.online);
   }
   SetNetSettings(s);
 }

@@ -36,6 +36,9 @@ struct NetSettings {
   // Base URL of a weather service speaking the vendor's protocol; empty means
   // the public keyless source.
   std::string weather;
+  // Address of the page the "在线" page shows; empty means the page shipped
+  // with the program.
+  std::string online;
 };
 
 inline constexpr const char* kNetSettingsSection = "VeskoSoft";

@@ -1,0 +1,302 @@
+#include "browser/CefControlClientLess.h"
+
+#include <json/reader.h>
+
+#include <memory>
+#include <utility>
+
+#include "browser/ScriptBridge.h"
+
+namespace vr {
+
+namespace {
+
+Json::Value Point(const char* type, int x, int y, int modifiers) {
+  Json::Value p(Json::objectValue);
+  p["type"] = type;
+  p["x"] = x;
+  p["y"] = y;
+  p["modifiers"] = modifiers;
+  return p;
+}
+
+}  // namespace
+
+int NetErrorCode(const std::string& errorText) {
+  static const std::pair<const char*, int> kCodes[] = {
+      {"net::ERR_ABORTED", -3},
+      {"net::ERR_TIMED_OUT", -7},
+      {"net::ERR_ACCESS_DENIED", -10},
+      {"net::ERR_CONNECTION_CLOSED", -100},
+      {"net::ERR_CONNECTION_RESET", -101},
+      {"net::ERR_CONNECTION_REFUSED", -102},
+      {"net::ERR_NAME_NOT_RESOLVED", -105},
+      {"net::ERR_INTERNET_DISCONNECTED", -106},
+      {"net::ERR_SSL_PROTOCOL_ERROR", -107},
+      {"net::ERR_ADDRESS_UNREACHABLE", -109},
+      {"net::ERR_CERT_COMMON_NAME_INVALID", -200},
+      {"net::ERR_CERT_DATE_INVALID", -201},
+      {"net::ERR_CERT_AUTHORITY_INVALID", -202},
+      {"net::ERR_FILE_NOT_FOUND", -6},
+  };
+  for (const auto& [name, code] : kCodes)
+    if (errorText == name) return code;
+  return -2;
+}
+
+CefControlClientLess::CefControlClientLess(EventLoop& loop, CefControlClientLessDel* del,
+                                           std::function<bool(const std::string&)> openExternal)
+    : del_(del), openExternal_(std::move(openExternal)), pipe_(loop) {
+  pipe_.SetEventHandler(
+      [this](const std::string& method, const Json::Value& params, const std::string& sessionId) {
+        OnEvent(method, params, sessionId);
+      });
+  pipe_.SetExitHandler([this] {
+    targetId_.clear();
+    session_.clear();
+    ready_ = false;
+    del_->OnBrowserGone();
+  });
+}
+
+CefControlClientLess::~CefControlClientLess() { Stop(); }
+
+bool CefControlClientLess::Start(const ChromiumOptions& options, int width, int height) {
+  if (pipe_.Running()) return true;
+  width_ = width > 0 ? width : 1;
+  height_ = height > 0 ? height : 1;
+  if (!pipe_.Start(options)) return false;
+  Json::Value discover(Json::objectValue);
+  discover["discover"] = true;
+  pipe_.Send("Target.setDiscoverTargets", discover);
+  Json::Value deny(Json::objectValue);
+  deny["behavior"] = "deny";
+  pipe_.Send("Browser.setDownloadBehavior", deny);
+  // The tab Chromium opened at start is reused: a new one would cost a renderer.
+  pipe_.Send("Target.getTargets", Json::Value(), {},
+             [this](const Json::Value& result, const std::string&) {
+               for (const auto& info : result["targetInfos"])
+                 if (info["type"].asString() == "page") return Attach(info["targetId"].asString());
+               Json::Value create(Json::objectValue);
+               create["url"] = "about:blank";
+               pipe_.Send("Target.createTarget", create, {},
+                          [this](const Json::Value& created, const std::string&) {
+                            if (!created.isNull()) Attach(created["targetId"].asString());
+                          });
+             });
+  return true;
+}
+
+void CefControlClientLess::Stop() {
+  pipe_.Stop();
+  targetId_.clear();
+  session_.clear();
+  ready_ = false;
+}
+
+void CefControlClientLess::Attach(const std::string& targetId) {
+  targetId_ = targetId;
+  Json::Value attach(Json::objectValue);
+  attach["targetId"] = targetId;
+  attach["flatten"] = true;
+  pipe_.Send("Target.attachToTarget", attach, {},
+             [this](const Json::Value& result, const std::string&) {
+               if (result.isNull()) return;
+               session_ = result["sessionId"].asString();
+               Setup();
+             });
+}
+
+void CefControlClientLess::Setup() {
+  // The tab is made ready before anything loads: Chromium answers these out
+  // of order and a navigation may overtake them, so the pending URL waits
+  // for every answer (a document that loaded before the bridge script was
+  // added would have no bridge).
+  ready_ = false;
+  auto remaining = std::make_shared<int>(0);
+  const auto step = [this, remaining](const std::string& method, const Json::Value& params) {
+    ++*remaining;
+    Command(method, params, [this, remaining](const Json::Value&, const std::string&) {
+      if (--*remaining > 0) return;
+      ready_ = true;
+      ResizeView(width_, height_);
+      if (!pendingUrl_.empty()) Navigate();
+    });
+  };
+  step("Page.enable", Json::Value());
+  step("Runtime.enable", Json::Value());
+  Json::Value binding(Json::objectValue);
+  binding["name"] = kBridgeBinding;
+  step("Runtime.addBinding", binding);
+  Json::Value script(Json::objectValue);
+  script["source"] = BridgeScript();
+  step("Page.addScriptToEvaluateOnNewDocument", script);
+  Json::Value transparent(Json::objectValue);
+  transparent["color"]["r"] = 0;
+  transparent["color"]["g"] = 0;
+  transparent["color"]["b"] = 0;
+  transparent["color"]["a"] = 0;
+  step("Emulation.setDefaultBackgroundColorOverride", transparent);
+  Json::Value focus(Json::objectValue);
+  focus["enabled"] = true;
+  step("Emulation.setFocusEmulationEnabled", focus);
+}
+
+void CefControlClientLess::Command(const std::string& method, const Json::Value& params,
+                                   ChromiumPipe::Reply reply) {
+  if (!session_.empty()) pipe_.Send(method, params, session_, std::move(reply));
+}
+
+void CefControlClientLess::LoadUrl(const std::string& url) {
+  pendingUrl_ = url;
+  if (ready_) Navigate();
+}
+
+void CefControlClientLess::Navigate() {
+  Json::Value nav(Json::objectValue);
+  nav["url"] = pendingUrl_;
+  const std::string url = pendingUrl_;
+  Command("Page.navigate", nav, [this, url](const Json::Value& result, const std::string& error) {
+    if (!error.empty()) return del_->OnLoadError(-2, error, url);
+    const std::string text = result.get("errorText", "").asString();
+    if (!text.empty()) del_->OnLoadError(NetErrorCode(text), text, url);
+  });
+}
+
+void CefControlClientLess::ResizeView(int width, int height) {
+  width_ = width > 0 ? width : 1;
+  height_ = height > 0 ? height : 1;
+  if (!ready_) return;
+  Json::Value metrics(Json::objectValue);
+  metrics["width"] = width_;
+  metrics["height"] = height_;
+  metrics["deviceScaleFactor"] = 1;
+  metrics["mobile"] = false;
+  Command("Emulation.setDeviceMetricsOverride", metrics);
+  // After a metrics change the running screencast may never send the new
+  // size, so it is restarted.
+  Command("Page.stopScreencast");
+  StartScreencast();
+}
+
+void CefControlClientLess::StartScreencast() {
+  Json::Value cast(Json::objectValue);
+  cast["format"] = "png";
+  cast["maxWidth"] = width_;
+  cast["maxHeight"] = height_;
+  cast["everyNthFrame"] = 1;
+  Command("Page.startScreencast", cast);
+}
+
+void CefControlClientLess::OnEvent(const std::string& method, const Json::Value& params,
+                                   const std::string& sessionId) {
+  if (method == "Target.targetCreated") {
+    // A tab opened by ours (target=_blank, window.open): its address went to
+    // the system browser through Page.windowOpen; the tab itself is closed.
+    const Json::Value& info = params["targetInfo"];
+    if (!targetId_.empty() && info["openerId"].asString() == targetId_) {
+      Json::Value close(Json::objectValue);
+      close["targetId"] = info["targetId"];
+      pipe_.Send("Target.closeTarget", close);
+    }
+    return;
+  }
+  if (sessionId.empty() || sessionId != session_) return;
+  if (method == "Page.screencastFrame") {
+    // Acknowledged at once: a late ack holds back the next frames.
+    Json::Value ack(Json::objectValue);
+    ack["sessionId"] = params["sessionId"];
+    Command("Page.screencastFrameAck", ack);
+    BrowserFrame frame;
+    if (DecodeFrame(params["data"].asString(), &frame)) del_->OnPaint(std::move(frame));
+  } else if (method == "Page.javascriptDialogOpening") {
+    // Dialogs are suppressed: answered at once, as if dismissed.
+    Json::Value answer(Json::objectValue);
+    answer["accept"] = false;
+    Command("Page.handleJavaScriptDialog", answer);
+  } else if (method == "Page.windowOpen") {
+    if (openExternal_) openExternal_(params["url"].asString());
+  } else if (method == "Page.loadEventFired") {
+    crashes_ = 0;
+    del_->OnLoadEnd(mainStatus_);
+  } else if (method == "Inspector.targetCrashed") {
+    // The renderer died (now and then one does right after start): the page
+    // is loaded again in a new one. A page that keeps crashing it is given up
+    // as if the browser had gone, and the host offers to load it again.
+    if (++crashes_ <= kCrashRetries && !pendingUrl_.empty()) return Navigate();
+    Stop();
+    del_->OnBrowserGone();
+  } else if (method == "Runtime.bindingCalled") {
+    if (params["name"].asString() != kBridgeBinding) return;
+    std::string name;
+    Json::Value list;
+    if (ParseBridgeMessage(params["payload"].asString(), &name, &list))
+      del_->OnProcessMessage(name, list, params["executionContextId"].asInt());
+  }
+}
+
+void CefControlClientLess::SendMouseMove(int x, int y, int modifiers, bool leaving) {
+  // Leaving is a move to outside the view: the page sees mouseleave.
+  Json::Value e =
+      leaving ? Point("mouseMoved", -1, -1, modifiers) : Point("mouseMoved", x, y, modifiers);
+  e["button"] = mouseDown_ ? "left" : "none";
+  e["buttons"] = mouseDown_ ? 1 : 0;
+  Command("Input.dispatchMouseEvent", e);
+}
+
+void CefControlClientLess::SendMouseClick(int x, int y, bool up, int modifiers) {
+  Json::Value e = Point(up ? "mouseReleased" : "mousePressed", x, y, modifiers);
+  e["button"] = "left";
+  e["buttons"] = up ? 0 : 1;
+  e["clickCount"] = 1;
+  mouseDown_ = !up;
+  Command("Input.dispatchMouseEvent", e);
+}
+
+void CefControlClientLess::SendMouseWheel(int x, int y, int deltaX, int deltaY, int modifiers) {
+  Json::Value e = Point("mouseWheel", x, y, modifiers);
+  e["deltaX"] = deltaX;
+  e["deltaY"] = deltaY;
+  Command("Input.dispatchMouseEvent", e);
+}
+
+void CefControlClientLess::SendKeyEvent(const BrowserKey& key) {
+  Json::Value e(Json::objectValue);
+  e["type"] = key.kind == BrowserKey::Kind::kDown ? "rawKeyDown"
+              : key.kind == BrowserKey::Kind::kUp ? "keyUp"
+                                                  : "char";
+  e["modifiers"] = key.modifiers;
+  if (key.windowsKeyCode) {
+    e["windowsVirtualKeyCode"] = key.windowsKeyCode;
+    e["nativeVirtualKeyCode"] = key.windowsKeyCode;
+  }
+  if (!key.key.empty()) e["key"] = key.key;
+  if (!key.code.empty()) e["code"] = key.code;
+  if (!key.text.empty()) {
+    e["text"] = key.text;
+    e["unmodifiedText"] = key.text;
+  }
+  Command("Input.dispatchKeyEvent", e);
+}
+
+void CefControlClientLess::SendFocusEvent(bool focused) {
+  Json::Value focus(Json::objectValue);
+  focus["enabled"] = focused;
+  Command("Emulation.setFocusEmulationEnabled", focus);
+}
+
+void CefControlClientLess::InsertText(const std::string& text) {
+  Json::Value insert(Json::objectValue);
+  insert["text"] = text;
+  Command("Input.insertText", insert);
+}
+
+void CefControlClientLess::SendProcessMessage(const std::string& name, const Json::Value& list,
+                                              int contextId) {
+  Json::Value eval(Json::objectValue);
+  eval["expression"] = BridgeDelivery(name, list);
+  eval["contextId"] = contextId;
+  Command("Runtime.evaluate", eval);
+}
+
+}  // namespace vr

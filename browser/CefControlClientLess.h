@@ -1,0 +1,110 @@
+#pragma once
+#include <json/value.h>
+
+#include <functional>
+#include <string>
+
+#include "browser/BrowserFrame.h"
+#include "browser/DevToolsPipe.h"
+
+namespace vr {
+
+// What the client of one page reports to its host control.
+class CefControlClientLessDel {
+ public:
+  virtual ~CefControlClientLessDel() = default;
+  // A bridge message from a page script ("vesko_call", "vesko_call_cb") with
+  // its list; `contextId` names the script context that sent it.
+  virtual void OnProcessMessage(const std::string& name, const Json::Value& list,
+                                int contextId) = 0;
+  // A navigation failed; `code` is Chromium's net error (-105: host not found).
+  virtual void OnLoadError(int code, const std::string& text, const std::string& url) = 0;
+  virtual void OnLoadEnd(int httpStatus) = 0;
+  // A new picture of the view.
+  virtual void OnPaint(BrowserFrame&& frame) = 0;
+  // The browser process ended by itself (crash, killed), or the page's
+  // renderer crashed again and again; the browser is stopped.
+  virtual void OnBrowserGone() = 0;
+};
+
+// Input modifiers as the DevTools protocol counts them.
+enum BrowserModifier { kModAlt = 1, kModCtrl = 2, kModMeta = 4, kModShift = 8 };
+
+// One key for the page: a key press with its Windows key code and DOM names,
+// or a character.
+struct BrowserKey {
+  enum class Kind { kDown, kUp, kChar } kind = Kind::kDown;
+  int windowsKeyCode = 0;
+  std::string key;   // DOM key ("Enter", "a")
+  std::string code;  // DOM code ("Enter", "KeyA")
+  std::string text;  // the character, for kChar
+  int modifiers = 0;
+};
+
+// The client of one windowless page. The engine is Chromium driven over its
+// DevTools protocol pipe: its first tab is attached, painted through the
+// screencast and fed input events. Handlers: no context menu (no right button
+// reaches the page), downloads denied, console ignored, script dialogs
+// answered at once, new windows opened in the system browser and closed.
+class CefControlClientLess {
+ public:
+  // `openExternal` opens an address in the system browser.
+  CefControlClientLess(EventLoop& loop, CefControlClientLessDel* del,
+                       std::function<bool(const std::string&)> openExternal);
+  ~CefControlClientLess();
+  CefControlClientLess(const CefControlClientLess&) = delete;
+  CefControlClientLess& operator=(const CefControlClientLess&) = delete;
+
+  // Starts the browser with a view of `width` × `height`; false when Chromium
+  // could not be started. The pending URL loads once the tab is attached.
+  [[nodiscard]] bool Start(const ChromiumOptions& options, int width, int height);
+  void Stop();
+  bool Running() const { return pipe_.Running(); }
+  // The tab is attached and set up; loads and input reach the page.
+  bool Attached() const { return ready_; }
+
+  void LoadUrl(const std::string& url);
+  void ResizeView(int width, int height);
+
+  void SendMouseMove(int x, int y, int modifiers, bool leaving);
+  void SendMouseClick(int x, int y, bool up, int modifiers);
+  void SendMouseWheel(int x, int y, int deltaX, int deltaY, int modifiers);
+  void SendKeyEvent(const BrowserKey& key);
+  void SendFocusEvent(bool focused);
+  // Committed input-method text, inserted at the caret.
+  void InsertText(const std::string& text);
+
+  // Delivers a message to the bridge of the page's script context.
+  void SendProcessMessage(const std::string& name, const Json::Value& list, int contextId);
+
+  ChromiumPipe& Pipe() { return pipe_; }
+
+ private:
+  void Attach(const std::string& targetId);
+  void Setup();
+  void OnEvent(const std::string& method, const Json::Value& params, const std::string& sessionId);
+  void Command(const std::string& method, const Json::Value& params = Json::Value(),
+               ChromiumPipe::Reply reply = {});
+  void StartScreencast();
+  void Navigate();
+
+  CefControlClientLessDel* del_;
+  std::function<bool(const std::string&)> openExternal_;
+  ChromiumPipe pipe_;
+  std::string targetId_;
+  std::string session_;
+  std::string pendingUrl_;
+  int width_ = 1;
+  int height_ = 1;
+  bool ready_ = false;
+  int mainStatus_ = 0;
+  static constexpr int kCrashRetries = 2;
+  int crashes_ = 0;
+  bool mouseDown_ = false;
+};
+
+// Chromium's number for a net error name ("net::ERR_NAME_NOT_RESOLVED" → -105);
+// -2 (failed) for names it does not know.
+int NetErrorCode(const std::string& errorText);
+
+}  // namespace vr

@@ -1,0 +1,75 @@
+#pragma once
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "browser/BrowserFrame.h"
+#include "browser/CefControlClientLess.h"
+#include "browser/ScriptBridge.h"
+#include "ui/core/UIControl.h"
+
+namespace vr {
+
+class CefNativeCtrl;
+
+// What the control's owner (the online page) hears of its page.
+class CefNativeCtrlDel {
+ public:
+  virtual ~CefNativeCtrlDel() = default;
+  virtual void OnPageLoadError(CefNativeCtrl* ctrl, int code, const std::string& url) = 0;
+  virtual void OnPageLoadEnd(int httpStatus) = 0;
+  // The browser ended by itself; the control is empty until created again.
+  virtual void OnBrowserGone(CefNativeCtrl* ctrl) = 0;
+};
+
+// A control that shows a windowless web page and forwards mouse, wheel,
+// keys, focus and committed input-method text to it. The engine is Chromium
+// over its DevTools protocol (CefControlClientLess); its frames are copied
+// into the control's bitmap under a lock and a repaint is posted.
+class CefNativeCtrl : public UIControl, public CefControlClientLessDel {
+ public:
+  CefNativeCtrl(EventLoop& loop, CefNativeCtrlDel* owner);
+
+  const char* ClassName() const override { return "CefNativeCtrl"; }
+
+  // Starts the browser with a view of width × height and loads `url`. False
+  // when Chromium could not be started.
+  [[nodiscard]] bool CreateBrowser(int width, int height, const std::string& url,
+                                   const ChromiumOptions& options);
+  void CloseBrowser();
+  bool HasBrowser() const { return client_ && client_->Running(); }
+  void LoadUrl(const std::string& url);
+  ScriptBridge& Bridge() { return bridge_; }
+
+  // A copy of the view bitmap (tests, screenshots).
+  BrowserFrame ViewBitmap() const;
+
+  // --- UIControl ---
+  void Paint(UIGraphics& g) override;
+  bool HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, intptr_t* result) override;
+  void OnPosChanged() override;
+  bool IsFocusable() const override { return true; }
+
+  // --- CefControlClientLessDel ---
+  void OnProcessMessage(const std::string& name, const Json::Value& list, int contextId) override;
+  void OnLoadError(int code, const std::string& text, const std::string& url) override;
+  void OnLoadEnd(int httpStatus) override;
+  void OnPaint(BrowserFrame&& frame) override;
+  void OnBrowserGone() override;
+
+ protected:
+  ~CefNativeCtrl() override;
+
+ private:
+  UIPoint ToView(intptr_t lparam) const;
+  static int Modifiers(uintptr_t mouseKeys);
+
+  EventLoop& loop_;
+  CefNativeCtrlDel* owner_;
+  std::unique_ptr<CefControlClientLess> client_;
+  ScriptBridge bridge_;
+  mutable std::mutex lock_;  // guards view_
+  BrowserFrame view_;
+};
+
+}  // namespace vr

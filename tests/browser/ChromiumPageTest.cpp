@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestServer.h"
+#include "browser/CefControlClientLess.h"
+#include "browser/ScriptBridge.h"
+#include "platform/DispatchLoop.h"
+#include "platform/OpenUrl.h"
+#include "tests/support/EnvGuard.h"
+#include "tests/support/TempFolder.h"
+
+namespace vr {
+namespace {
+
+using testing::TestResponse;
+using testing::TestServer;
+
+// Pages the local server serves, by path.
+const std::map<std::string, std::string> kPages = {
+    {"/colour", "<html><body style='margin:0;background:#3366cc'></body></html>"},
+    {"/input",
+     "<html><body style='margin:0'><input id=t style='position:absolute;left:0;top:0;"
+     "width:100%;height:100%;font-size:30px'><script>"
+     "var t=document.getElementById('t');"
+     "t.addEventListener('mousedown',function(e){vesko_call('report','down "
+     "'+e.clientX+','+e.clientY)});"
+     "t.addEventListener('input',function(){vesko_call('report','value '+t.value)});"
+     "</script></body></html>"},
+    {"/alert",
+     "<html><body><script>alert('x');confirm('y');vesko_call('report','after "
+     "dialogs')</script></body></html>"},
+    {"/bridge",
+     "<html><body><script>"
+     "var one=vesko_register('f');var num=vesko_register('f',5);"
+     "vesko_call('report','register '+typeof one+' '+typeof num);"
+     "vesko_call('add',2,3,function(r){vesko_call('report','sum '+r)});"
+     "vesko_call('add',10,20,function(r){vesko_call('report','sum '+r)});"
+     "vesko_register('fromHost',function(a,b){vesko_call('report','host '+a+' '+b)});"
+     "vesko_call('ready');"
+     "</script></body></html>"},
+    {"/blank",
+     "<html><body style='margin:0'><a id=a href='http://127.0.0.1:9/elsewhere' target=_blank "
+     "style='display:block;width:100%;height:100%'>link</a><script>"
+     "vesko_call('report','page '+location.pathname)</script></body></html>"},
+};
+
+// The host side of one page, recording what the client reports.
+class RecordingHost : public CefControlClientLessDel {
+ public:
+  explicit RecordingHost(DispatchLoop& loop)
+      : client(loop, this, [](const std::string& url) { return OpenUrl(url); }) {
+    bridge.SetCallFunction("report", [this](const Json::Value& args) {
+      reports.push_back(args[0].asString());
+      return std::nullopt;
+    });
+    bridge.SetCallFunction("add", [this](const Json::Value& args) -> std::optional<Json::Value> {
+      return args[0].asInt() + args[1].asInt();
+    });
+    bridge.SetCallbackFunction("later", [](int, const Json::Value&) {});
+  }
+
+  void OnProcessMessage(const std::string& name, const Json::Value& list, int contextId) override {
+    if (name == "vesko_call_cb") callbackIds.push_back(list[list.size() - 1].asInt());
+    if (name == "vesko_call" && list[0].asString() == "ready") readyContext = contextId;
+    bridge.OnMessage(name, list, [this, contextId](const std::string& msg, const Json::Value& l) {
+      client.SendProcessMessage(msg, l, contextId);
+    });
+  }
+  void OnLoadError(int code, const std::string&, const std::string&) override {
+    errors.push_back(code);
+  }
+  void OnLoadEnd(int) override { ++loads; }
+  void OnPaint(BrowserFrame&& f) override {
+    frame = std::move(f);
+    ++frames;
+  }
+  void OnBrowserGone() override { gone = true; }
+
+  bool Reported(const std::string& text) const {
+    return std::find(reports.begin(), reports.end(), text) != reports.end();
+  }
+
+  ScriptBridge bridge;
+  CefControlClientLess client;
+  std::vector<std::string> reports;
+  std::vector<int> callbackIds;
+  std::vector<int> errors;
+  BrowserFrame frame;
+  int frames = 0;
+  int loads = 0;
+  int readyContext = -1;
+  bool gone = false;
+};
+
+class ChromiumPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (FindChromium().empty())
+      GTEST_SKIP() << "chromium is not installed (apt-get install chromium)";
+    ChromiumOptions options;
+    options.userDataDir = folder_.Path() + "/web";
+    // No name is looked up: every host but the test server's is unknown.
+    options.extraArgs.push_back("--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1");
+    ASSERT_TRUE(host_.client.Start(options, 320, 240));
+  }
+
+  // Runs the loop until `done` holds, or 20 s pass (a hung browser).
+  bool RunUntil(const std::function<bool()>& done) {
+    bool running = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto timer = loop_.AddTimer(std::chrono::milliseconds(5), [&] {
+      if (done() || std::chrono::steady_clock::now() > deadline) running = false;
+    });
+    loop_.RunWhile(running);
+    loop_.KillTimer(timer);
+    return done();
+  }
+
+  std::string Url(const std::string& path) const { return server_.Url(path); }
+
+  test::TempFolder folder_;
+  SteadyLoopTime time_;
+  DispatchLoop loop_{nullptr, time_};
+  TestServer server_{[](const testing::TestRequest& request) {
+    TestResponse response;
+    auto it = kPages.find(request.path);
+    if (it == kPages.end()) {
+      response.status = 404;
+      return response;
+    }
+    response.body = it->second;
+    response.headers.push_back("Content-Type: text/html; charset=utf-8");
+    return response;
+  }};
+  RecordingHost host_{loop_};
+};
+
+TEST_F(ChromiumPageTest, PageWithKnownColour_FrameArrives_PixelsHaveThatColour) {
+  host_.client.LoadUrl(Url("/colour"));
+  const auto drawn = [&] {
+    return !host_.frame.Empty() && host_.frame.At(160, 120) == 0xff3366ccu;
+  };
+  ASSERT_TRUE(RunUntil(drawn));
+  EXPECT_EQ(host_.frame.width, 320);
+  EXPECT_EQ(host_.frame.height, 240);
+  EXPECT_EQ(host_.frame.At(0, 0), 0xff3366ccu);
+  EXPECT_EQ(host_.frame.At(319, 239), 0xff3366ccu);
+}
+
+TEST_F(ChromiumPageTest, InputPage_ClickAndTyping_ReachThePage) {
+  host_.client.LoadUrl(Url("/input"));
+  ASSERT_TRUE(RunUntil([&] { return host_.loads > 0; }));
+  host_.client.SendMouseMove(40, 50, 0, false);
+  host_.client.SendMouseClick(40, 50, false, 0);
+  host_.client.SendMouseClick(40, 50, true, 0);
+  ASSERT_TRUE(RunUntil([&] { return host_.Reported("down 40,50"); }));
+  for (const char* c : {"a", "b"}) {
+    BrowserKey key;
+    key.kind = BrowserKey::Kind::kChar;
+    key.text = c;
+    host_.client.SendKeyEvent(key);
+  }
+  host_.client.InsertText("中文");
+  EXPECT_TRUE(RunUntil([&] { return host_.Reported("value ab中文"); }));
+}
+
+TEST_F(ChromiumPageTest, ScriptDialogs_Opened_AnsweredAndTheScriptGoesOn) {
+  host_.client.LoadUrl(Url("/alert"));
+  EXPECT_TRUE(RunUntil([&] { return host_.Reported("after dialogs"); }));
+}
+
+TEST_F(ChromiumPageTest, Bridge_CallsWithCallbacks_IdsFromZeroAndAnswersArrive) {
+  host_.client.LoadUrl(Url("/bridge"));
+  ASSERT_TRUE(RunUntil([&] { return host_.Reported("sum 5") && host_.Reported("sum 30"); }));
+  EXPECT_EQ(host_.callbackIds, (std::vector<int>{0, 1}));
+  // A registration without a function registers nothing and returns nothing.
+  EXPECT_TRUE(host_.Reported("register undefined undefined"));
+  ASSERT_TRUE(RunUntil([&] { return host_.readyContext >= 0; }));
+  Json::Value call(Json::arrayValue);
+  call.append("fromHost");
+  call.append("甲");
+  call.append(7);
+  host_.client.SendProcessMessage("CallJsFunction", call, host_.readyContext);
+  EXPECT_TRUE(RunUntil([&] { return host_.Reported("host 甲 7"); }));
+}
+
+TEST_F(ChromiumPageTest, LinkWithBlankTarget_Clicked_OpensInSystemBrowserAndPageStays) {
+  // A recording xdg-open first in PATH.
+  const std::string bin = folder_.Path() + "/bin";
+  const std::string record = folder_.Path() + "/opened";
+  std::filesystem::create_directories(bin);
+  {
+    std::ofstream script(bin + "/xdg-open");
+    script << "#!/bin/sh\necho \"$1\" >> '" << record << "'\n";
+  }
+  std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+  test::EnvGuard path("PATH", bin + ":" + std::string(getenv("PATH")));
+
+  host_.client.LoadUrl(Url("/blank"));
+  ASSERT_TRUE(RunUntil([&] { return host_.Reported("page /blank") && host_.loads > 0; }));
+  host_.client.SendMouseClick(20, 20, false, 0);
+  host_.client.SendMouseClick(20, 20, true, 0);
+  const auto opened = [&] {
+    std::ifstream in(record);
+    std::string line;
+    return std::getline(in, line) && line == "http://127.0.0.1:9/elsewhere";
+  };
+  ASSERT_TRUE(RunUntil(opened));
+  // The page stays: it loaded once and nothing reported another page.
+  host_.client.LoadUrl(Url("/colour"));
+  ASSERT_TRUE(RunUntil([&] { return host_.loads >= 2; }));
+  EXPECT_EQ(host_.reports, std::vector<std::string>{"page /blank"});
+  EXPECT_TRUE(host_.errors.empty());
+}
+
+TEST_F(ChromiumPageTest, UnknownHost_Loaded_ReportsNameNotResolved) {
+  host_.client.LoadUrl("http://vendor.example/?ct=fanyi");
+  ASSERT_TRUE(RunUntil([&] { return !host_.errors.empty(); }));
+  EXPECT_EQ(host_.errors, std::vector<int>{-105});
+}
+
+TEST_F(ChromiumPageTest, BrowserKilled_ChildEnds_HostIsTold) {
+  ASSERT_TRUE(RunUntil([&] { return host_.client.Attached(); }));
+  kill(host_.client.Pipe().Pid(), SIGKILL);
+  ASSERT_TRUE(RunUntil([&] { return host_.gone; }));
+  EXPECT_FALSE(host_.client.Running());
+}
+
+}  // namespace
+}  // namespace vr

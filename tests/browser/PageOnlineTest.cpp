@@ -1,0 +1,144 @@
+#include "browser/PageOnline.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "TestServer.h"
+#include "platform/DispatchLoop.h"
+#include "platform/headless/FakeLoopTime.h"
+#include "tests/support/TempFolder.h"
+#include "ui/core/UIControl.h"
+
+namespace vr {
+namespace {
+
+using testing::TestResponse;
+using testing::TestServer;
+
+TEST(OnlineUrlTest, Addresses_ByThemeAndSetting) {
+  EXPECT_EQ(OnlineUrl("https://tools.example", false, "/p"), "https://tools.example/?ct=fanyi");
+  EXPECT_EQ(OnlineUrl("https://tools.example/", true, "/p"),
+            "https://tools.example/?ct=fanyi&type=white");
+  EXPECT_EQ(OnlineUrl("", false, "/p"), "file:///p/online/index.html");
+  EXPECT_EQ(OnlineUrl("", true, "/p"), "file:///p/online/index.html?type=white");
+}
+
+// page6's tree as the layout builds it, with a page on the loop of a fake clock.
+class PageOnlineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    page_ = new UIControl();
+    page_->SetAttribute("id", "page6");
+    for (const char* id : {"pagehead", "cef_ctrl", "idweb_reload", "idweb_missing"}) {
+      UIControl* child = new UIControl();
+      child->SetAttribute("id", id);
+      if (std::string(id) != "pagehead" && std::string(id) != "cef_ctrl")
+        child->SetVisible(false, false);
+      page_->AddChild(child);
+    }
+    page_->SetPos(0, 0, 320, 280);
+  }
+  void TearDown() override {
+    online_.reset();
+    page_->Release();
+  }
+
+  void Open(const std::string& chromium) {
+    PageOnline::Context context;
+    context.darkTheme = [this] { return dark_; };
+    context.onlineAddress = [this] { return address_; };
+    context.programFolder = folder_.Path();
+    context.dataFolder = folder_.Path();
+    context.chromium = chromium;
+    context.chromiumArgs = {"--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"};
+    online_ = std::make_unique<PageOnline>(page_, loop_, std::move(context));
+    online_->Layout(320, 280);
+  }
+
+  // Dispatches what the browser sends until `done` holds or 20 s pass.
+  bool RunUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      if (!loop_.RunUntilIdle()) usleep(5000);
+    }
+    return done();
+  }
+
+  void Advance(std::chrono::minutes by) {
+    time_.Set(time_.Now() + by);
+    loop_.RunUntilIdle();
+  }
+
+  bool Visible(const char* id) { return page_->FindById(id)->IsVisibleSelf(); }
+
+  test::TempFolder folder_;
+  FakeLoopTime time_;
+  DispatchLoop loop_{nullptr, time_};
+  UIControl* page_ = nullptr;
+  std::unique_ptr<PageOnline> online_;
+  bool dark_ = false;
+  std::string address_;
+};
+
+TEST_F(PageOnlineTest, NoChromium_FirstVisit_PageSaysSoAndHasNoBrowser) {
+  Open(folder_.Path() + "/no-chromium");
+  online_->OnShown();
+  EXPECT_TRUE(Visible("idweb_missing"));
+  EXPECT_EQ(online_->Browser(), nullptr);
+}
+
+TEST_F(PageOnlineTest, LeftForTenMinutes_BrowserStops_NextVisitStartsItAgain) {
+  if (FindChromium().empty()) GTEST_SKIP() << "chromium is not installed";
+  Open("");
+  online_->OnShown();
+  ASSERT_NE(online_->Browser(), nullptr);
+  EXPECT_TRUE(online_->Browser()->HasBrowser());
+  online_->OnHidden();
+  Advance(std::chrono::minutes(9));
+  EXPECT_TRUE(online_->Browser()->HasBrowser());
+  Advance(std::chrono::minutes(1));
+  EXPECT_FALSE(online_->Browser()->HasBrowser());
+  online_->OnShown();
+  EXPECT_TRUE(online_->Browser()->HasBrowser());
+}
+
+TEST_F(PageOnlineTest, UnknownHost_ReloadShown_ClickWithServerBackLoadsAndThemeReloads) {
+  if (FindChromium().empty()) GTEST_SKIP() << "chromium is not installed";
+  TestServer server([](const testing::TestRequest&) {
+    TestResponse response;
+    response.body = "<html><body style='margin:0;background:#20a060'></body></html>";
+    response.headers.push_back("Content-Type: text/html");
+    return response;
+  });
+  address_ = "http://vendor.example";
+  Open("");
+  online_->OnShown();
+  ASSERT_TRUE(RunUntil([&] { return Visible("idweb_reload"); }));
+  EXPECT_FALSE(online_->Browser()->IsVisibleSelf());
+
+  address_ = server.Url("");
+  ASSERT_TRUE(online_->OnClick("idweb_reload"));
+  EXPECT_FALSE(Visible("idweb_reload"));
+  EXPECT_TRUE(online_->Browser()->IsVisibleSelf());
+  const auto green = [&] {
+    const BrowserFrame frame = online_->Browser()->ViewBitmap();
+    return !frame.Empty() && frame.At(10, 10) == 0xff20a060u;
+  };
+  ASSERT_TRUE(RunUntil(green));
+  const auto asked = [&](const std::string& path) {
+    for (const auto& r : server.Requests())
+      if (r.path == path) return true;
+    return false;
+  };
+  EXPECT_TRUE(asked("/?ct=fanyi"));
+  dark_ = true;
+  online_->OnThemeChanged();
+  EXPECT_TRUE(RunUntil([&] { return asked("/?ct=fanyi&type=white"); }));
+}
+
+}  // namespace
+}  // namespace vr
