@@ -7,6 +7,7 @@
 #include "app/UIRiliToolBar.h"
 #include "app/UIRiliTop.h"
 #include "app/theme/ThemeControls.h"
+#include "pages/PageControls.h"
 #include "ui/core/FactoryRegistry.h"
 #include "views/ViewControls.h"
 
@@ -50,6 +51,7 @@ void RegisterAppControls() {
   FactoryRegistry& registry = FactoryRegistry::Instance();
   RegisterThemeControls();
   RegisterViewControls();
+  RegisterPageControls();
   registry.Register("UIRiliTop", &Make<UIRiliTop>);
   registry.Register("UIRiliToolBar", &Make<UIRiliToolBar>);
   registry.Register("UIRiliArea", &Make<UIRiliArea>);

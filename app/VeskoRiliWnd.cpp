@@ -12,6 +12,8 @@
 #include "app/theme/UIMainBgnd.h"
 #include "net/NetSettings.h"
 #include "net/VeskoUpdate.h"
+#include "pages/NoteEditors.h"
+#include "pages/PageNote.h"
 #include "platform/Clock.h"
 #include "platform/OpenUrl.h"
 #include "platform/WindowSystem.h"
@@ -112,6 +114,10 @@ void VeskoRiliWnd::OnCreated() {
     calendar_->SetActions(popups_.get());
     calendar_->SetDayDetailPresenter(popups_.get());
   }
+  noteEditors_ = std::make_unique<NoteEditors>(*this, GlobalNoteMgr(), clock_);
+  if (popups_) popups_->SetNoteEditor(noteEditors_.get());
+  pageNote_ = dynamic_cast<PageNote*>(FindById("page2"));
+  if (pageNote_) pageNote_->Attach(GlobalNoteMgr(), clock_);
   if (monthArea_) monthArea_->Link(calendar_, FindById("idday"), &clock_);
   if (rootWnd_ && std::string(rootWnd_->ClassName()) == "UIMainBgnd") {
     static_cast<UIMainBgnd*>(rootWnd_)->ReloadSkin();
@@ -199,6 +205,7 @@ void VeskoRiliWnd::ApplyPageBackgrounds() {
   if (calendar_) {
     calendar_->SetPartBackgrounds(headBack, s.themeclr ? "clr:clr=#0fffffff" : "clr:clr=#07000000");
   }
+  if (pageNote_) pageNote_->ApplyTheme(s.themeclr, s.backalpha);
 }
 
 void VeskoRiliWnd::ApplyComposition() {

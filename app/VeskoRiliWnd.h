@@ -11,6 +11,8 @@ namespace vr {
 class CalendarPopups;
 class Clock;
 class DayMonthArea;
+class NoteEditors;
+class PageNote;
 class UIRiliCtrl;
 
 // The widget window: top bar (clock, weather, selected date, month
@@ -49,6 +51,7 @@ class VeskoRiliWnd : public UIHostWnd, public GlobalSettingDel, public TimeSvrDe
   UIRiliCtrl* Calendar() const { return calendar_; }
   // The day detail panel and the day-flag list the grid opens.
   CalendarPopups* Popups() const { return popups_.get(); }
+  PageNote* NotesPage() const { return pageNote_; }
   // Menu commands by their item ids; what a chosen menu item runs.
   void RunMenuCommand(int id);
 
@@ -85,7 +88,9 @@ class VeskoRiliWnd : public UIHostWnd, public GlobalSettingDel, public TimeSvrDe
   UIControl* time_ = nullptr;
   DayMonthArea* monthArea_ = nullptr;
   UIRiliCtrl* calendar_ = nullptr;
+  std::unique_ptr<NoteEditors> noteEditors_;
   std::unique_ptr<CalendarPopups> popups_;
+  PageNote* pageNote_ = nullptr;  // owned by the tree
   std::string page_ = "page1";
   bool observing_ = false;
   bool frameReported_ = false;

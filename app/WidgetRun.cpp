@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/AppControls.h"
@@ -14,6 +15,8 @@
 #include "calendar/CalendarData.h"
 #include "net/Http.h"
 #include "net/VeskoUpdate.h"
+#include "pages/RecordFailure.h"
+#include "pages/RemindDlg.h"
 #include "platform/DispatchLoop.h"
 #include "platform/Paths.h"
 #include "platform/QuitSignals.h"
@@ -21,6 +24,7 @@
 #include "platform/SystemClipboard.h"
 #include "platform/WindowSystem.h"
 #include "records/NoteMgr.h"
+#include "ui/controls/UIMessageBox.h"
 #include "ui/core/FactoryRegistry.h"
 #include "ui/host/ThreadTask.h"
 #include "ui/resources/CssTable.h"
@@ -39,6 +43,7 @@ struct Widget {
   std::unique_ptr<Clipboard> clipboard;
   std::unique_ptr<ResLoaderMgr> resources;
   UIRefPtr<VeskoRiliWnd> window;
+  std::unique_ptr<ReminderWindows> reminders;
   int status = 0;
 };
 
@@ -141,6 +146,17 @@ const std::vector<Step>& StartSteps() {
            return false;
          }
          w.instance->ListenForShow(*w.loop, [&w] { w.window->ShowFromOutside(); });
+         // Due reminders pop up from here on.
+         w.reminders = std::make_unique<ReminderWindows>(*w.windows, w.window.get());
+         GlobalNoteMgr().SetReminderPresenter(w.reminders.get());
+         // A damaged records file was set aside at load: say where, once the
+         // loop runs, so the user knows where the old records went.
+         const std::string damaged = DamagedDatabaseText(GlobalNoteMgr().LastLoad());
+         if (!damaged.empty()) {
+           w.loop->PostTask([&w, damaged] {
+             if (w.window) MsgBoxWarn(w.window.get(), damaged, "确定");
+           });
+         }
          return true;
        }},
   };
@@ -165,6 +181,8 @@ const std::vector<Stop>& StopSteps() {
       {"main window",
        [](Widget& w) {
          w.instance->StopListening();
+         GlobalNoteMgr().SetReminderPresenter(nullptr);
+         w.reminders.reset();
          CloseSettingDlg();
          if (w.window) w.window->CloseHost();
          w.window.reset();
