@@ -177,8 +177,8 @@ void RecordPage::Layout(int w, int h) {
   }
 }
 
-void RecordPage::OnPosChanged() {
-  UIControl::OnPosChanged();
+void RecordPage::Relayout() {
+  UIControl::Relayout();
   Layout(Width(), Height());
 }
 

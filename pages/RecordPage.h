@@ -60,7 +60,7 @@ class RecordPage : public UIControl {
   void Layout(int w, int h);
 
   // --- UIControl ---
-  void OnPosChanged() override;
+  void Relayout() override;
   bool OnChildEvent(const UIEvent& event) override;
 
  protected:

@@ -64,8 +64,8 @@ int TimeComBo::Hour() const { return boxes_[0]->GetCurSel(); }
 int TimeComBo::Minute() const { return boxes_[1]->GetCurSel(); }
 int TimeComBo::Second() const { return boxes_[2]->GetCurSel(); }
 
-void TimeComBo::OnPosChanged() {
-  UIControl::OnPosChanged();
+void TimeComBo::Relayout() {
+  UIControl::Relayout();
   const int boxW = (Width() - 2 * kColonWidth) / 3, h = Height();
   int x = 0;
   for (int i = 0; i < 3; ++i) {

@@ -25,7 +25,7 @@ class TimeComBo : public UIControl {
   // --- UIControl ---
   const char* ClassName() const override { return "TimeComBo"; }
   bool SetAttribute(const std::string& name, const std::string& value) override;
-  void OnPosChanged() override;
+  void Relayout() override;
 
  protected:
   ~TimeComBo() override = default;

@@ -46,12 +46,12 @@ void UINoteListItem::Fill(NoteData& note) {
     date->SetText(text);
   }
   SetRecord(note.guid, &note);
-  OnPosChanged();
+  Relayout();
   Invalidate(nullptr);
 }
 
-void UINoteListItem::OnPosChanged() {
-  UIRecordListItem::OnPosChanged();
+void UINoteListItem::Relayout() {
+  UIRecordListItem::Relayout();
   const int w = Width();
   const auto place = [this](const char* id, int x, int y, int cw, int ch) {
     if (UIControl* c = FindById(id)) c->SetPos(x, y, cw, ch);

@@ -24,7 +24,7 @@ class UINoteListItem : public UIRecordListItem {
 
   // --- UIControl ---
   const char* ClassName() const override { return "UINoteListItem"; }
-  void OnPosChanged() override;
+  void Relayout() override;
 
  protected:
   ~UINoteListItem() override = default;
