@@ -9,6 +9,7 @@
 #include "app/UIRiliToolBar.h"
 #include "app/UIRiliTop.h"
 #include "app/theme/ThemeControls.h"
+#include "pages/PageControls.h"
 #include "ui/core/FactoryRegistry.h"
 #include "views/ViewControls.h"
 #include "weather/WeatherControls.h"
@@ -54,6 +55,7 @@ void RegisterAppControls() {
   RegisterThemeControls();
   RegisterViewControls();
   RegisterWeatherControls();
+  RegisterPageControls();
   registry.Register("UIRiliTop", &Make<UIRiliTop>);
   registry.Register("UIRiliToolBar", &Make<UIRiliToolBar>);
   registry.Register("UIReSizeCtrl", &Make<UIReSizeCtrl>);

@@ -19,6 +19,8 @@
 #include "net/UpdateCheck.h"
 #include "net/UrlText.h"
 #include "net/VeskoUpdate.h"
+#include "pages/NoteEditors.h"
+#include "pages/PageNote.h"
 #include "platform/Clock.h"
 #include "platform/OpenUrl.h"
 #include "platform/Paths.h"
@@ -150,6 +152,10 @@ void VeskoRiliWnd::OnCreated() {
     if (popups_) popups_->HideDetail();
   });
   placing_ = true;
+  noteEditors_ = std::make_unique<NoteEditors>(*this, GlobalNoteMgr(), clock_);
+  if (popups_) popups_->SetNoteEditor(noteEditors_.get());
+  pageNote_ = dynamic_cast<PageNote*>(FindById("page2"));
+  if (pageNote_) pageNote_->Attach(GlobalNoteMgr(), clock_);
   if (monthArea_) monthArea_->Link(calendar_, FindById("idday"), &clock_);
   if (rootWnd_ && std::string(rootWnd_->ClassName()) == "UIMainBgnd") {
     static_cast<UIMainBgnd*>(rootWnd_)->ReloadSkin();
@@ -236,6 +242,7 @@ void VeskoRiliWnd::ApplyPageBackgrounds() {
   if (calendar_) {
     calendar_->SetPartBackgrounds(headBack, s.themeclr ? "clr:clr=#0fffffff" : "clr:clr=#07000000");
   }
+  if (pageNote_) pageNote_->ApplyTheme(s.themeclr, s.backalpha);
 }
 
 void VeskoRiliWnd::ApplyComposition() {

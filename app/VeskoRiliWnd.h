@@ -17,6 +17,8 @@ class DayMonthArea;
 class PageOnline;
 class UIPortrait;
 class TrayIcon;
+class NoteEditors;
+class PageNote;
 class UIRiliCtrl;
 
 // The widget window: top bar (clock, weather, selected date, month
@@ -58,6 +60,7 @@ class VeskoRiliWnd : public UIHostWnd,
   UIRiliCtrl* Calendar() const { return calendar_; }
   // The day detail panel and the day-flag list the grid opens.
   CalendarPopups* Popups() const { return popups_.get(); }
+  PageNote* NotesPage() const { return pageNote_; }
   // Menu commands by their item ids; what a chosen menu item runs.
   void RunMenuCommand(int id);
   // The main menu with its corner at screen point (x, y) (from the tray).
@@ -107,7 +110,9 @@ class VeskoRiliWnd : public UIHostWnd,
   DayMonthArea* monthArea_ = nullptr;
   UIRiliCtrl* calendar_ = nullptr;
   UIPortrait* portrait_ = nullptr;
+  std::unique_ptr<NoteEditors> noteEditors_;
   std::unique_ptr<CalendarPopups> popups_;
+  PageNote* pageNote_ = nullptr;  // owned by the tree
   std::string page_ = "page1";
   std::unique_ptr<PageOnline> online_;  // page6, once the tree exists
   bool observing_ = false;

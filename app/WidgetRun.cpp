@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/AppControls.h"
@@ -19,6 +20,8 @@
 #include "net/Http.h"
 #include "net/UpdateCheck.h"
 #include "net/VeskoUpdate.h"
+#include "pages/RecordFailure.h"
+#include "pages/RemindDlg.h"
 #include "platform/Clock.h"
 #include "platform/DispatchLoop.h"
 #include "platform/Paths.h"
@@ -27,6 +30,7 @@
 #include "platform/SystemClipboard.h"
 #include "platform/WindowSystem.h"
 #include "records/NoteMgr.h"
+#include "ui/controls/UIMessageBox.h"
 #include "ui/core/FactoryRegistry.h"
 #include "ui/host/ThreadTask.h"
 #include "ui/resources/CssTable.h"
@@ -46,6 +50,7 @@ struct Widget {
   std::unique_ptr<Clipboard> clipboard;
   std::unique_ptr<ResLoaderMgr> resources;
   UIRefPtr<VeskoRiliWnd> window;
+  std::unique_ptr<ReminderWindows> reminders;
   int status = 0;
 };
 
@@ -168,6 +173,17 @@ const std::vector<Step>& StartSteps() {
          InstallUpdatePrompt([&w]() -> UIWindowImp* { return w.window.get(); });
          StartUpdateCheck(w.window->Handle());
          GetIVeskoUserMgr()->SetDelegate(w.window.get());
+         // Due reminders pop up from here on.
+         w.reminders = std::make_unique<ReminderWindows>(*w.windows, w.window.get());
+         GlobalNoteMgr().SetReminderPresenter(w.reminders.get());
+         // A damaged records file was set aside at load: say where, once the
+         // loop runs, so the user knows where the old records went.
+         const std::string damaged = DamagedDatabaseText(GlobalNoteMgr().LastLoad());
+         if (!damaged.empty()) {
+           (void)w.loop->PostTask([&w, damaged] {
+             if (w.window) MsgBoxWarn(w.window.get(), damaged, "确定");
+           });
+         }
          return true;
        }},
   };
@@ -195,6 +211,8 @@ const std::vector<Stop>& StopSteps() {
          RemoveUpdatePrompt();
          GetIVeskoUpdate()->Shutdown();
          GetIVeskoUserMgr()->ShutdownUserMgr();
+         GlobalNoteMgr().SetReminderPresenter(nullptr);
+         w.reminders.reset();
          CloseSettingDlg();
          if (w.window) w.window->CloseHost();
          w.window.reset();

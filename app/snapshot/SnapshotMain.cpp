@@ -3,8 +3,9 @@
 // NoteMgr.db) and the shipped data, on a settable clock, and writes what it
 // shows as a PNG and, on request, its control tree as JSON.
 //   veskorili-snapshot [--now "YYYY-MM-DD HH:MM:SS"]
-//                      [--window main|settings|detail|flags|selectday]
+//                      [--window main|settings|detail|flags|selectday|noteedit|remind]
 //                      [--page pageN] [--show YYYY-MM] [--select YYYY-MM-DD] [--flag N]
+//                      [--record N]
 //                      [--click ID]... [--size WxH] [--backdrop RRGGBB|none] --png FILE
 //                      [--tree FILE.json]
 // The PNG shows the window over an opaque backdrop: by default the colour of
@@ -14,6 +15,10 @@
 // --window detail shows the day detail panel of --select (default today);
 // --window flags the day-flag list of kind --flag (1 休假, 2 加班, 3 打卡) for
 // the month --show; --window selectday the date picker on --select.
+// --window noteedit the note editor on the --record'th stored note (1 the
+// first; 0 or none a new note dated --select); --window remind the reminder
+// window of the --record'th record, counting the notes first, then the
+// birthdays. --page page2 or page3 shows the notes or birthdays page.
 // --click ID clicks a control of the window (repeatable, in order); pop-ups
 // it opens, such as the year/month drop-down (--click iddaycombox), are
 // drawn over the window.
@@ -45,7 +50,8 @@ int Usage() {
   std::fprintf(
       stderr,
       "usage: veskorili-snapshot [--now \"YYYY-MM-DD HH:MM:SS\"]\n"
-      "                          [--window main|settings|detail|flags|selectday|forecast|city]\n"
+      "                          [--window main|settings|detail|flags|selectday|forecast|city|\n"
+      "                                    noteedit|remind]\n"
       "                          [--page pageN] [--show YYYY-MM] [--select YYYY-MM-DD]\n"
       "                          [--flag N] [--click ID]... [--size WxH]\n"
       "                          [--backdrop RRGGBB|none] --png FILE [--tree FILE.json]\n"
@@ -81,6 +87,8 @@ bool ParseArgs(int argc, char** argv, SnapshotRequest* r, std::string* now) {
       r->backdrop = value == "none" ? -1 : std::strtoll(value.c_str(), nullptr, 16);
     } else if (arg == "--flag" && std::sscanf(value.c_str(), "%d", &a) == 1 && a >= 1 && a <= 3) {
       r->flag = a;
+    } else if (arg == "--record" && std::sscanf(value.c_str(), "%d", &a) == 1 && a >= 0) {
+      r->record = a;
     } else if (arg == "--click") {
       r->clicks.push_back(value);
     } else if (arg == "--png") {

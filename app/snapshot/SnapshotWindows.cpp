@@ -13,6 +13,8 @@
 #include "app/VeskoRiliWnd.h"
 #include "app/snapshot/ControlTree.h"
 #include "app/theme/Theme.h"
+#include "pages/EditNoteDlg.h"
+#include "pages/RemindDlg.h"
 #include "platform/CairoPtr.h"
 #include "platform/Paths.h"
 #include "platform/ReadFile.h"
@@ -244,6 +246,53 @@ bool RenderSelectDay(HeadlessWindowSystem& system, const Clock& clock, const Sna
   return ok;
 }
 
+// The note editor on a stored note or a new one, over a main window that is
+// not shown.
+bool RenderNoteEdit(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
+                    std::string* error) {
+  const auto& notes = GlobalNoteMgr().Notes();
+  if (r.record > static_cast<int>(notes.size())) {
+    *error = "there is no note " + std::to_string(r.record);
+    return false;
+  }
+  UIRefPtr<VeskoRiliWnd> window(new VeskoRiliWnd(system, clock));
+  UIRefPtr<EditNoteDlg> editor(new EditNoteDlg(system, GlobalNoteMgr(), clock));
+  editor->Load(r.record > 0 ? notes[r.record - 1].get() : nullptr);
+  if (r.record == 0 && r.selectYear > 0)
+    editor->SetDate(CivilDate{r.selectYear, r.selectMonth, r.selectDay});
+  if (!window->Create() || !editor->Create(window.get())) {
+    *error = "the note editor could not be built";
+    return false;
+  }
+  const bool ok = Capture(system, *editor, r, error);
+  editor->CloseHost();
+  window->CloseHost();
+  return ok;
+}
+
+bool RenderRemind(HeadlessWindowSystem& system, const SnapshotRequest& r, std::string* error) {
+  const NoteMgr& records = GlobalNoteMgr();
+  const int notes = static_cast<int>(records.Notes().size());
+  const int index = r.record > 0 ? r.record - 1 : 0;
+  const std::string guid = index < notes ? records.Notes()[index]->guid
+                           : index - notes < static_cast<int>(records.Birthdays().size())
+                               ? records.Birthdays()[index - notes]->guid
+                               : std::string();
+  ReminderContent content;
+  if (!records.ReminderFor(guid, content)) {
+    *error = "there is no record " + std::to_string(index + 1);
+    return false;
+  }
+  UIRefPtr<RemindDlg> dialog(new RemindDlg(system, content));
+  if (!dialog->Open(nullptr)) {
+    *error = "the reminder window could not be built";
+    return false;
+  }
+  const bool ok = Capture(system, *dialog, r, error);
+  if (dialog->Native()) dialog->CloseHost();
+  return ok;
+}
+
 }  // namespace
 
 bool RenderSnapshot(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
@@ -256,6 +305,8 @@ bool RenderSnapshot(HeadlessWindowSystem& system, const Clock& clock, const Snap
   if (r.window == "detail") return RenderDetail(system, clock, r, error);
   if (r.window == "flags") return RenderFlags(system, clock, r, error);
   if (r.window == "selectday") return RenderSelectDay(system, clock, r, error);
+  if (r.window == "noteedit") return RenderNoteEdit(system, clock, r, error);
+  if (r.window == "remind") return RenderRemind(system, r, error);
   *error = "unknown window " + r.window;
   return false;
 }

@@ -16,6 +16,9 @@ struct SnapshotRequest {
   int selectYear = 0, selectMonth = 0, selectDay = 0;
   int width = 0, height = 0;  // 0: the window's own size
   int flag = 1;               // flags: the kind of day flag listed (1..3)
+  // noteedit, birthdayedit: the stored record edited (1-based, 0 a new one);
+  // remind: the record whose reminder shows, the notes counted first.
+  int record = 0;
   // Controls (by id) clicked in turn once the window shows, as a user
   // would; pop-ups they open are drawn over the window.
   std::vector<std::string> clicks;

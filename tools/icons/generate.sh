@@ -266,6 +266,10 @@ svg 14 14 btn/btn_deltheme.png "<circle cx='7' cy='7' r='7' fill='$danger'/><pat
 # shellcheck source=views.sh
 . "$here/views.sh"
 
+# --- The notes and birthdays pages and the reminder window --------------------
+# shellcheck source=pages.sh
+. "$here/pages.sh"
+
 # --- The application icon ------------------------------------------------------
 # A calendar page with a red top band and the character 历. The scalable icon
 # is written with its text already turned into outlines (rsvg-convert's SVG

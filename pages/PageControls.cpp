@@ -1,0 +1,19 @@
+#include "pages/PageControls.h"
+
+#include "pages/PageNote.h"
+#include "pages/TimeComBo.h"
+#include "pages/UINoteItem.h"
+#include "pages/UINoteListItem.h"
+#include "ui/core/FactoryRegistry.h"
+
+namespace vr {
+
+void RegisterPageControls() {
+  FactoryRegistry& registry = FactoryRegistry::Instance();
+  registry.Register("PageNote", []() -> UIControl* { return new PageNote(); });
+  registry.Register("UINoteItem", []() -> UIControl* { return new UINoteItem(); });
+  registry.Register("UINoteListItem", []() -> UIControl* { return new UINoteListItem(); });
+  registry.Register("TimeComBo", []() -> UIControl* { return new TimeComBo(); });
+}
+
+}  // namespace vr

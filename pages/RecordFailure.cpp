@@ -1,0 +1,25 @@
+#include "pages/RecordFailure.h"
+
+#include "records/NoteMgr.h"
+#include "ui/controls/UIMessageBox.h"
+
+namespace vr {
+
+std::string RecordFailureText(RecordAction action, const std::string& reason) {
+  std::string text = action == RecordAction::kSave ? "记录没有保存成功，请稍后重试。"
+                                                   : "记录没有删除成功，请稍后重试。";
+  if (!reason.empty()) text += "\n原因：" + reason;
+  return text;
+}
+
+void TellRecordFailure(UIWindowImp* parent, const NoteMgr& records, RecordAction action) {
+  MsgBoxWarn(parent, RecordFailureText(action, records.LastError()), "确定");
+}
+
+std::string DamagedDatabaseText(const OpenResult& load) {
+  if (load.status != OpenStatus::Recovered) return {};
+  return "记事数据库文件已损坏，无法读取。\n原文件已改名保存为：\n" + load.keptAside +
+         "\n现在使用一个新的空数据库。";
+}
+
+}  // namespace vr

@@ -1,0 +1,55 @@
+#pragma once
+#include "records/ReminderPresenter.h"
+#include "ui/host/UIHostWnd.h"
+
+namespace vr {
+
+// The reminder window (xml\reminddlg.xml, 370 x 230, "Vesko日历提醒"): the
+// title "记事提醒" or "生日提醒" and the reminder's text, closed by 确定 or
+// the close button. It stays above other windows without taking the
+// keyboard from what the user is typing in, appears on the workspace the
+// user is on, centred on the monitor that holds the widget. Several can be
+// open; each closes on its own and frees itself with its window.
+class RemindDlg : public UIHostWnd {
+ public:
+  static constexpr const char* kDocument = "xml\\reminddlg.xml";
+  static constexpr const char* kTitle = "Vesko日历提醒";
+  static constexpr int kWidth = 370;
+  static constexpr int kHeight = 230;
+
+  RemindDlg(WindowSystem& system, ReminderContent content);
+
+  // Makes and shows the window; `widget` (may be null) says which monitor.
+  // The open window holds itself until it is closed.
+  bool Open(const UIWindowImp* widget);
+  const ReminderContent& Content() const { return content_; }
+
+  // --- UIHostWnd ---
+  const char* ClassName() const override { return "RemindDlg"; }
+  void OnCreated() override;
+  int OnNotify(const UIEvent& event) override;
+  void OnFinalMessage() override;
+
+ protected:
+  ~RemindDlg() override = default;
+
+ private:
+  void PlaceOnMonitorOf(const UIWindowImp* widget);
+
+  ReminderContent content_;
+  bool heldWhileOpen_ = false;
+};
+
+// Opens one reminder window per due reminder, on the widget's monitor.
+class ReminderWindows : public ReminderPresenter {
+ public:
+  ReminderWindows(WindowSystem& system, const UIWindowImp* widget)
+      : system_(system), widget_(widget) {}
+  void ShowReminder(const ReminderContent& content) override;
+
+ private:
+  WindowSystem& system_;
+  const UIWindowImp* widget_;
+};
+
+}  // namespace vr

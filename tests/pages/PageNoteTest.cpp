@@ -1,0 +1,240 @@
+// The notes page in a headless window: classes and counts, search, the
+// rows' finish, copy and delete buttons, changes made elsewhere, the hover
+// swap and the colour scheme.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PageTestSupport.h"
+#include "pages/PageNote.h"
+#include "pages/UINoteItem.h"
+#include "pages/UINoteListItem.h"
+#include "platform/Clipboard.h"
+#include "ui/controls/UIScrollVertView.h"
+#include "ui/edit/EditStyle.h"
+#include "ui/edit/UIEditCtrl.h"
+
+namespace vr {
+namespace {
+
+using page_test::MakeNote;
+
+class PageNoteTest : public page_test::PageTest {
+ protected:
+  PageNoteTest() {
+    // 备忘 ×2 (one with a reminder), 工作, 生活, a finished 个人, and one
+    // whose class is outside the list.
+    for (const NoteData& note :
+         {MakeNote("N1", "买菜", 0, false, 1), MakeNote("N2", "写周报", 1, false),
+          MakeNote("N3", "交电费", 0, false), MakeNote("N4", "跑步", 2, false),
+          MakeNote("N5", "读书", 3, true), MakeNote("N7", "奇怪的分类 买", 7, false)}) {
+      EXPECT_TRUE(records_.AddNote(note));
+    }
+    page_ = BuildPage<PageNote>("xml\\pagenote.xml");
+    if (page_) page_->Attach(records_, clock_);
+    sys_.RunUntilIdle();
+  }
+
+  std::vector<std::string> Rows() const {
+    std::vector<std::string> guids;
+    for (int i = 0; i < page_->RowCount(); ++i) guids.push_back(page_->Row(i)->Guid());
+    return guids;
+  }
+  std::vector<std::string> Counts() const {
+    std::vector<std::string> counts;
+    for (int i = 0; i < page_->EntryCount(); ++i) counts.push_back(page_->Entry(i)->CountText());
+    return counts;
+  }
+  bool NoRecordShown() { return page_->FindById("idnotenorecord")->IsVisibleSelf(); }
+  UIControl* RowPart(const std::string& guid, const char* id) {
+    UIRecordListItem* row = page_->FindRow(guid);
+    return row ? row->FindById(id) : nullptr;
+  }
+  void SearchFor(const std::string& text) {
+    auto* edit = static_cast<UIEditCtrl*>(page_->FindById("edit_searchNote"));
+    edit->SetText(text);
+    edit->FireEvent(UIEditCtrl::kNotifyEvent, en::kReturn);
+  }
+
+  PageNote* page_ = nullptr;
+};
+
+TEST_F(PageNoteTest, Attached_ClassList_FiveEntriesCountedAndFirstSelected) {
+  ASSERT_NE(page_, nullptr);
+  ASSERT_EQ(page_->EntryCount(), 5);
+  EXPECT_EQ(page_->Entry(0)->Id(), "idnote_notes");
+  EXPECT_EQ(page_->Entry(0)->Text(), "・备忘");
+  EXPECT_EQ(page_->Entry(4)->Text(), "・已完成");
+  EXPECT_EQ(Counts(), (std::vector<std::string>{"2", "1", "1", "0", "1"}));
+  EXPECT_TRUE(page_->Entry(0)->IsSelected());
+  EXPECT_FALSE(page_->Entry(1)->IsSelected());
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"N1", "N3"}));
+  EXPECT_FALSE(NoRecordShown());
+}
+
+struct ClassCase {
+  const char* name;
+  int index;
+  std::vector<std::string> rows;
+};
+
+class PageNoteClassTest : public PageNoteTest, public ::testing::WithParamInterface<ClassCase> {};
+
+TEST_P(PageNoteClassTest, ClickOnEntry_ListsThatClassInListOrder) {
+  ClickAt(page_->Entry(GetParam().index));
+  EXPECT_EQ(Rows(), GetParam().rows);
+  EXPECT_EQ(page_->SelectedClass(), GetParam().index);
+  for (int i = 0; i < page_->EntryCount(); ++i)
+    EXPECT_EQ(page_->Entry(i)->IsSelected(), i == GetParam().index);
+  EXPECT_EQ(NoRecordShown(), GetParam().rows.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, PageNoteClassTest,
+                         ::testing::Values(ClassCase{"Notes", 0, {"N1", "N3"}},
+                                           ClassCase{"Work", 1, {"N2"}},
+                                           ClassCase{"Life", 2, {"N4"}},
+                                           ClassCase{"PersonOnlyFinished", 3, {}},
+                                           ClassCase{"Finished", 4, {"N5"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PageNoteTest, Rows_Filled_TextDateDotBellAndFinishMark) {
+  EXPECT_EQ(RowPart("N1", "idnote_it_txt")->Text(), "买菜");
+  EXPECT_EQ(RowPart("N1", "idnote_it_date")->Text(), "2021-05-12");
+  EXPECT_EQ(RowPart("N1", "idnote_it_priority")->GetAttribute("back"), "clr:clr=#ffff0000");
+  EXPECT_TRUE(RowPart("N1", "idnote_it_remind")->IsVisibleSelf());
+  EXPECT_FALSE(RowPart("N3", "idnote_it_remind")->IsVisibleSelf());
+  // The text starts right of the bell only where there is one.
+  EXPECT_EQ(RowPart("N1", "idnote_it_txt")->Rect().left, 75);
+  EXPECT_EQ(RowPart("N3", "idnote_it_txt")->Rect().left, 50);
+  const int w = page_->FindRow("N1")->Width();
+  EXPECT_EQ(RowPart("N1", "idnote_it_date")->Rect().left, w - 120);
+  ClickAt(page_->Entry(4));
+  EXPECT_NE(RowPart("N5", "idnote_it_finish")->GetAttribute("btn").find("btn_checkbox4.png"),
+            std::string::npos);
+}
+
+TEST_F(PageNoteTest, PointerOverRow_HoverSwap_OperationsReplaceTheDate) {
+  UIControl* ops = RowPart("N3", "idnote_it_op");
+  UIControl* date = RowPart("N3", "idnote_it_date");
+  EXPECT_FALSE(ops->IsVisibleSelf());
+  EXPECT_TRUE(date->IsVisibleSelf());
+  UIPoint origin;
+  page_->FindRow("N3")->ScreenOrigin(&origin);
+  sys_.MoveMouse({origin.x + 200, origin.y + 10});
+  sys_.RunUntilIdle();
+  EXPECT_TRUE(ops->IsVisibleSelf());
+  EXPECT_FALSE(date->IsVisibleSelf());
+  sys_.MoveMouse({origin.x + 200, origin.y + 300});
+  sys_.RunUntilIdle();
+  EXPECT_FALSE(ops->IsVisibleSelf());
+  EXPECT_TRUE(date->IsVisibleSelf());
+}
+
+TEST_F(PageNoteTest, FinishButton_MarkThenUnmark_MovesBetweenClassesAndCounts) {
+  page_->FindRow("N3")->ShowOperations(true);
+  ClickAt(RowPart("N3", "idnote_it_finish"));
+  EXPECT_TRUE(records_.FindNote("N3")->IsFinished());
+  EXPECT_EQ(Rows(), std::vector<std::string>{"N1"});
+  EXPECT_EQ(Counts(), (std::vector<std::string>{"1", "1", "1", "0", "2"}));
+  ClickAt(page_->Entry(4));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"N3", "N5"}));
+  ClickAt(RowPart("N3", "idnote_it_finish"));
+  EXPECT_FALSE(records_.FindNote("N3")->IsFinished());
+  EXPECT_EQ(Rows(), std::vector<std::string>{"N5"});
+  EXPECT_EQ(Counts(), (std::vector<std::string>{"2", "1", "1", "0", "1"}));
+}
+
+TEST_F(PageNoteTest, DeleteButton_CancelThenDelete_RowAndReminderGo) {
+  ASSERT_EQ(records_.TodayReminders().Entries().size(), 1u);  // N1 at 15:00 today
+  page_->FindRow("N1")->ShowOperations(true);
+  AnswerBoxes(1);
+  ClickAt(RowPart("N1", "idnote_it_delete"));
+  EXPECT_EQ(boxTexts_, std::vector<std::string>{"确定要删除这条记录吗？"});
+  EXPECT_NE(records_.FindNote("N1"), nullptr);
+  AnswerBoxes(2);
+  ClickAt(RowPart("N1", "idnote_it_delete"));
+  EXPECT_EQ(records_.FindNote("N1"), nullptr);
+  EXPECT_EQ(Rows(), std::vector<std::string>{"N3"});
+  EXPECT_EQ(Counts()[0], "1");
+  EXPECT_TRUE(records_.TodayReminders().Entries().empty());
+}
+
+TEST_F(PageNoteTest, DeleteRefusedByDatabase_Delete_RowStaysAndReasonShown) {
+  Break("NoteRecord", "DELETE");
+  page_->FindRow("N1")->ShowOperations(true);
+  AnswerBoxes(2);
+  ClickAt(RowPart("N1", "idnote_it_delete"));
+  ASSERT_EQ(boxTexts_.size(), 2u);
+  EXPECT_NE(boxTexts_[1].find("没有删除成功"), std::string::npos);
+  EXPECT_NE(boxTexts_[1].find("disk full"), std::string::npos);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"N1", "N3"}));
+}
+
+TEST_F(PageNoteTest, CopyButton_Click_TextOnClipboardAndConfirmed) {
+  page_->FindRow("N3")->ShowOperations(true);
+  AnswerBoxes(1);
+  ClickAt(RowPart("N3", "idnote_it_copy"));
+  EXPECT_EQ(ProcessClipboard().GetText().value_or(""), "交电费");
+  EXPECT_EQ(boxTexts_, std::vector<std::string>{"已经拷贝记事内容！"});
+}
+
+TEST_F(PageNoteTest, Search_TextsAnyClass_ExactSubstringAndEmptyListsNothing) {
+  SearchFor("买");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"N1", "N7"}));  // N7 is in no class
+  EXPECT_TRUE(page_->Entry(0)->IsSelected());
+  SearchFor("读");
+  EXPECT_EQ(Rows(), std::vector<std::string>{"N5"});  // finished ones too
+  SearchFor("");
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_TRUE(NoRecordShown());
+  // The search button does the same as Enter.
+  static_cast<UIEditCtrl*>(page_->FindById("edit_searchNote"))->SetText("周报");
+  ClickAt(page_->FindById("btn_searchNote"));
+  EXPECT_EQ(Rows(), std::vector<std::string>{"N2"});
+}
+
+TEST_F(PageNoteTest, ChangesElsewhere_AddModifyDelete_RowsFollowTheSelectedClass) {
+  ASSERT_TRUE(records_.AddNote(MakeNote("N8", "新的备忘", 0, false)));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"N1", "N3", "N8"}));
+  ASSERT_TRUE(records_.AddNote(MakeNote("N9", "新的工作", 1, false)));
+  EXPECT_EQ(Rows().size(), 3u);
+  EXPECT_EQ(Counts()[1], "2");
+  NoteData edited = *records_.FindNote("N3");
+  edited.inf = "交水费";
+  ASSERT_TRUE(records_.UpdateNote(edited));
+  EXPECT_EQ(RowPart("N3", "idnote_it_txt")->Text(), "交水费");  // in place
+  edited.attr["nc"] = "1";
+  ASSERT_TRUE(records_.UpdateNote(edited));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"N1", "N8"}));
+  ASSERT_TRUE(records_.DeleteNote("N8"));
+  EXPECT_EQ(Rows(), std::vector<std::string>{"N1"});
+  EXPECT_EQ(Counts(), (std::vector<std::string>{"1", "3", "1", "0", "1"}));
+}
+
+TEST_F(PageNoteTest, LightScheme_ApplyTheme_FacesAndTextColoursFollow) {
+  page_->ApplyTheme(false, 40);
+  EXPECT_EQ(page_->GetAttribute("back"), "clr:clr=#66ffffff");
+  EXPECT_EQ(page_->FindById("idnoteclass")->GetAttribute("back"), "clr:clr=#07000000");
+  EXPECT_EQ(page_->FindById("idnotenorecord")->GetAttribute("back"),
+            "img:file=img\\black\\icon_norecord.png");
+  EXPECT_EQ(page_->Entry(1)->NameColor(), 0xff60656fu);
+  EXPECT_NE(RowPart("N1", "idnote_it_finish")->GetAttribute("btn").find("\\black\\"),
+            std::string::npos);
+  page_->ApplyTheme(true, 40);
+  EXPECT_EQ(page_->GetAttribute("back"), "clr:clr=#66000000");
+  EXPECT_EQ(page_->Entry(1)->NameColor(), 0xffffffffu);
+}
+
+TEST_F(PageNoteTest, WidgetSize_Layout_PartsWhereTheyBelong) {
+  page_->SetPos(0, 0, 645, 400);
+  EXPECT_EQ(page_->FindById("pagehead")->Rect(), UIRect::FromXYWH(0, 0, 645, 36));
+  EXPECT_EQ(page_->FindById("idcloseNote")->Rect(), UIRect::FromXYWH(615, 8, 20, 20));
+  EXPECT_EQ(page_->FindById("idnoteclass")->Rect(), UIRect::FromXYWH(0, 37, 140, 363));
+  EXPECT_EQ(page_->FindById("idnotearea")->Rect(), UIRect::FromXYWH(141, 37, 504, 363));
+  EXPECT_EQ(page_->FindById("idnote_list")->Rect(), UIRect::FromXYWH(1, 41, 502, 322));
+  EXPECT_EQ(page_->FindById("idnotenorecord")->Rect(), UIRect::FromXYWH(172, 130, 160, 140));
+}
+
+}  // namespace
+}  // namespace vr
