@@ -61,6 +61,14 @@ std::string OffsetText(const CivilDate& start, const std::string& direction, int
   return text + "超出1900年至2100年，没有结果";
 }
 
+std::string WorkingOffsetText(const CivilDate& start, const std::string& direction, int64_t count,
+                              const std::optional<CivilDate>& result) {
+  std::string text = "计算结果：" + DateText(start) + " " + direction + " {" +
+                     std::to_string(count) + "个工作日} ";
+  if (result) return text + "是 {" + DateText(*result) + "}";
+  return text + "超出节假日安排的年份，无法计算";
+}
+
 // --- Working days ------------------------------------------------------------------------
 
 WorkingDays::WorkingDays(const HolidayTable& schedule) {
@@ -100,6 +108,20 @@ std::optional<int64_t> WorkingDays::Count(const CivilDate& a, const CivilDate& b
     if (IsWorkingDay(CivilFromDays(day))) ++count;
   }
   return count;
+}
+
+std::optional<CivilDate> WorkingDays::Offset(const CivilDate& start, int64_t count,
+                                             bool forward) const {
+  if (!Covers(start, start)) return std::nullopt;
+  int64_t day = DaysFromCivil(start);
+  // Every step stays inside the covered years, so a huge count ends there.
+  for (int64_t left = count; left > 0;) {
+    day += forward ? 1 : -1;
+    const CivilDate date = CivilFromDays(day);
+    if (!years_.count(date.year)) return std::nullopt;
+    if (IsWorkingDay(date)) --left;
+  }
+  return CivilFromDays(day);
 }
 
 std::string WorkingDays::CountText(const CivilDate& a, const CivilDate& b) const {

@@ -44,6 +44,11 @@ std::string OffsetText(const CivilDate& start, const std::string& direction, int
 // The working days of a holiday schedule: Monday to Friday unless the
 // schedule makes them rest days, and the weekend days it swaps into working
 // days. The schedule covers the years it lists any rest or working day in.
+// The offset text in working days: "计算结果：2024年9月27日 往前 {5个工作日} 是
+// {2024年10月10日}", or the statement that the schedule does not cover it.
+std::string WorkingOffsetText(const CivilDate& start, const std::string& direction, int64_t count,
+                              const std::optional<CivilDate>& result);
+
 class WorkingDays {
  public:
   explicit WorkingDays(const HolidayTable& schedule);
@@ -57,6 +62,10 @@ class WorkingDays {
   // "其中工作日 {41} 天", or the plain statement that the schedule does not
   // cover the range.
   std::string CountText(const CivilDate& a, const CivilDate& b) const;
+  // The day `count` working days after `start` (before it when `forward` is
+  // false): the first day counted is the one next to `start`, so 0 gives
+  // `start` itself. Nothing when the walk leaves the years covered.
+  std::optional<CivilDate> Offset(const CivilDate& start, int64_t count, bool forward) const;
 
  private:
   std::set<int32_t> restDays_;  // date keys

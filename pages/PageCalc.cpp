@@ -6,6 +6,7 @@
 #include "calendar/HolidayTable.h"
 #include "pages/DateCalc.h"
 #include "platform/Clock.h"
+#include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/edit/UIEditCtrl.h"
 #include "ui/host/UIWindowImp.h"
@@ -110,6 +111,15 @@ void PageCalc::ComputeOffset() {
   const bool forward = !combo || combo->GetCurSel() == 0;
   const std::string direction = forward ? "往前" : "后退";
   const CivilDate start = Date(Field::OffsetStart);
+  const auto* byWorkingDays = dynamic_cast<UICheckBox*>(FindById("idcalc_workday"));
+  if (byWorkingDays && byWorkingDays->IsChecked()) {
+    const date_calc::WorkingDays working(schedule_ ? *schedule_ : Holidays());
+    SetResult(
+        "idcalc_result2",
+        date_calc::WorkingOffsetText(start, direction, days, working.Offset(start, days, forward)),
+        "16");
+    return;
+  }
   SetResult("idcalc_result2",
             date_calc::OffsetText(start, direction, days,
                                   date_calc::OffsetDate(start, forward ? days : -days)),

@@ -13,9 +13,9 @@ class UIWindowImp;
 
 // The date calculator page (xml\pagecalc.xml): the days between two dates
 // with the working days among them, and the date some days after (往前) or
-// before (后退) a start date. Dates come from the date picker or the today
-// buttons; results are written with the keyword highlighting and redrawn in
-// the scheme's colour when the scheme changes.
+// before (后退) a start date, in working days when 按工作日 is checked. Dates come from the date
+// picker or the today buttons; results are written with the keyword highlighting and redrawn in the
+// scheme's colour when the scheme changes.
 class PageCalc : public UIControl, public GlobalSettingDel {
  public:
   enum class Field { Start, End, OffsetStart };

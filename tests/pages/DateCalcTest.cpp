@@ -141,6 +141,44 @@ TEST_F(WorkingDaysTest, RangeOutsideSchedule_CountText_SaysSoWithoutCount) {
             "节假日安排未包含这段日期，无法计算工作日");
 }
 
+struct WorkOffsetCase {
+  std::string name;
+  CivilDate start;
+  int64_t count;
+  bool forward;
+  CivilDate expected;
+};
+
+class WorkingOffsetTest : public WorkingDaysTest,
+                          public ::testing::WithParamInterface<WorkOffsetCase> {};
+
+TEST_P(WorkingOffsetTest, StartInSchedule_Offset_SkipsRestDaysAndTakesSwappedOnes) {
+  const std::optional<CivilDate> result =
+      WorkingDays(table_).Offset(GetParam().start, GetParam().count, GetParam().forward);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(*result, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorkingOffsetTest,
+    ::testing::Values(
+        // 9/29 (Sunday worked), 9/30, 10/8, 10/9, 10/10.
+        WorkOffsetCase{"NationalDay2024Forward", {2024, 9, 27}, 5, true, {2024, 10, 10}},
+        // Back from 2025/2/5 over the rest days 2/4..1/28: 1/27, 1/26 (Sunday worked), 1/24.
+        WorkOffsetCase{"SpringFestival2025Back", {2025, 2, 5}, 3, false, {2025, 1, 24}},
+        WorkOffsetCase{"ZeroIsStart", {2024, 10, 3}, 0, true, {2024, 10, 3}}),
+    test::ByName{});
+
+TEST_F(WorkingDaysTest, WalkLeavingSchedule_Offset_GivesNothingAndSaysSo) {
+  const WorkingDays days(table_);
+  EXPECT_FALSE(days.Offset({2026, 12, 20}, 30, true).has_value());
+  EXPECT_FALSE(days.Offset({2030, 1, 1}, 1, true).has_value());
+  EXPECT_EQ(WorkingOffsetText({2024, 9, 27}, "往前", 5, days.Offset({2024, 9, 27}, 5, true)),
+            "计算结果：2024年9月27日 往前 {5个工作日} 是 {2024年10月10日}");
+  EXPECT_EQ(WorkingOffsetText({2026, 12, 20}, "往前", 30, std::nullopt),
+            "计算结果：2026年12月20日 往前 {30个工作日} 超出节假日安排的年份，无法计算");
+}
+
 TEST(DateCalcTest, EmptySchedule_CountText_CoversNothing) {
   HolidayTable empty;
   EXPECT_FALSE(WorkingDays(empty).Count({2024, 1, 1}, {2024, 1, 2}).has_value());

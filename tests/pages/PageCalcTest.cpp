@@ -8,6 +8,7 @@
 #include "calendar/HolidayTable.h"
 #include "pages/PageCalc.h"
 #include "pages/PageControls.h"
+#include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/edit/UIEditCtrl.h"
 #include "ui/render/HighlightMarkup.h"
@@ -86,6 +87,16 @@ TEST_F(PageCalcTest, EmptyCount_Calc2_ComputesWithZero) {
   EXPECT_EQ(Text("idcalc_result2"),
             BuildHighlightMarkup("计算结果：2024年1月31日 往前 {0天} 是 {2024年1月31日}", "16",
                                  "#ffffffff"));
+}
+
+TEST_F(PageCalcTest, WorkingDaysChecked_Calc2_CountsWorkingDaysAcrossNationalDay) {
+  page_->SetDate(Field::OffsetStart, {2024, 9, 27});
+  TypeDays("5", 0);
+  dynamic_cast<UICheckBox*>(page_->FindById("idcalc_workday"))->SetChecked(true);
+  Click("btncalc_calc2");
+  EXPECT_EQ(Text("idcalc_result2"),
+            BuildHighlightMarkup("计算结果：2024年9月27日 往前 {5个工作日} 是 {2024年10月10日}",
+                                 "16", "#ffffffff"));
 }
 
 TEST_F(PageCalcTest, ShownResult_SchemeChanges_RewritesInNewColour) {
