@@ -13,6 +13,7 @@
 #include "ui/edit/UIEditCtrl.h"
 #include "ui/render/HighlightMarkup.h"
 #include "ui/resources/LayoutBuilder.h"
+#include "views/YearMonthDayDlg.h"
 
 namespace vr {
 namespace {
@@ -111,6 +112,29 @@ TEST_F(PageCalcTest, ShownResult_SchemeChanges_RewritesInNewColour) {
   EXPECT_EQ(Text("idcalc_result2"), "计算结果：");
   EXPECT_EQ(page_->FindById("idcalc_date1")->GetAttribute("back"),
             "clr:clr=#04ffffff|border=#ff60656f|round=4");
+}
+
+TEST_F(PageCalcTest, DateButton_PickedDate_ReplacesValueBelowButton) {
+  page_->SetDate(Field::End, {2024, 1, 31});
+  UIControl* button = page_->FindById("idcalc_date2");
+  Click("idcalc_date2");
+  sys_.RunUntilIdle();
+  HeadlessWindow* top = sys_.Find(sys_.ActiveWindow());
+  auto* picker = top ? dynamic_cast<YearMonthDayDlg*>(&top->Handler()) : nullptr;
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->Date(), CivilDate({2024, 1, 31}));
+  UIPoint origin;
+  button->ScreenOrigin(&origin);
+  const WinRect bounds = picker->Native()->Bounds();
+  EXPECT_EQ(bounds.left, origin.x);
+  EXPECT_EQ(bounds.top, origin.y + button->Height());
+  picker->FindById("idmonth_2")->FireEvent("click");
+  picker->FindById("btn_ok")->FireEvent("click");
+  sys_.RunUntilIdle();
+  EXPECT_EQ(page_->Date(Field::End), CivilDate({2024, 2, 29}));
+  EXPECT_EQ(Text("idcalc_date2"), "2024/02/29");
+  // Picking computes nothing.
+  EXPECT_EQ(Text("idcalc_result1"), "计算结果：");
 }
 
 TEST_F(PageCalcTest, ShownResult_TodayPressed_KeepsResult) {
