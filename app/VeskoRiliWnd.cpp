@@ -20,6 +20,7 @@
 #include "net/UrlText.h"
 #include "net/VeskoUpdate.h"
 #include "pages/NoteEditors.h"
+#include "pages/PageCalc.h"
 #include "pages/PageNote.h"
 #include "platform/Clock.h"
 #include "platform/OpenUrl.h"
@@ -156,6 +157,7 @@ void VeskoRiliWnd::OnCreated() {
   if (popups_) popups_->SetNoteEditor(noteEditors_.get());
   pageNote_ = dynamic_cast<PageNote*>(FindById("page2"));
   if (pageNote_) pageNote_->Attach(GlobalNoteMgr(), clock_);
+  if (auto* calc = dynamic_cast<PageCalc*>(FindById("page4"))) calc->Attach(clock_);
   if (monthArea_) monthArea_->Link(calendar_, FindById("idday"), &clock_);
   if (rootWnd_ && std::string(rootWnd_->ClassName()) == "UIMainBgnd") {
     static_cast<UIMainBgnd*>(rootWnd_)->ReloadSkin();

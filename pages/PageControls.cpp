@@ -1,5 +1,6 @@
 #include "pages/PageControls.h"
 
+#include "pages/PageCalc.h"
 #include "pages/PageNote.h"
 #include "pages/TimeComBo.h"
 #include "pages/UINoteItem.h"
@@ -10,6 +11,7 @@ namespace vr {
 
 void RegisterPageControls() {
   FactoryRegistry& registry = FactoryRegistry::Instance();
+  registry.Register("PageCalc", []() -> UIControl* { return new PageCalc(); });
   registry.Register("PageNote", []() -> UIControl* { return new PageNote(); });
   registry.Register("UINoteItem", []() -> UIControl* { return new UINoteItem(); });
   registry.Register("UINoteListItem", []() -> UIControl* { return new UINoteListItem(); });

@@ -18,7 +18,9 @@
 // --window noteedit the note editor on the --record'th stored note (1 the
 // first; 0 or none a new note dated --select); --window remind the reminder
 // window of the --record'th record, counting the notes first, then the
-// birthdays. --page page2 or page3 shows the notes or birthdays page.
+// birthdays. --page page2 or page3 shows the notes or birthdays page; --page
+// page4 the date calculator, with both results from the --select date when
+// one is given.
 // --click ID clicks a control of the window (repeatable, in order); pop-ups
 // it opens, such as the year/month drop-down (--click iddaycombox), are
 // drawn over the window.

@@ -14,6 +14,7 @@
 #include "app/snapshot/ControlTree.h"
 #include "app/theme/Theme.h"
 #include "pages/EditNoteDlg.h"
+#include "pages/PageCalc.h"
 #include "pages/RemindDlg.h"
 #include "platform/CairoPtr.h"
 #include "platform/Paths.h"
@@ -114,6 +115,19 @@ bool Capture(HeadlessWindowSystem& system, UIHostWnd& window, const SnapshotRequ
   return true;
 }
 
+// The date calculator with both results shown: from the --select date to
+// today, and 100 days on from the --select date.
+void FillCalculator(VeskoRiliWnd& window, const SnapshotRequest& r) {
+  auto* calc = dynamic_cast<PageCalc*>(window.FindById("page4"));
+  if (!calc || r.selectYear <= 0) return;
+  const CivilDate date{r.selectYear, r.selectMonth, r.selectDay};
+  calc->SetDate(PageCalc::Field::Start, date);
+  calc->SetDate(PageCalc::Field::OffsetStart, date);
+  if (UIControl* edit = calc->FindById("idcalc_edit_day")) edit->SetText("100");
+  calc->ComputeDifference();
+  calc->ComputeOffset();
+}
+
 bool RenderMain(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
                 std::string* error) {
   UIRefPtr<VeskoRiliWnd> window(new VeskoRiliWnd(system, clock));
@@ -127,6 +141,7 @@ bool RenderMain(HeadlessWindowSystem& system, const Clock& clock, const Snapshot
     window->SendWindowMessage(uimsg::kSize, 0, MakeLParam(r.width, r.height));
   }
   if (!r.page.empty()) window->ShowPage(r.page);
+  if (r.page == "page4") FillCalculator(*window, r);
   if (r.showYear > 0 && window->MonthArea())
     window->MonthArea()->ShowMonth(r.showYear, r.showMonth, 1);
   if (r.selectYear > 0 && window->Calendar()) {
