@@ -1,7 +1,6 @@
 #include "browser/DevToolsPipe.h"
 
 #include <fcntl.h>
-#include <json/reader.h>
 #include <json/writer.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,6 +14,8 @@
 #include <memory>
 
 extern char** environ;
+
+#include "net/JsonRead.h"
 
 namespace vr {
 
@@ -31,12 +32,8 @@ std::string JsonText(const Json::Value& value) {
   return Json::writeString(builder, value);
 }
 
-bool ParseJson(const std::string& text, Json::Value* out) {
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string errors;
-  return reader->parse(text.data(), text.data() + text.size(), out, &errors);
-}
+// Chromium's own messages: deep only as far as the page it describes.
+bool ParseJson(const std::string& text, Json::Value* out) { return ReadJson(text, out, 1000); }
 
 // Writes all of `data`, waiting for room when the pipe is full. Commands are
 // small and Chromium reads its pipe continuously, so this returns at once.

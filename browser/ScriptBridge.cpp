@@ -1,9 +1,10 @@
 #include "browser/ScriptBridge.h"
 
-#include <json/reader.h>
 #include <json/writer.h>
 
 #include <memory>
+
+#include "net/JsonRead.h"
 
 namespace vr {
 
@@ -52,12 +53,10 @@ const std::string& BridgeScript() {
 }
 
 bool ParseBridgeMessage(const std::string& payload, std::string* name, Json::Value* list) {
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  // A page's script writes this text: any nesting it likes must not end the
+  // program (jsoncpp throws past its stack limit).
   Json::Value message;
-  std::string errors;
-  if (!reader->parse(payload.data(), payload.data() + payload.size(), &message, &errors))
-    return false;
+  if (!ReadJson(payload, &message, 64)) return false;
   if (!message.isObject() || !message["msg"].isString() || !message["list"].isArray()) return false;
   *name = message["msg"].asString();
   *list = message["list"];

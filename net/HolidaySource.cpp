@@ -8,6 +8,7 @@
 
 #include "base/CivilDate.h"
 #include "net/Http.h"
+#include "net/JsonRead.h"
 
 namespace vr {
 namespace {
@@ -69,19 +70,8 @@ std::string HolidaySourceUrl(const std::string& sourceTemplate, int year) {
 
 bool ParsePublishedYear(const std::string& json, int year, PublishedYear* out, std::string* why) {
   if (json.size() > kMaxPublishedBytes) return Refuse(why, "too large");
-  Json::CharReaderBuilder builder;
-  Json::CharReaderBuilder::strictMode(&builder.settings_);
-  builder.settings_["stackLimit"] = 20;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value root;
-  std::string errors;
-  bool parsed = false;
-  try {
-    parsed = reader->parse(json.data(), json.data() + json.size(), &root, &errors);
-  } catch (const Json::Exception&) {
-    parsed = false;  // nesting beyond the stack limit is thrown, not reported
-  }
-  if (!parsed || !root.isObject()) return Refuse(why, "not a JSON object");
+  if (!ReadJson(json, &root, 20) || !root.isObject()) return Refuse(why, "not a JSON object");
   if (!root["year"].isInt() || root["year"].asInt() != year) return Refuse(why, "another year");
   const Json::Value& days = root["days"];
   if (!days.isArray()) return Refuse(why, "no days");

@@ -10,6 +10,7 @@
 #include "net/AppIdentity.h"
 #include "net/DeviceId.h"
 #include "net/Http.h"
+#include "net/JsonRead.h"
 #include "net/NetSettings.h"
 #include "net/UrlText.h"
 
@@ -124,19 +125,9 @@ int CompareVersions(const std::string& a, const std::string& b, bool* ok) {
 
 UpdateResult InterpretUpdateAnswer(const std::string& body, const std::string& currentVersion) {
   if (body.size() > kMaxAnswerBytes) return Failed(kBadAnswer);
-  Json::CharReaderBuilder builder;
-  Json::CharReaderBuilder::strictMode(&builder.settings_);
-  builder.settings_["stackLimit"] = 20;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value root;
-  std::string errors;
-  bool parsed = false;
-  try {
-    parsed = reader->parse(body.data(), body.data() + body.size(), &root, &errors);
-  } catch (const Json::Exception&) {
-    parsed = false;  // nesting beyond the stack limit is thrown, not reported
-  }
-  if (!parsed || !root.isObject() || !root["version"].isString()) return Failed(kBadAnswer);
+  if (!ReadJson(body, &root, 20) || !root.isObject() || !root["version"].isString())
+    return Failed(kBadAnswer);
   const std::string newest = root["version"].asString();
   bool ok = false;
   const int order = CompareVersions(newest, currentVersion, &ok);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "net/UrlText.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "platform/ReadFile.h"
@@ -16,24 +17,6 @@ namespace {
 
 constexpr size_t kMaxCacheBytes = 1 << 20;
 constexpr size_t kMaxCachePlaces = 512;
-
-std::string UrlEncode(const std::string& text) {
-  static const char* kHex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
-        c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else if (c == ' ') {
-      out += '+';
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
 
 bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;

@@ -1,30 +1,11 @@
 #include "weather/VendorWeatherSource.h"
 
 #include "net/Http.h"
+#include "net/UrlText.h"
 #include "weather/WeatherJson.h"
 
 namespace vr {
-namespace {
-
-// Adcodes are digits; anything else is percent-encoded so it cannot change the
-// query.
-std::string EncodeQueryValue(const std::string& value) {
-  static const char* kHex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : value) {
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
-        c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool WeatherHttpGet(const std::string& url, const WeatherRequestBounds& bounds, std::string& body) {
   HttpGetLimits limits;
@@ -41,7 +22,8 @@ VendorWeatherSource::VendorWeatherSource(std::string baseUrl, WeatherRequestBoun
 
 std::string VendorWeatherSource::RequestUrl(const char* type, const std::string& city) const {
   std::string url = base_ + "/?ct=api&ac=getWeather&type=" + type;
-  if (!city.empty()) url += "&adcode=" + EncodeQueryValue(city);
+  // Adcodes are digits; anything else is encoded so it cannot change the query.
+  if (!city.empty()) url += "&adcode=" + UrlEncode(city);
   return url;
 }
 

@@ -1,6 +1,6 @@
 #include "weather/WeatherJson.h"
 
-#include <json/reader.h>
+#include "net/JsonRead.h"
 
 #include <cmath>
 #include <limits>
@@ -16,19 +16,8 @@ constexpr int kMaxDepth = 32;
 
 std::optional<Json::Value> ParseJsonObject(std::string_view body) {
   if (body.size() > kWeatherMaxBody) return std::nullopt;
-  Json::CharReaderBuilder builder;
-  builder["collectComments"] = false;
-  builder["stackLimit"] = kMaxDepth;
-  builder["failIfExtra"] = true;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value root;
-  std::string errors;
-  try {
-    if (!reader->parse(body.data(), body.data() + body.size(), &root, &errors)) return std::nullopt;
-  } catch (const std::exception&) {  // jsoncpp throws when the stack limit is hit
-    return std::nullopt;
-  }
-  if (!root.isObject()) return std::nullopt;
+  if (!ReadJson(body, &root, kMaxDepth) || !root.isObject()) return std::nullopt;
   return root;
 }
 

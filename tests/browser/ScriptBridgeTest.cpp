@@ -69,6 +69,15 @@ TEST(ScriptBridgeTest, Payload_ParsedOrRefused) {
     EXPECT_FALSE(ParseBridgeMessage(bad, &name, &list)) << bad;
 }
 
+TEST(ScriptBridgeTest, PageSendsDeepNesting_Parse_RefusedWithoutThrowing) {
+  // A page's script chooses this text; jsoncpp throws past its stack limit.
+  const std::string deep =
+      R"({"msg":"vesko_call","list":[)" + std::string(5000, '[') + std::string(5000, ']') + "]}";
+  std::string name;
+  Json::Value list;
+  EXPECT_FALSE(ParseBridgeMessage(deep, &name, &list));
+}
+
 TEST(ScriptBridgeTest, Delivery_NonAscii_EscapedInsideTheExpression) {
   EXPECT_EQ(BridgeDelivery("CallJsFunction", List({"f", "\xe2\x80\xa8"})),
             "window.__vesko_receive(\"CallJsFunction\",[\"f\",\"\\u2028\"])");
