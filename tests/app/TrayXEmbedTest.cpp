@@ -28,23 +28,7 @@ using test::XvfbServer;
 
 // Runs a short command to its end and returns what it printed.
 std::string Output(const std::vector<std::string>& args) {
-  ProcessGroup child;
-  int out = -1;
-  if (!Spawn(args, &child, &out)) return {};
-  std::string text;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    pollfd p{out, POLLIN, 0};
-    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-    char buf[4096];
-    const ssize_t n = read(out, buf, sizeof buf);
-    if (n <= 0) break;
-    text.append(buf, static_cast<size_t>(n));
-  }
-  close(out);
-  return text;
+  return test::RunForOutput(args, std::chrono::seconds(10)).value_or("");
 }
 
 struct Placed {

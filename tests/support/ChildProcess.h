@@ -1,5 +1,6 @@
 #pragma once
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,29 @@ inline bool Spawn(const std::vector<std::string>& args, ProcessGroup* group, int
   }
   if (rc != 0) group->pid = -1;
   return rc == 0;
+}
+
+// Runs `args` to its end, or until `limit` has passed, and returns what it
+// wrote to stdout; nothing when it could not be started.
+inline std::optional<std::string> RunForOutput(const std::vector<std::string>& args,
+                                               std::chrono::milliseconds limit) {
+  ProcessGroup child;
+  int out = -1;
+  if (!Spawn(args, &child, &out)) return std::nullopt;
+  std::string text;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd p{out, POLLIN, 0};
+    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+    char buf[4096];
+    const ssize_t n = read(out, buf, sizeof buf);
+    if (n <= 0) break;
+    text.append(buf, static_cast<size_t>(n));
+  }
+  close(out);
+  return text;
 }
 
 }  // namespace vr::test

@@ -49,23 +49,7 @@ constexpr const char* kPinyinComponent = "/usr/share/ibus/component/libpinyin.xm
 
 // Runs a short command to its end (bounded) and returns its stdout.
 std::optional<std::string> RunCommand(const std::vector<std::string>& args) {
-  ProcessGroup child;
-  int out = -1;
-  if (!Spawn(args, &child, &out)) return std::nullopt;
-  std::string text;
-  const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    pollfd p{out, POLLIN, 0};
-    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-    char buf[4096];
-    const ssize_t n = read(out, buf, sizeof buf);
-    if (n <= 0) break;
-    text.append(buf, static_cast<size_t>(n));
-  }
-  close(out);
-  return text;
+  return test::RunForOutput(args, kWatchdog);
 }
 
 // Reads the first line a child writes (bounded), without the line break.
