@@ -1,7 +1,11 @@
 #include "app/WidgetRun.h"
 
+#include <malloc.h>
+
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +18,8 @@
 #include "app/TimeService.h"
 #include "app/UpdatePrompt.h"
 #include "app/VeskoRiliWnd.h"
+#include "app/theme/PicturePrefetch.h"
+#include "app/theme/Theme.h"
 #include "calendar/CalendarData.h"
 #include "calendar/HolidayTable.h"
 #include "net/BackgroundServices.h"
@@ -33,6 +39,7 @@
 #include "ui/controls/UIMessageBox.h"
 #include "ui/core/FactoryRegistry.h"
 #include "ui/host/ThreadTask.h"
+#include "ui/render/TextEngine.h"
 #include "ui/resources/CssTable.h"
 #include "ui/resources/ResLoaderMgr.h"
 #include "weather/WeatherMgr.h"
@@ -51,6 +58,9 @@ struct Widget {
   std::unique_ptr<ResLoaderMgr> resources;
   UIRefPtr<VeskoRiliWnd> window;
   std::unique_ptr<ReminderWindows> reminders;
+  // Fonts load on a worker while the display connection opens (waited for at
+  // the latest when this goes).
+  std::future<void> textEngine;
   int status = 0;
 };
 
@@ -68,8 +78,12 @@ void NothingToStop(Widget&) {}
 const std::vector<Step>& StartSteps() {
   static const std::vector<Step> steps = {
       {"settings",
-       [](Widget&) {
+       [](Widget& w) {
+         const GlobalSetting& setting = GetGlobalSetting();
          GetGlobalSetting().Load(DataFolder());
+         // The skin decodes on a worker while the rest starts.
+         PrefetchPictureFile(SkinPath(setting.theme, ProgramFolder(), setting.Folder()));
+         w.textEngine = std::async(std::launch::async, [] { (void)TextEngine::Instance(); });
          return true;
        }},
       {"http client",
@@ -173,6 +187,14 @@ const std::vector<Step>& StartSteps() {
          InstallUpdatePrompt([&w]() -> UIWindowImp* { return w.window.get(); });
          StartUpdateCheck(w.window->Handle());
          GetIVeskoUserMgr()->SetDelegate(w.window.get());
+         // What start-up parsed and decoded is freed by the time the window
+         // shows; the pages go back to the system once, for a program that
+         // stays resident all day.
+         auto trim = std::make_shared<EventLoop::TimerId>();
+         *trim = w.loop->AddTimer(std::chrono::seconds(2), [&w, trim] {
+           w.loop->KillTimer(*trim);
+           malloc_trim(0);
+         });
          // Due reminders pop up from here on.
          w.reminders = std::make_unique<ReminderWindows>(*w.windows, w.window.get());
          GlobalNoteMgr().SetReminderPresenter(w.reminders.get());

@@ -6,19 +6,25 @@ and CPU used while idle with the clock ticking.
     bench/measure_widget.py [--program build/release/bin/veskorili] [--runs 5] [--idle 30]
                             [--tray]
 
-Each run starts the program with a fresh data folder (holding a copy of
---net-ini when given, to measure with the background services running). Prints
+Each run starts the program with a fresh data folder. Its net.ini points the
+weather at a stub on 127.0.0.1 that answers like the service and turns the
+holiday download off, so the figures are the widget's own and not retries
+against a network the machine may not have; --net-ini gives another net.ini
+instead (to measure with the real background services running). Prints
 each run's figures and their medians. Needs Xvfb; a window manager is not
 needed. With --tray a system tray (trayer) runs on the server, so the
 widget's tray icon is docked while it is measured.
 """
 import argparse
+import http.server
+import json
 import os
 import select
 import signal
 import statistics
 import subprocess
 import tempfile
+import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -55,6 +61,41 @@ def rss_mb(pid):
     return float("nan")
 
 
+LIVE_ANSWER = {"code": 200, "lives": {
+    "province": "北京", "city": "北京市", "adcode": "110000", "weather": "晴", "temperature": "3",
+    "winddirection": "北", "windpower": "≤3", "humidity": "40", "reporttime": "2026-12-12 08:00:00"}}
+FORECAST_ANSWER = {"code": 200, "forecast": {
+    "city": "北京市", "adcode": "110000", "province": "北京", "reporttime": "2026-12-12 08:00:00",
+    "casts": [{"date": f"2026-12-{12 + i}", "week": str((5 + i) % 7 + 1),
+               "dayweather": "晴", "nightweather": "多云", "daytemp": "5", "nighttemp": "-4",
+               "daywind": "北", "nightwind": "北", "daypower": "≤3", "nightpower": "≤3"}
+              for i in range(4)]}}
+
+
+class WeatherStub(http.server.BaseHTTPRequestHandler):
+    """Answers the weather requests (type=base: now, type=all: the forecast)."""
+
+    def do_GET(self):
+        answer = FORECAST_ANSWER if "type=all" in self.path else LIVE_ANSWER
+        body = json.dumps(answer, ensure_ascii=False).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+def start_weather_stub():
+    """A weather service on 127.0.0.1; returns the server and a net.ini text naming it."""
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), WeatherStub)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    port = server.server_address[1]
+    return server, f"[VeskoSoft]\nweather=http://127.0.0.1:{port}\nholidaysource=\n".encode()
+
+
 def start_tray(display):
     tray = subprocess.Popen(
         ["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width",
@@ -65,13 +106,12 @@ def start_tray(display):
     return tray
 
 
-def one_run(program, display, idle, net_ini=None):
+def one_run(program, display, idle, net_ini_text):
     with tempfile.TemporaryDirectory() as home:
-        if net_ini:
-            # The services' hosts, in the fresh data folder.
-            os.makedirs(home + "/data/VeskoRiLi")
-            with open(net_ini, "rb") as src, open(home + "/data/VeskoRiLi/net.ini", "wb") as dst:
-                dst.write(src.read())
+        # The services' hosts, in the fresh data folder.
+        os.makedirs(home + "/data/VeskoRiLi")
+        with open(home + "/data/VeskoRiLi/net.ini", "wb") as dst:
+            dst.write(net_ini_text)
         env = dict(os.environ, DISPLAY=display, XDG_DATA_HOME=home + "/data",
                    XDG_RUNTIME_DIR=home, XDG_CONFIG_HOME=home + "/config",
                    VESKORILI_REPORT_FRAME="1")
@@ -110,12 +150,18 @@ def main():
     parser.add_argument("--net-ini", help="a net.ini copied into each run's data folder")
     parser.add_argument("--tray", action="store_true", help="run a system tray (trayer)")
     args = parser.parse_args()
+    stub = None
+    if args.net_ini:
+        with open(args.net_ini, "rb") as f:
+            net_ini_text = f.read()
+    else:
+        stub, net_ini_text = start_weather_stub()
     server, display = start_xvfb()
     tray = start_tray(display) if args.tray else None
     try:
         results = []
         for i in range(args.runs):
-            frame_ms, rss, idle_ms = one_run(args.program, display, args.idle, args.net_ini)
+            frame_ms, rss, idle_ms = one_run(args.program, display, args.idle, net_ini_text)
             results.append((frame_ms, rss, idle_ms))
             print(f"run {i + 1}: first frame {frame_ms:.1f} ms, RSS {rss:.1f} MB, "
                   f"idle CPU {idle_ms:.0f} ms per {args.idle:.0f} s", flush=True)
@@ -128,6 +174,8 @@ def main():
             tray.wait()
         server.terminate()
         server.wait()
+        if stub:
+            stub.shutdown()
 
 
 if __name__ == "__main__":

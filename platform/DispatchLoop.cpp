@@ -61,7 +61,6 @@ bool DispatchLoop::RunUntilIdle() {
 
 bool DispatchLoop::DispatchReady(const std::function<bool()>& keepGoing) {
   bool did = false;
-  tasks_.ClearWake();
   while (keepGoing() && tasks_.RunOne()) did = true;
   while (keepGoing() && source_ && source_->HasPending() && source_->DispatchOne()) did = true;
   while (keepGoing() && FireOneDueTimer()) did = true;
@@ -124,7 +123,16 @@ bool DispatchLoop::Wait(bool mayBlock, const std::function<bool()>& keepGoing) {
   for (size_t i = 0; i < ours; ++i) {
     const pollfd& p = fds[i];
     if (!keepGoing()) return ran;
-    if (p.fd == tasks_.WakeFd() || p.fd == sourceFd) continue;  // handled by DispatchReady
+    // The queue and the window system are drained by DispatchReady; here they
+    // only take in what woke us, so an idle pass makes no empty reads.
+    if (p.fd == tasks_.WakeFd()) {
+      if (p.revents & POLLIN) tasks_.ClearWake();
+      continue;
+    }
+    if (p.fd == sourceFd) {
+      if (p.revents & (POLLIN | POLLHUP | POLLERR)) source_->ReadInput();
+      continue;
+    }
     if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
     auto it = watches_.find(p.fd);
     if (it == watches_.end()) continue;

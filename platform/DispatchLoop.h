@@ -17,7 +17,10 @@ class LoopEventSource {
   // Readable when new input arrives; -1 when the source has no descriptor.
   virtual int Fd() const = 0;
   // True when input is already buffered in memory, where poll() cannot see it.
+  // Called several times per loop pass, so it must not read the descriptor.
   virtual bool HasPending() = 0;
+  // The descriptor was readable: take in what arrived, so HasPending sees it.
+  virtual void ReadInput() {}
   // Dispatches one buffered event; false when there was none.
   virtual bool DispatchOne() = 0;
   // Called right before the thread sleeps (flush requests).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/GlobalSetting.h"
+#include "app/theme/PicturePrefetch.h"
 #include "app/theme/Theme.h"
 #include "app/theme/ThemePicture.h"
 #include "platform/Paths.h"
@@ -27,7 +28,13 @@ void UIMainBgnd::LoadSkinFile(const std::string& path) {
 }
 
 void UIMainBgnd::Decode() {
-  whole_ = path_.empty() ? nullptr : LoadPictureFile(path_);
+  if (path_.empty()) {
+    whole_ = nullptr;
+  } else if (auto prefetched = TakePrefetchedPicture(path_)) {
+    whole_ = std::move(*prefetched);
+  } else {
+    whole_ = LoadPictureFile(path_);
+  }
   part_.reset();
   partRect_ = UIRect{};
   pictureWidth_ = whole_ ? whole_->Width() : 0;

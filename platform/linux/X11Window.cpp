@@ -109,7 +109,7 @@ X11Window::X11Window(X11WindowSystem& system, Window xid, Visual* visual, int de
 
 // Typed text, including what an input method composes, comes through it.
 void X11Window::CreateInputContext() {
-  XIM im = system_.InputMethod();
+  XIM im = system_.OpenedInputMethod();
   if (!im) return;
   if (system_.InputStyle() == (XIMPreeditPosition | XIMStatusNothing)) {
     XPoint spot{0, 0};
@@ -122,6 +122,12 @@ void X11Window::CreateInputContext() {
   if (!ic_)
     ic_.reset(XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
                         xid_, XNFocusWindow, xid_, nullptr));
+}
+
+void X11Window::InputMethodOpened() {
+  if (ic_) return;
+  CreateInputContext();
+  if (ic_ && focused_) XSetICFocus(ic_.get());
 }
 
 void X11Window::SetTextInputRect(const WinRect& caret) {

@@ -77,6 +77,8 @@ class X11Window final : public NativeWindow {
   bool NoteCompositorChanged();
   // A kExpose of the whole client area.
   WindowEvent WholeExpose() const;
+  // The system's input method opened after this window was made.
+  void InputMethodOpened();
 
  private:
   void ChangeState(bool add, unsigned long state1, unsigned long state2);

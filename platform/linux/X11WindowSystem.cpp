@@ -202,7 +202,7 @@ X11WindowSystem::X11WindowSystem(XDisplayPtr display)
   // Without it a held key sends release/press pairs, indistinguishable from typing.
   Bool detectable;
   XkbSetDetectableAutoRepeat(display_.get(), True, &detectable);
-  OpenInputMethod();
+  EnsureUtf8CharacterLocale();  // key text is read in it, with or without an input method
   XSelectInput(display_.get(), root_, PropertyChangeMask);
   // A compositing manager announces itself by owning _NET_WM_CM_Sn; XFixes
   // reports when that selection changes hands, also when its owner dies.
@@ -227,8 +227,20 @@ X11WindowSystem::~X11WindowSystem() {
   display_.reset();
 }
 
+XIM X11WindowSystem::InputMethod() {
+  OpenInputMethodOnce();
+  return im_.get();
+}
+
+void X11WindowSystem::OpenInputMethodOnce() {
+  if (imTried_) return;
+  imTried_ = true;
+  OpenInputMethod();
+  if (!im_) return;
+  for (auto& [xid, window] : windows_) window->InputMethodOpened();
+}
+
 void X11WindowSystem::OpenInputMethod() {
-  EnsureUtf8CharacterLocale();
   if (!XSupportsLocale()) return;
   XSetLocaleModifiers("");  // honours XMODIFIERS (@im=fcitx, @im=ibus)
   im_.reset(XOpenIM(display_.get(), nullptr, nullptr, nullptr));
@@ -599,7 +611,7 @@ std::unique_ptr<TrayIconWindow> X11WindowSystem::CreateTrayIcon(const std::vecto
 }
 
 bool X11WindowSystem::DispatchOne() {
-  if (XPending(display_.get()) == 0) return false;
+  if (!HasPending()) return false;
   XEvent ev;
   XNextEvent(display_.get(), &ev);
   if (XFilterEvent(&ev, None)) return true;  // the input method took it

@@ -60,7 +60,11 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   const X11Atoms& Atoms() const { return atoms_; }
   bool ShmUsable() const { return shm_; }
   bool ArgbAvailable() const { return argbVisual_ != nullptr; }
-  XIM InputMethod() const { return im_.get(); }
+  // The input method, opened on first ask or on the loop's first idle pass:
+  // reading the compose tables takes milliseconds the first frame need not
+  // wait for. Windows made before it get their contexts when it opens.
+  XIM InputMethod();
+  XIM OpenedInputMethod() const { return im_.get(); }
   // The input style new input contexts ask for: over-the-spot pre-edit
   // (XIMPreeditPosition) where the input method offers it, else none of ours.
   XIMStyle InputStyle() const { return imStyle_; }
@@ -100,11 +104,24 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
 
   // --- LoopEventSource ---
   int Fd() const override { return ConnectionNumber(display_.get()); }
-  bool HasPending() override { return XPending(display_.get()) > 0; }
+  // Xlib's queue only: reading the socket is ReadInput's, when poll says so.
+  bool HasPending() override { return XEventsQueued(display_.get(), QueuedAlready) > 0; }
+  void ReadInput() override { XEventsQueued(display_.get(), QueuedAfterReading); }
   bool DispatchOne() override;
-  void BeforeWait() override { XFlush(display_.get()); }
+  bool OnIdle() override {
+    OpenInputMethodOnce();
+    return false;
+  }
+  // XFlush also reads the socket, so an idle pass that asked nothing of the
+  // server skips it.
+  void BeforeWait() override {
+    if (XNextRequest(display_.get()) == flushedBefore_) return;
+    XFlush(display_.get());
+    flushedBefore_ = XNextRequest(display_.get());
+  }
 
   void OpenInputMethod();
+  void OpenInputMethodOnce();
   void Translate(X11Window& window, XEvent& ev, std::vector<WindowEvent>& out);
   void TranslateButton(X11Window& window, const XButtonEvent& b, bool down,
                        std::vector<WindowEvent>& out);
@@ -124,6 +141,8 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   void FinishMoveDrag();
 
   XDisplayPtr display_;  // closed last, by the destructor
+  // The request number the last flush in BeforeWait reached.
+  unsigned long flushedBefore_ = 0;
   int screen_;
   Window root_;
   X11Atoms atoms_{};
@@ -140,6 +159,7 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   std::optional<Pixmap> desktopPixmap_;  // unset: not read yet
   uint64_t desktopGeneration_ = 0;
   XIMPtr im_;
+  bool imTried_ = false;
   XIMStyle imStyle_ = 0;
   XFontSetPtr imFonts_;
   std::map<PointerShape, Cursor> cursors_;

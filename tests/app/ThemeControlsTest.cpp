@@ -6,6 +6,7 @@
 
 #include "app/GlobalSetting.h"
 #include "app/theme/ApplyThemeColor.h"
+#include "app/theme/PicturePrefetch.h"
 #include "app/theme/ThemeControls.h"
 #include "app/theme/UIMainBgnd.h"
 #include "app/theme/UIThemeButton.h"
@@ -212,6 +213,33 @@ TEST_F(MainBgndPixels, PictureLoaded_FileDeleted_PictureStaysInMemory) {
   bg_->ReloadSkin();
   std::remove(UserPicture().c_str());
   EXPECT_EQ(Red(Pixel(0, 0)), 10u);
+}
+
+TEST_F(MainBgndPixels, SkinPrefetched_ReloadSkin_TakesItOnceForItsPathOnly) {
+  ASSERT_TRUE(WriteCoordinatePng(UserPicture(), 60, 50));
+  const std::string other = data_.File("other.png");
+  ASSERT_TRUE(WriteCoordinatePng(other, 30, 20));
+  GetGlobalSetting().theme = "theme6";
+  GetGlobalSetting().backimgalpha = 100;
+
+  PrefetchPictureFile(other);
+  EXPECT_FALSE(TakePrefetchedPicture(UserPicture()).has_value()) << "another path's prefetch";
+  auto taken = TakePrefetchedPicture(other);
+  ASSERT_TRUE(taken.has_value());
+  ASSERT_NE(*taken, nullptr);
+  EXPECT_EQ((*taken)->Width(), 30);
+  EXPECT_FALSE(TakePrefetchedPicture(other).has_value()) << "taken twice";
+
+  PrefetchPictureFile(UserPicture());
+  bg_->ReloadSkin();
+  ASSERT_TRUE(bg_->HasSkin());
+  EXPECT_EQ(Red(Pixel(17, 5)), 27u);
+  EXPECT_FALSE(TakePrefetchedPicture(UserPicture()).has_value()) << "the background took it";
+
+  PrefetchPictureFile(data_.File("missing.png"));
+  auto missing = TakePrefetchedPicture(data_.File("missing.png"));
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_EQ(*missing, nullptr);
 }
 
 // --- UIThemeLabel ---------------------------------------------------------------------------

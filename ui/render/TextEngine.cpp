@@ -30,6 +30,19 @@ TextEngine::TextEngine() {
   PangoLanguage* zh = pango_language_from_string("zh-cn");
   pango_context_set_language(context_.get(), zh);
   defaultFace_ = HasFamily(kPreferredFace) ? kPreferredFace : "sans-serif";
+  LoadDefaultFace();
+}
+
+void TextEngine::LoadDefaultFace() {
+  // Shaping one line opens the face, its metrics and the shaper's tables, so
+  // whoever builds the engine pays for them rather than the first control
+  // that draws text.
+  PangoFontDescriptionPtr description(
+      pango_font_description_from_string((defaultFace_ + " 13px").c_str()));
+  PangoLayoutPtr probe(pango_layout_new(context_.get()));
+  pango_layout_set_font_description(probe.get(), description.get());
+  pango_layout_set_text(probe.get(), "2026年12月 初一 0123456789", -1);
+  pango_layout_get_pixel_extents(probe.get(), nullptr, nullptr);
 }
 
 TextEngine::~TextEngine() = default;

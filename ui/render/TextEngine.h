@@ -18,6 +18,8 @@ class UIFont;
 // identical from run to run.
 class TextEngine {
  public:
+  // Built on first use, also from a worker that warms it up before the UI
+  // thread draws; after that only the UI thread uses it.
   static TextEngine& Instance();
 
   // A new layout for `cr` with the font and text set.
@@ -31,6 +33,7 @@ class TextEngine {
 
  private:
   TextEngine();
+  void LoadDefaultFace();
 
   // Declared in this order so that they go options, context, font map.
   PangoFontMapPtr fontMap_;
