@@ -20,6 +20,7 @@
 #include "net/UrlText.h"
 #include "net/VeskoUpdate.h"
 #include "pages/NoteEditors.h"
+#include "pages/PageBirthDay.h"
 #include "pages/PageCalc.h"
 #include "pages/PageNote.h"
 #include "platform/Clock.h"
@@ -157,6 +158,8 @@ void VeskoRiliWnd::OnCreated() {
   if (popups_) popups_->SetNoteEditor(noteEditors_.get());
   pageNote_ = dynamic_cast<PageNote*>(FindById("page2"));
   if (pageNote_) pageNote_->Attach(GlobalNoteMgr(), clock_);
+  pageBirthday_ = dynamic_cast<PageBirthDay*>(FindById("page3"));
+  if (pageBirthday_) pageBirthday_->Attach(GlobalNoteMgr(), clock_);
   if (auto* calc = dynamic_cast<PageCalc*>(FindById("page4"))) calc->Attach(clock_);
   if (monthArea_) monthArea_->Link(calendar_, FindById("idday"), &clock_);
   if (rootWnd_ && std::string(rootWnd_->ClassName()) == "UIMainBgnd") {
@@ -245,6 +248,7 @@ void VeskoRiliWnd::ApplyPageBackgrounds() {
     calendar_->SetPartBackgrounds(headBack, s.themeclr ? "clr:clr=#0fffffff" : "clr:clr=#07000000");
   }
   if (pageNote_) pageNote_->ApplyTheme(s.themeclr, s.backalpha);
+  if (pageBirthday_) pageBirthday_->ApplyTheme(s.themeclr, s.backalpha);
 }
 
 void VeskoRiliWnd::ApplyComposition() {

@@ -155,16 +155,8 @@ void PageNote::Delete(const NoteData* note) {
   UIRefHold<UIControl> self(this);
   if (MsgBoxWarn(Window(), "确定要删除这条记录吗？", "取消|删除") != 2) return;
   if (!records_->FindNote(guid)) return;  // gone meanwhile
-  if (records_->DeleteNote(guid)) return;
-  // Told once the question's box has gone and its owner has the keyboard
-  // back, so the two boxes never overlap.
-  UIWindowImp* window = Window();
-  if (!window) return;
-  std::weak_ptr<int> alive = window->AliveToken();
-  const std::string text = RecordFailureText(RecordAction::kDelete, records_->LastError());
-  window->System().Loop().PostTask([window, alive, text] {
-    if (!alive.expired()) MsgBoxWarn(window, text, "确定");
-  });
+  if (!records_->DeleteNote(guid))
+    TellRecordFailureLater(Window(), *records_, RecordAction::kDelete);
 }
 
 }  // namespace vr

@@ -1,5 +1,6 @@
 #include "pages/RecordFailure.h"
 
+#include "platform/WindowSystem.h"
 #include "records/NoteMgr.h"
 #include "ui/controls/UIMessageBox.h"
 
@@ -14,6 +15,15 @@ std::string RecordFailureText(RecordAction action, const std::string& reason) {
 
 void TellRecordFailure(UIWindowImp* parent, const NoteMgr& records, RecordAction action) {
   MsgBoxWarn(parent, RecordFailureText(action, records.LastError()), "确定");
+}
+
+void TellRecordFailureLater(UIWindowImp* parent, const NoteMgr& records, RecordAction action) {
+  if (!parent) return;
+  std::weak_ptr<int> alive = parent->AliveToken();
+  const std::string text = RecordFailureText(action, records.LastError());
+  parent->System().Loop().PostTask([parent, alive, text] {
+    if (!alive.expired()) MsgBoxWarn(parent, text, "确定");
+  });
 }
 
 std::string DamagedDatabaseText(const OpenResult& load) {

@@ -15,6 +15,9 @@ enum class RecordAction { kSave, kDelete };
 // reason. The editor that asked stays open with everything typed.
 std::string RecordFailureText(RecordAction action, const std::string& reason);
 void TellRecordFailure(UIWindowImp* parent, const NoteMgr& records, RecordAction action);
+// The same, told once the message box that asked (a delete's question) has
+// gone and its owner has the keyboard back, so the two boxes never overlap.
+void TellRecordFailureLater(UIWindowImp* parent, const NoteMgr& records, RecordAction action);
 
 // What the user is told once after start-up when the records file was
 // damaged: where the old file was put and that a fresh one is in use. Empty

@@ -68,6 +68,8 @@ class RecordPage : public UIControl {
 
   // Builds the class entries; the page kinds call it once their records are known.
   void BuildClassList();
+  // One class entry, of the page kind's class (painted alike).
+  virtual UINoteItem* MakeEntry() const;
   // Rebuilds the rows for the selected class.
   virtual void FillClass(int index) = 0;
   // Rows for every record matching a non-empty text.

@@ -3,7 +3,8 @@
 // NoteMgr.db) and the shipped data, on a settable clock, and writes what it
 // shows as a PNG and, on request, its control tree as JSON.
 //   veskorili-snapshot [--now "YYYY-MM-DD HH:MM:SS"]
-//                      [--window main|settings|detail|flags|selectday|noteedit|remind]
+//                      [--window main|settings|detail|flags|selectday|noteedit|
+//                                birthdayedit|remind]
 //                      [--page pageN] [--show YYYY-MM] [--select YYYY-MM-DD] [--flag N]
 //                      [--record N]
 //                      [--click ID]... [--size WxH] [--backdrop RRGGBB|none] --png FILE
@@ -16,7 +17,8 @@
 // --window flags the day-flag list of kind --flag (1 休假, 2 加班, 3 打卡) for
 // the month --show; --window selectday the date picker on --select.
 // --window noteedit the note editor on the --record'th stored note (1 the
-// first; 0 or none a new note dated --select); --window remind the reminder
+// first; 0 or none a new note dated --select); --window birthdayedit the
+// birthday editor the same way on the stored birthdays; --window remind the reminder
 // window of the --record'th record, counting the notes first, then the
 // birthdays. --page page2 or page3 shows the notes or birthdays page; --page
 // page4 the date calculator, with both results from the --select date when
@@ -53,7 +55,7 @@ int Usage() {
       stderr,
       "usage: veskorili-snapshot [--now \"YYYY-MM-DD HH:MM:SS\"]\n"
       "                          [--window main|settings|detail|flags|selectday|forecast|city|\n"
-      "                                    noteedit|remind]\n"
+      "                                    noteedit|birthdayedit|remind]\n"
       "                          [--page pageN] [--show YYYY-MM] [--select YYYY-MM-DD]\n"
       "                          [--flag N] [--click ID]... [--size WxH]\n"
       "                          [--backdrop RRGGBB|none] --png FILE [--tree FILE.json]\n"

@@ -13,6 +13,7 @@
 #include "app/VeskoRiliWnd.h"
 #include "app/snapshot/ControlTree.h"
 #include "app/theme/Theme.h"
+#include "pages/EditBirthdayDlg.h"
 #include "pages/EditNoteDlg.h"
 #include "pages/PageCalc.h"
 #include "pages/RemindDlg.h"
@@ -22,6 +23,8 @@
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "records/NoteMgr.h"
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UIMessageBox.h"
 #include "ui/core/UIMessages.h"
 #include "views/DetailInfoDlg.h"
 #include "views/UIRiliCtrl.h"
@@ -92,12 +95,46 @@ bool DrawPopupsOver(HeadlessWindowSystem& system, uint64_t base, const std::stri
   return cairo_surface_write_to_png(picture.get(), png.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-// Shows the window, lets everything queued settle and writes the files.
+bool WritePicture(HeadlessWindowSystem& system, UIHostWnd& window, const SnapshotRequest& r,
+                  std::string* error);
+
+// The message box a click opened, while it waits for an answer.
+UIMessageBox* OpenMessageBox(HeadlessWindowSystem& system) {
+  const std::vector<uint64_t> order = system.StackingOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    auto* box = dynamic_cast<UIMessageBox*>(&system.Find(*it)->Handler());
+    if (box && box->ModalRunning()) return box;
+  }
+  return nullptr;
+}
+
+// Shows the window, lets everything queued settle and writes the files. A
+// click that opens a message box (a question, a refused save) waits in the
+// box's own loop: the picture is taken while the box shows over the window,
+// then the box is answered with its first button (取消 of a question, so
+// nothing in the data folder changes).
 bool Capture(HeadlessWindowSystem& system, UIHostWnd& window, const SnapshotRequest& r,
              std::string* error) {
   window.ShowHost(false);
   system.RunUntilIdle();
+  bool taken = false, written = false;
+  system.SetIdleHook([&] {
+    UIMessageBox* box = OpenMessageBox(system);
+    if (!box || box->Buttons().empty()) return false;
+    if (!taken) {
+      taken = true;
+      written = WritePicture(system, window, r, error);
+    }
+    box->Buttons()[0]->FireEvent("click");
+    return true;
+  });
   for (const std::string& id : r.clicks) ClickControl(system, window, id);
+  system.SetIdleHook(nullptr);
+  return taken ? written : WritePicture(system, window, r, error);
+}
+
+bool WritePicture(HeadlessWindowSystem& system, UIHostWnd& window, const SnapshotRequest& r,
+                  std::string* error) {
   const int64_t backdrop = r.backdrop == SnapshotRequest::kSchemeBackdrop
                                ? SchemeBackdrop(GetGlobalSetting().themeclr)
                                : r.backdrop;
@@ -285,6 +322,30 @@ bool RenderNoteEdit(HeadlessWindowSystem& system, const Clock& clock, const Snap
   return ok;
 }
 
+// The birthday editor on a stored birthday or a new one (dated --select),
+// over a main window that is not shown.
+bool RenderBirthdayEdit(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
+                        std::string* error) {
+  const auto& birthdays = GlobalNoteMgr().Birthdays();
+  if (r.record > static_cast<int>(birthdays.size())) {
+    *error = "there is no birthday " + std::to_string(r.record);
+    return false;
+  }
+  UIRefPtr<VeskoRiliWnd> window(new VeskoRiliWnd(system, clock));
+  UIRefPtr<EditBirthdayDlg> editor(new EditBirthdayDlg(system, GlobalNoteMgr(), clock));
+  editor->Load(r.record > 0 ? birthdays[r.record - 1].get() : nullptr);
+  if (r.record == 0 && r.selectYear > 0)
+    editor->SetDate(CivilDate{r.selectYear, r.selectMonth, r.selectDay});
+  if (!window->Create() || !editor->Create(window.get())) {
+    *error = "the birthday editor could not be built";
+    return false;
+  }
+  const bool ok = Capture(system, *editor, r, error);
+  editor->CloseHost();
+  window->CloseHost();
+  return ok;
+}
+
 bool RenderRemind(HeadlessWindowSystem& system, const SnapshotRequest& r, std::string* error) {
   const NoteMgr& records = GlobalNoteMgr();
   const int notes = static_cast<int>(records.Notes().size());
@@ -321,6 +382,7 @@ bool RenderSnapshot(HeadlessWindowSystem& system, const Clock& clock, const Snap
   if (r.window == "flags") return RenderFlags(system, clock, r, error);
   if (r.window == "selectday") return RenderSelectDay(system, clock, r, error);
   if (r.window == "noteedit") return RenderNoteEdit(system, clock, r, error);
+  if (r.window == "birthdayedit") return RenderBirthdayEdit(system, clock, r, error);
   if (r.window == "remind") return RenderRemind(system, r, error);
   *error = "unknown window " + r.window;
   return false;

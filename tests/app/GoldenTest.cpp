@@ -182,6 +182,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--now", "2025-01-28 09:30:00", "--window", "flags", "--flag", "1", "--show",
                     "2025-01"},
                    true},
+        // The birthdays page, and the birthday editor refusing an empty name
+        // (the message box a click opened, drawn over the editor).
+        GoldenCase{"birthdays_2025-01",
+                   "[VeskoRiLi]\n",
+                   {"--now", "2025-01-28 09:30:00", "--page", "page3"},
+                   true},
+        GoldenCase{"birthdayedit_empty_name",
+                   "[VeskoRiLi]\n",
+                   {"--now", "2025-01-28 09:30:00", "--window", "birthdayedit", "--click",
+                    "btn_PassSave"}},
         GoldenCase{"selectday_2024-02",
                    "[VeskoRiLi]\n",
                    {"--window", "selectday", "--select", "2024-01-31", "--click", "idmonth_2"}}),

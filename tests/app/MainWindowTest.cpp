@@ -52,7 +52,9 @@ TEST_F(MainWindowTest, FreshDataFolder_Create_DefaultSizeCentredWithLayoutTable)
       {"idrilipage", UIRect::FromXYWH(0, 90, 645, 400)},
       {"idtool", UIRect::FromXYWH(0, 490, 645, 60)},
       {"page1", UIRect::FromXYWH(0, 0, 645, 400)},
+      {"page3", UIRect::FromXYWH(0, 0, 645, 400)},
       {"page4", UIRect::FromXYWH(0, 0, 645, 400)},
+      {"idbirthdayarea", UIRect::FromXYWH(141, 37, 504, 363)},
       {"idtime", UIRect::FromXYWH(10, 10, 150, 40)},
       {"idday", UIRect::FromXYWH(15, 50, 400, 30)},
       {"idcaption", UIRect::FromXYWH(645 - 237, 10, 230, 24)},
@@ -159,6 +161,9 @@ TEST_F(MainWindowTest, BarOpacity_ThemeSteps_UseOneAlphaByteEverywhere) {
   s.Notify("themeclr");
   EXPECT_EQ(Find("page4")->GetAttribute("back"), "clr:clr=#7Fffffff");
   EXPECT_EQ(Find("idtop")->GetAttribute("back"), "clr:clr=#7Fffffff");
+  // The birthdays page colours its own parts for the scheme.
+  EXPECT_EQ(Find("page3")->GetAttribute("back"), "clr:clr=#7Fffffff");
+  EXPECT_EQ(Find("idbirthdayclass")->GetAttribute("back"), "clr:clr=#07000000");
   s.backalpha = 100;
   s.Notify("backalpha");
   EXPECT_EQ(Find("idtool")->GetAttribute("back"), "clr:clr=#FFffffff");

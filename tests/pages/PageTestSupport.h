@@ -38,6 +38,19 @@ inline NoteData MakeNote(const std::string& guid, const std::string& text, int n
   return note;
 }
 
+// A birthday born on `date` at 08:00; `solar` false keeps it by the lunar date.
+inline BirthdayData MakeBirthday(const std::string& guid, const std::string& name, int category,
+                                 bool solar, const TimeRecord& date, int remind = 0) {
+  BirthdayData birthday;
+  birthday.time = MakeTimeRecord(date.year, date.month, date.day, 8);
+  birthday.guid = guid;
+  birthday.name = name;
+  birthday.category = category;
+  birthday.solar = solar;
+  birthday.remind = remind;
+  return birthday;
+}
+
 class PageTest : public ::testing::Test {
  protected:
   static constexpr WinRect kOwnerBounds = {600, 100, 600 + 645, 100 + 400};
