@@ -22,6 +22,7 @@
 #include "pages/NoteEditors.h"
 #include "pages/PageCalc.h"
 #include "pages/PageNote.h"
+#include "pages/PagePass.h"
 #include "platform/Clock.h"
 #include "platform/OpenUrl.h"
 #include "platform/Paths.h"
@@ -157,6 +158,8 @@ void VeskoRiliWnd::OnCreated() {
   if (popups_) popups_->SetNoteEditor(noteEditors_.get());
   pageNote_ = dynamic_cast<PageNote*>(FindById("page2"));
   if (pageNote_) pageNote_->Attach(GlobalNoteMgr(), clock_);
+  pagePass_ = dynamic_cast<PagePass*>(FindById("page5"));
+  if (pagePass_) pagePass_->Attach(GlobalNoteMgr());
   if (auto* calc = dynamic_cast<PageCalc*>(FindById("page4"))) calc->Attach(clock_);
   if (monthArea_) monthArea_->Link(calendar_, FindById("idday"), &clock_);
   if (rootWnd_ && std::string(rootWnd_->ClassName()) == "UIMainBgnd") {
@@ -216,6 +219,7 @@ void VeskoRiliWnd::ShowPage(const std::string& name) {
     if (page->IsVisibleSelf() != show) page->SetVisible(show, true);
   }
   if (online_ && name == "page6") online_->OnShown();
+  if (pagePass_ && name == "page5") pagePass_->OnShown();
 }
 
 // --- Theme ---------------------------------------------------------------------
@@ -245,6 +249,7 @@ void VeskoRiliWnd::ApplyPageBackgrounds() {
     calendar_->SetPartBackgrounds(headBack, s.themeclr ? "clr:clr=#0fffffff" : "clr:clr=#07000000");
   }
   if (pageNote_) pageNote_->ApplyTheme(s.themeclr, s.backalpha);
+  if (pagePass_) pagePass_->ApplyTheme(s.themeclr, s.backalpha);
 }
 
 void VeskoRiliWnd::ApplyComposition() {

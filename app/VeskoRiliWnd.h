@@ -19,6 +19,7 @@ class UIPortrait;
 class TrayIcon;
 class NoteEditors;
 class PageNote;
+class PagePass;
 class UIRiliCtrl;
 
 // The widget window: top bar (clock, weather, selected date, month
@@ -61,6 +62,7 @@ class VeskoRiliWnd : public UIHostWnd,
   // The day detail panel and the day-flag list the grid opens.
   CalendarPopups* Popups() const { return popups_.get(); }
   PageNote* NotesPage() const { return pageNote_; }
+  PagePass* VaultPage() const { return pagePass_; }
   // Menu commands by their item ids; what a chosen menu item runs.
   void RunMenuCommand(int id);
   // The main menu with its corner at screen point (x, y) (from the tray).
@@ -113,6 +115,7 @@ class VeskoRiliWnd : public UIHostWnd,
   std::unique_ptr<NoteEditors> noteEditors_;
   std::unique_ptr<CalendarPopups> popups_;
   PageNote* pageNote_ = nullptr;  // owned by the tree
+  PagePass* pagePass_ = nullptr;  // owned by the tree
   std::string page_ = "page1";
   std::unique_ptr<PageOnline> online_;  // page6, once the tree exists
   bool observing_ = false;

@@ -2,9 +2,13 @@
 
 #include "pages/PageCalc.h"
 #include "pages/PageNote.h"
+#include "pages/PagePass.h"
+#include "pages/PasswordCtrl.h"
 #include "pages/TimeComBo.h"
+#include "pages/UILabelCpy.h"
 #include "pages/UINoteItem.h"
 #include "pages/UINoteListItem.h"
+#include "pages/UIPassListItem.h"
 #include "ui/core/FactoryRegistry.h"
 
 namespace vr {
@@ -15,6 +19,10 @@ void RegisterPageControls() {
   registry.Register("PageNote", []() -> UIControl* { return new PageNote(); });
   registry.Register("UINoteItem", []() -> UIControl* { return new UINoteItem(); });
   registry.Register("UINoteListItem", []() -> UIControl* { return new UINoteListItem(); });
+  registry.Register("PagePass", []() -> UIControl* { return new PagePass(); });
+  registry.Register("PasswordCtrl", []() -> UIControl* { return new PasswordCtrl(); });
+  registry.Register("UILabelCpy", []() -> UIControl* { return new UILabelCpy(); });
+  registry.Register("UIPassListItem", []() -> UIControl* { return new UIPassListItem(); });
   registry.Register("TimeComBo", []() -> UIControl* { return new TimeComBo(); });
 }
 

@@ -98,7 +98,7 @@ void RecordPage::AppendRow(UIRecordListItem* row) {
     return;
   }
   list->AddItem(row);
-  row->SetPos(0, 0, list->Width() - list->BarWidth(), UIRecordListItem::kHeight);
+  row->SetPos(0, 0, list->Width() - list->BarWidth(), RowHeight());
   ApplyThemeColor(row, white_);
   row->ShowOperations(false);
 }
@@ -169,7 +169,7 @@ void RecordPage::Layout(int w, int h) {
   place(ids_.noRecord, (w - 180) / 2 - 60, (h - 40) / 2 - 50, kNoRecordWidth, kNoRecordHeight);
   for (int i = 0; i < RowCount(); ++i) {
     UIScrollVertView* list = List();
-    Row(i)->SetPos(0, 0, list->Width() - list->BarWidth(), UIRecordListItem::kHeight);
+    Row(i)->SetPos(0, 0, list->Width() - list->BarWidth(), RowHeight());
   }
   if (UIScrollVertView* list = List()) {
     list->UpdateScroll();

@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "pages/UIRecordListItem.h"
 #include "ui/core/UIControl.h"
 
 namespace vr {
 
 class UINoteItem;
-class UIRecordListItem;
 class UIScrollVertView;
 class UIWindowImp;
 
@@ -77,6 +77,8 @@ class RecordPage : public UIControl {
   // A click or notification below the page that is not the search's; true
   // when handled.
   virtual bool OnPageEvent(const UIEvent& event) = 0;
+  // The height of the page's rows.
+  virtual int RowHeight() const { return UIRecordListItem::kHeight; }
 
   void ClearRows();
   void AppendRow(UIRecordListItem* row);
