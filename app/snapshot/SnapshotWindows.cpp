@@ -14,14 +14,18 @@
 #include "app/snapshot/ControlTree.h"
 #include "app/theme/Theme.h"
 #include "pages/EditNoteDlg.h"
+#include "pages/EditPassDlg.h"
 #include "pages/PageCalc.h"
 #include "pages/RemindDlg.h"
+#include "pages/SetPassWordDlg.h"
 #include "platform/CairoPtr.h"
 #include "platform/Paths.h"
 #include "platform/ReadFile.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "records/NoteMgr.h"
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UIMessageBox.h"
 #include "ui/core/UIMessages.h"
 #include "views/DetailInfoDlg.h"
 #include "views/UIRiliCtrl.h"
@@ -92,12 +96,9 @@ bool DrawPopupsOver(HeadlessWindowSystem& system, uint64_t base, const std::stri
   return cairo_surface_write_to_png(picture.get(), png.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-// Shows the window, lets everything queued settle and writes the files.
-bool Capture(HeadlessWindowSystem& system, UIHostWnd& window, const SnapshotRequest& r,
-             std::string* error) {
-  window.ShowHost(false);
-  system.RunUntilIdle();
-  for (const std::string& id : r.clicks) ClickControl(system, window, id);
+// Writes what the window and the windows over it show, and its tree.
+bool WriteFiles(HeadlessWindowSystem& system, UIHostWnd& window, const SnapshotRequest& r,
+                std::string* error) {
   const int64_t backdrop = r.backdrop == SnapshotRequest::kSchemeBackdrop
                                ? SchemeBackdrop(GetGlobalSetting().themeclr)
                                : r.backdrop;
@@ -113,6 +114,37 @@ bool Capture(HeadlessWindowSystem& system, UIHostWnd& window, const SnapshotRequ
     return false;
   }
   return true;
+}
+
+// The message box a click opened, if one is running.
+UIMessageBox* RunningBox(HeadlessWindowSystem& system) {
+  for (uint64_t id : system.StackingOrder()) {
+    auto* box = dynamic_cast<UIMessageBox*>(&system.Find(id)->Handler());
+    if (box && box->ModalRunning()) return box;
+  }
+  return nullptr;
+}
+
+// Shows the window, lets everything queued settle and writes the files. A
+// click that opens a message box is drawn with the box over the window;
+// the box is then answered with its first button.
+bool Capture(HeadlessWindowSystem& system, UIHostWnd& window, const SnapshotRequest& r,
+             std::string* error) {
+  window.ShowHost(false);
+  system.RunUntilIdle();
+  bool boxDrawn = false, ok = true;
+  system.SetIdleHook([&] {
+    UIMessageBox* box = RunningBox(system);
+    if (!box || box->Buttons().empty()) return false;
+    if (!boxDrawn) ok = WriteFiles(system, window, r, error);
+    boxDrawn = true;
+    box->Buttons().front()->FireEvent("click");
+    return true;
+  });
+  for (const std::string& id : r.clicks) ClickControl(system, window, id);
+  system.SetIdleHook(nullptr);
+  if (boxDrawn) return ok;
+  return WriteFiles(system, window, r, error);
 }
 
 // The date calculator with both results shown: from the --select date to
@@ -285,6 +317,42 @@ bool RenderNoteEdit(HeadlessWindowSystem& system, const Clock& clock, const Snap
   return ok;
 }
 
+// The vault's entry editor on a stored entry or a new one, and its code
+// change, over a main window that is not shown.
+bool RenderPassEdit(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
+                    std::string* error) {
+  const auto& passes = GlobalNoteMgr().Passes();
+  if (r.record > static_cast<int>(passes.size())) {
+    *error = "there is no password entry " + std::to_string(r.record);
+    return false;
+  }
+  UIRefPtr<VeskoRiliWnd> window(new VeskoRiliWnd(system, clock));
+  UIRefPtr<EditPassDlg> editor(new EditPassDlg(system, GlobalNoteMgr()));
+  editor->Open(r.record > 0 ? passes[r.record - 1].get() : nullptr);
+  if (!window->Create() || !editor->Create(window.get())) {
+    *error = "the password editor could not be built";
+    return false;
+  }
+  const bool ok = Capture(system, *editor, r, error);
+  if (editor->Native()) editor->CloseHost();
+  window->CloseHost();
+  return ok;
+}
+
+bool RenderSetPass(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
+                   std::string* error) {
+  UIRefPtr<VeskoRiliWnd> window(new VeskoRiliWnd(system, clock));
+  UIRefPtr<SetPassWordDlg> dialog(new SetPassWordDlg(system, GlobalNoteMgr()));
+  if (!window->Create() || !dialog->Create(window.get())) {
+    *error = "the code dialog could not be built";
+    return false;
+  }
+  const bool ok = Capture(system, *dialog, r, error);
+  if (dialog->Native()) dialog->CloseHost();
+  window->CloseHost();
+  return ok;
+}
+
 bool RenderRemind(HeadlessWindowSystem& system, const SnapshotRequest& r, std::string* error) {
   const NoteMgr& records = GlobalNoteMgr();
   const int notes = static_cast<int>(records.Notes().size());
@@ -322,6 +390,8 @@ bool RenderSnapshot(HeadlessWindowSystem& system, const Clock& clock, const Snap
   if (r.window == "selectday") return RenderSelectDay(system, clock, r, error);
   if (r.window == "noteedit") return RenderNoteEdit(system, clock, r, error);
   if (r.window == "remind") return RenderRemind(system, r, error);
+  if (r.window == "passedit") return RenderPassEdit(system, clock, r, error);
+  if (r.window == "setpass") return RenderSetPass(system, clock, r, error);
   *error = "unknown window " + r.window;
   return false;
 }
