@@ -9,6 +9,7 @@
 #include "pages/RecordFailure.h"
 #include "pages/SetPassWordDlg.h"
 #include "pages/UILabelCpy.h"
+#include "pages/UINoteItem.h"
 #include "pages/UIPassListItem.h"
 #include "platform/Clipboard.h"
 #include "platform/WindowSystem.h"
@@ -95,6 +96,8 @@ void PagePass::TryCode() {
 // --- Rows --------------------------------------------------------------------------------
 
 int PagePass::RowHeight() const { return UIPassListItem::kHeight; }
+
+UINoteItem* PagePass::NewClassEntry() const { return new UIPassItem(); }
 
 void PagePass::AddRow(PassData* entry) {
   UIControl* built = BuildFromDocument(UIBuilder{Host()}, nullptr, UIPassListItem::kDocument);

@@ -59,6 +59,7 @@ class PagePass : public RecordPage, public PassMgrDel {
   std::vector<int> Counts() const override;
   bool OnPageEvent(const UIEvent& event) override;
   int RowHeight() const override;
+  UINoteItem* NewClassEntry() const override;
 
  private:
   void ShowLocked(bool locked);

@@ -31,7 +31,7 @@ void RecordPage::BuildClassList() {
   if (!list || !entries_.empty()) return;
   int y = 0;
   for (const ClassEntry& spec : specs_) {
-    auto* entry = new UINoteItem();
+    UINoteItem* entry = NewClassEntry();
     entry->SetAttribute("id", spec.id);
     entry->SetText(spec.text);
     entry->SetWhiteText(white_);
@@ -41,6 +41,8 @@ void RecordPage::BuildClassList() {
     entries_.push_back(entry);
   }
 }
+
+UINoteItem* RecordPage::NewClassEntry() const { return new UINoteItem(); }
 
 UINoteItem* RecordPage::Entry(int index) const {
   return index >= 0 && index < EntryCount() ? entries_[index] : nullptr;

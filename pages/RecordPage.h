@@ -79,6 +79,8 @@ class RecordPage : public UIControl {
   virtual bool OnPageEvent(const UIEvent& event) = 0;
   // The height of the page's rows.
   virtual int RowHeight() const { return UIRecordListItem::kHeight; }
+  // A new class entry of the page's kind (all paint alike).
+  virtual UINoteItem* NewClassEntry() const;
 
   void ClearRows();
   void AppendRow(UIRecordListItem* row);

@@ -182,6 +182,7 @@ TEST_F(PagePassTest, Unlocked_ClassList_FourEntriesCountedAndFirstSelected) {
   Unlock();
   ASSERT_EQ(page_->EntryCount(), 4);
   EXPECT_EQ(page_->Entry(0)->Id(), "idpass_class1");
+  EXPECT_STREQ(page_->Entry(0)->ClassName(), "UIPassItem");
   EXPECT_EQ(page_->Entry(1)->Text(), "互联网");
   EXPECT_EQ(page_->Entry(3)->Text(), "其他");
   EXPECT_EQ(Counts(), (std::vector<std::string>{"1", "2", "1", "0"}));
