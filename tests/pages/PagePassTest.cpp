@@ -13,6 +13,7 @@
 #include "pages/PassInput.h"
 #include "pages/PassKey.h"
 #include "pages/PasswordCtrl.h"
+#include "pages/RecordFailure.h"
 #include "pages/UILabelCpy.h"
 #include "pages/UINoteItem.h"
 #include "pages/UIPassListItem.h"
@@ -266,6 +267,17 @@ TEST_F(PagePassTest, DeleteButton_CancelThenDelete_EntryGoesOnlyOnTheSecond) {
   ClickAt(RowPart("P2", "idpass_it_delete"));
   EXPECT_TRUE(Rows().empty());
   EXPECT_EQ(records_.Passes().size(), 3u);
+}
+
+TEST_F(PagePassTest, DeleteRefusedByDatabase_Delete_RowStaysAndReasonShown) {
+  Unlock();
+  Break("PassRecord", "DELETE");
+  AnswerBoxes(2);
+  ClickAt(RowPart("P2", "idpass_it_delete"));
+  ASSERT_EQ(boxTexts_.size(), 2u);
+  EXPECT_EQ(boxTexts_[1], RecordFailureText(RecordAction::kDelete, records_.LastError()));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"P2"}));
+  EXPECT_EQ(records_.Passes().size(), 4u);
 }
 
 // --- Copy labels and the clipboard ---------------------------------------------------------------

@@ -231,6 +231,21 @@ TEST_F(PassDialogsTest, ChangedCode_ChangeAgain_OnlyTheNewCodeOpens) {
   EXPECT_FALSE(records_.CheckLockCode("111111"));
 }
 
+TEST_F(PassDialogsTest, DatabaseRefusesTheCode_Save_DialogStaysAndOldCodeHolds) {
+  Break("LockRecord", "INSERT");
+  OpenCodeDialog();
+  Fill(codeDialog_.get(), "idpass_old_pass", "480915");
+  Fill(codeDialog_.get(), "idpass_pass1", "135790");
+  Fill(codeDialog_.get(), "idpass_pass2", "135790");
+  AnswerBoxes(1);
+  ClickAt(codeDialog_->FindById("btn_PassSave"));
+  ASSERT_EQ(boxTexts_.size(), 1u);
+  EXPECT_EQ(boxTexts_[0], RecordFailureText(RecordAction::kSave, records_.LastError()));
+  EXPECT_NE(codeDialog_->Native(), nullptr);
+  EXPECT_TRUE(records_.CheckLockCode("480915"));
+  EXPECT_FALSE(records_.CheckLockCode("135790"));
+}
+
 TEST_F(PassDialogsTest, CodeDialog_Open_DigitsOnlyInClearWithHints) {
   OpenCodeDialog();
   EXPECT_EQ(codeDialog_->Native()->Bounds().Width(), 400);
