@@ -23,6 +23,7 @@
 #include "pages/PageBirthDay.h"
 #include "pages/PageCalc.h"
 #include "pages/PageNote.h"
+#include "pages/PagePass.h"
 #include "platform/Clock.h"
 #include "platform/OpenUrl.h"
 #include "platform/Paths.h"
@@ -160,6 +161,8 @@ void VeskoRiliWnd::OnCreated() {
   if (pageNote_) pageNote_->Attach(GlobalNoteMgr(), clock_);
   pageBirthday_ = dynamic_cast<PageBirthDay*>(FindById("page3"));
   if (pageBirthday_) pageBirthday_->Attach(GlobalNoteMgr(), clock_);
+  pagePass_ = dynamic_cast<PagePass*>(FindById("page5"));
+  if (pagePass_) pagePass_->Attach(GlobalNoteMgr());
   if (auto* calc = dynamic_cast<PageCalc*>(FindById("page4"))) calc->Attach(clock_);
   if (monthArea_) monthArea_->Link(calendar_, FindById("idday"), &clock_);
   if (rootWnd_ && std::string(rootWnd_->ClassName()) == "UIMainBgnd") {
@@ -219,6 +222,7 @@ void VeskoRiliWnd::ShowPage(const std::string& name) {
     if (page->IsVisibleSelf() != show) page->SetVisible(show, true);
   }
   if (online_ && name == "page6") online_->OnShown();
+  if (pagePass_ && name == "page5") pagePass_->OnShown();
 }
 
 // --- Theme ---------------------------------------------------------------------
@@ -249,6 +253,7 @@ void VeskoRiliWnd::ApplyPageBackgrounds() {
   }
   if (pageNote_) pageNote_->ApplyTheme(s.themeclr, s.backalpha);
   if (pageBirthday_) pageBirthday_->ApplyTheme(s.themeclr, s.backalpha);
+  if (pagePass_) pagePass_->ApplyTheme(s.themeclr, s.backalpha);
 }
 
 void VeskoRiliWnd::ApplyComposition() {

@@ -20,6 +20,7 @@ class TrayIcon;
 class NoteEditors;
 class PageNote;
 class PageBirthDay;
+class PagePass;
 class UIRiliCtrl;
 
 // The widget window: top bar (clock, weather, selected date, month
@@ -63,6 +64,7 @@ class VeskoRiliWnd : public UIHostWnd,
   CalendarPopups* Popups() const { return popups_.get(); }
   PageNote* NotesPage() const { return pageNote_; }
   PageBirthDay* BirthdaysPage() const { return pageBirthday_; }
+  PagePass* VaultPage() const { return pagePass_; }
   // Menu commands by their item ids; what a chosen menu item runs.
   void RunMenuCommand(int id);
   // The main menu with its corner at screen point (x, y) (from the tray).
@@ -116,6 +118,7 @@ class VeskoRiliWnd : public UIHostWnd,
   std::unique_ptr<CalendarPopups> popups_;
   PageNote* pageNote_ = nullptr;          // owned by the tree
   PageBirthDay* pageBirthday_ = nullptr;  // owned by the tree
+  PagePass* pagePass_ = nullptr;          // owned by the tree
   std::string page_ = "page1";
   std::unique_ptr<PageOnline> online_;  // page6, once the tree exists
   bool observing_ = false;

@@ -42,7 +42,7 @@ int PageBirthDay::ClassOf(const BirthdayData& birthday) {
   return birthday.category >= 0 && birthday.category < kClasses ? birthday.category : -1;
 }
 
-UINoteItem* PageBirthDay::MakeEntry() const { return new UIBirthdayItem(); }
+UINoteItem* PageBirthDay::NewClassEntry() const { return new UIBirthdayItem(); }
 
 // --- Rows ----------------------------------------------------------------------------------
 

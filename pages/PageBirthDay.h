@@ -36,7 +36,7 @@ class PageBirthDay : public RecordPage, public BirthMgrDel {
   ~PageBirthDay() override;
 
   // --- RecordPage ---
-  UINoteItem* MakeEntry() const override;
+  UINoteItem* NewClassEntry() const override;
   void FillClass(int index) override;
   void FillSearch(const std::string& text) override;
   std::vector<int> Counts() const override;

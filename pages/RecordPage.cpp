@@ -31,7 +31,7 @@ void RecordPage::BuildClassList() {
   if (!list || !entries_.empty()) return;
   int y = 0;
   for (const ClassEntry& spec : specs_) {
-    UINoteItem* entry = MakeEntry();
+    UINoteItem* entry = NewClassEntry();
     entry->SetAttribute("id", spec.id);
     entry->SetText(spec.text);
     entry->SetWhiteText(white_);
@@ -42,7 +42,7 @@ void RecordPage::BuildClassList() {
   }
 }
 
-UINoteItem* RecordPage::MakeEntry() const { return new UINoteItem(); }
+UINoteItem* RecordPage::NewClassEntry() const { return new UINoteItem(); }
 
 UINoteItem* RecordPage::Entry(int index) const {
   return index >= 0 && index < EntryCount() ? entries_[index] : nullptr;
@@ -100,7 +100,7 @@ void RecordPage::AppendRow(UIRecordListItem* row) {
     return;
   }
   list->AddItem(row);
-  row->SetPos(0, 0, list->Width() - list->BarWidth(), UIRecordListItem::kHeight);
+  row->SetPos(0, 0, list->Width() - list->BarWidth(), RowHeight());
   ApplyThemeColor(row, white_);
   row->ShowOperations(false);
 }
@@ -171,7 +171,7 @@ void RecordPage::Layout(int w, int h) {
   place(ids_.noRecord, (w - 180) / 2 - 60, (h - 40) / 2 - 50, kNoRecordWidth, kNoRecordHeight);
   for (int i = 0; i < RowCount(); ++i) {
     UIScrollVertView* list = List();
-    Row(i)->SetPos(0, 0, list->Width() - list->BarWidth(), UIRecordListItem::kHeight);
+    Row(i)->SetPos(0, 0, list->Width() - list->BarWidth(), RowHeight());
   }
   if (UIScrollVertView* list = List()) {
     list->UpdateScroll();

@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "pages/UIRecordListItem.h"
 #include "ui/core/UIControl.h"
 
 namespace vr {
 
 class UINoteItem;
-class UIRecordListItem;
 class UIScrollVertView;
 class UIWindowImp;
 
@@ -68,8 +68,6 @@ class RecordPage : public UIControl {
 
   // Builds the class entries; the page kinds call it once their records are known.
   void BuildClassList();
-  // One class entry, of the page kind's class (painted alike).
-  virtual UINoteItem* MakeEntry() const;
   // Rebuilds the rows for the selected class.
   virtual void FillClass(int index) = 0;
   // Rows for every record matching a non-empty text.
@@ -79,6 +77,10 @@ class RecordPage : public UIControl {
   // A click or notification below the page that is not the search's; true
   // when handled.
   virtual bool OnPageEvent(const UIEvent& event) = 0;
+  // The height of the page's rows.
+  virtual int RowHeight() const { return UIRecordListItem::kHeight; }
+  // A new class entry of the page's kind (all paint alike).
+  virtual UINoteItem* NewClassEntry() const;
 
   void ClearRows();
   void AppendRow(UIRecordListItem* row);

@@ -4,9 +4,9 @@
 // shows as a PNG and, on request, its control tree as JSON.
 //   veskorili-snapshot [--now "YYYY-MM-DD HH:MM:SS"]
 //                      [--window main|settings|detail|flags|selectday|noteedit|
-//                                birthdayedit|remind]
+//                                birthdayedit|remind|passedit|setpass]
 //                      [--page pageN] [--show YYYY-MM] [--select YYYY-MM-DD] [--flag N]
-//                      [--record N]
+//                      [--record N] [--code DIGITS]
 //                      [--click ID]... [--size WxH] [--backdrop RRGGBB|none] --png FILE
 //                      [--tree FILE.json]
 // The PNG shows the window over an opaque backdrop: by default the colour of
@@ -23,9 +23,14 @@
 // birthdays. --page page2 or page3 shows the notes or birthdays page; --page
 // page4 the date calculator, with both results from the --select date when
 // one is given.
+// --page page5 shows the password vault, locked; --code DIGITS types them on
+// its keypad (--code 480915 opens a vault still on its first code).
+// --window passedit the vault's entry editor on the --record'th stored entry
+// (0 or none a new one); --window setpass the dialog changing the code.
 // --click ID clicks a control of the window (repeatable, in order); pop-ups
 // it opens, such as the year/month drop-down (--click iddaycombox), are
-// drawn over the window.
+// drawn over the window; a click that opens a message box (--click
+// btn_PassSave on an empty editor) is drawn with the box over the window.
 // A developer's tool for golden images and documentation; not installed.
 #include <cstdio>
 #include <cstdlib>
@@ -55,9 +60,10 @@ int Usage() {
       stderr,
       "usage: veskorili-snapshot [--now \"YYYY-MM-DD HH:MM:SS\"]\n"
       "                          [--window main|settings|detail|flags|selectday|forecast|city|\n"
-      "                                    noteedit|birthdayedit|remind]\n"
+      "                                    noteedit|birthdayedit|remind|passedit|setpass]\n"
       "                          [--page pageN] [--show YYYY-MM] [--select YYYY-MM-DD]\n"
-      "                          [--flag N] [--click ID]... [--size WxH]\n"
+      "                          [--flag N] [--record N] [--code DIGITS] [--click ID]...\n"
+      "                          [--size WxH]\n"
       "                          [--backdrop RRGGBB|none] --png FILE [--tree FILE.json]\n"
       "                          [--weather-live FILE] [--weather-forecast FILE]\n");
   return 2;
@@ -95,6 +101,12 @@ bool ParseArgs(int argc, char** argv, SnapshotRequest* r, std::string* now) {
       r->record = a;
     } else if (arg == "--click") {
       r->clicks.push_back(value);
+    } else if (arg == "--code") {
+      // Typed on the vault's keypad: its keys clicked in turn.
+      for (char digit : value) {
+        if (digit < '0' || digit > '9') return false;
+        r->clicks.push_back(std::string("idpasskey_") + digit);
+      }
     } else if (arg == "--png") {
       r->png = value;
     } else if (arg == "--tree") {

@@ -15,8 +15,10 @@
 #include "app/theme/Theme.h"
 #include "pages/EditBirthdayDlg.h"
 #include "pages/EditNoteDlg.h"
+#include "pages/EditPassDlg.h"
 #include "pages/PageCalc.h"
 #include "pages/RemindDlg.h"
+#include "pages/SetPassWordDlg.h"
 #include "platform/CairoPtr.h"
 #include "platform/Paths.h"
 #include "platform/ReadFile.h"
@@ -95,46 +97,9 @@ bool DrawPopupsOver(HeadlessWindowSystem& system, uint64_t base, const std::stri
   return cairo_surface_write_to_png(picture.get(), png.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-bool WritePicture(HeadlessWindowSystem& system, UIHostWnd& window, const SnapshotRequest& r,
-                  std::string* error);
-
-// The message box a click opened, while it waits for an answer.
-UIMessageBox* OpenMessageBox(HeadlessWindowSystem& system) {
-  const std::vector<uint64_t> order = system.StackingOrder();
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    auto* box = dynamic_cast<UIMessageBox*>(&system.Find(*it)->Handler());
-    if (box && box->ModalRunning()) return box;
-  }
-  return nullptr;
-}
-
-// Shows the window, lets everything queued settle and writes the files. A
-// click that opens a message box (a question, a refused save) waits in the
-// box's own loop: the picture is taken while the box shows over the window,
-// then the box is answered with its first button (取消 of a question, so
-// nothing in the data folder changes).
-bool Capture(HeadlessWindowSystem& system, UIHostWnd& window, const SnapshotRequest& r,
-             std::string* error) {
-  window.ShowHost(false);
-  system.RunUntilIdle();
-  bool taken = false, written = false;
-  system.SetIdleHook([&] {
-    UIMessageBox* box = OpenMessageBox(system);
-    if (!box || box->Buttons().empty()) return false;
-    if (!taken) {
-      taken = true;
-      written = WritePicture(system, window, r, error);
-    }
-    box->Buttons()[0]->FireEvent("click");
-    return true;
-  });
-  for (const std::string& id : r.clicks) ClickControl(system, window, id);
-  system.SetIdleHook(nullptr);
-  return taken ? written : WritePicture(system, window, r, error);
-}
-
-bool WritePicture(HeadlessWindowSystem& system, UIHostWnd& window, const SnapshotRequest& r,
-                  std::string* error) {
+// Writes what the window and the windows over it show, and its tree.
+bool WriteFiles(HeadlessWindowSystem& system, UIHostWnd& window, const SnapshotRequest& r,
+                std::string* error) {
   const int64_t backdrop = r.backdrop == SnapshotRequest::kSchemeBackdrop
                                ? SchemeBackdrop(GetGlobalSetting().themeclr)
                                : r.backdrop;
@@ -150,6 +115,37 @@ bool WritePicture(HeadlessWindowSystem& system, UIHostWnd& window, const Snapsho
     return false;
   }
   return true;
+}
+
+// The message box a click opened, if one is running.
+UIMessageBox* RunningBox(HeadlessWindowSystem& system) {
+  for (uint64_t id : system.StackingOrder()) {
+    auto* box = dynamic_cast<UIMessageBox*>(&system.Find(id)->Handler());
+    if (box && box->ModalRunning()) return box;
+  }
+  return nullptr;
+}
+
+// Shows the window, lets everything queued settle and writes the files. A
+// click that opens a message box is drawn with the box over the window;
+// the box is then answered with its first button.
+bool Capture(HeadlessWindowSystem& system, UIHostWnd& window, const SnapshotRequest& r,
+             std::string* error) {
+  window.ShowHost(false);
+  system.RunUntilIdle();
+  bool boxDrawn = false, ok = true;
+  system.SetIdleHook([&] {
+    UIMessageBox* box = RunningBox(system);
+    if (!box || box->Buttons().empty()) return false;
+    if (!boxDrawn) ok = WriteFiles(system, window, r, error);
+    boxDrawn = true;
+    box->Buttons().front()->FireEvent("click");
+    return true;
+  });
+  for (const std::string& id : r.clicks) ClickControl(system, window, id);
+  system.SetIdleHook(nullptr);
+  if (boxDrawn) return ok;
+  return WriteFiles(system, window, r, error);
 }
 
 // The date calculator with both results shown: from the --select date to
@@ -346,6 +342,42 @@ bool RenderBirthdayEdit(HeadlessWindowSystem& system, const Clock& clock, const 
   return ok;
 }
 
+// The vault's entry editor on a stored entry or a new one, and its code
+// change, over a main window that is not shown.
+bool RenderPassEdit(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
+                    std::string* error) {
+  const auto& passes = GlobalNoteMgr().Passes();
+  if (r.record > static_cast<int>(passes.size())) {
+    *error = "there is no password entry " + std::to_string(r.record);
+    return false;
+  }
+  UIRefPtr<VeskoRiliWnd> window(new VeskoRiliWnd(system, clock));
+  UIRefPtr<EditPassDlg> editor(new EditPassDlg(system, GlobalNoteMgr()));
+  editor->Open(r.record > 0 ? passes[r.record - 1].get() : nullptr);
+  if (!window->Create() || !editor->Create(window.get())) {
+    *error = "the password editor could not be built";
+    return false;
+  }
+  const bool ok = Capture(system, *editor, r, error);
+  if (editor->Native()) editor->CloseHost();
+  window->CloseHost();
+  return ok;
+}
+
+bool RenderSetPass(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
+                   std::string* error) {
+  UIRefPtr<VeskoRiliWnd> window(new VeskoRiliWnd(system, clock));
+  UIRefPtr<SetPassWordDlg> dialog(new SetPassWordDlg(system, GlobalNoteMgr()));
+  if (!window->Create() || !dialog->Create(window.get())) {
+    *error = "the code dialog could not be built";
+    return false;
+  }
+  const bool ok = Capture(system, *dialog, r, error);
+  if (dialog->Native()) dialog->CloseHost();
+  window->CloseHost();
+  return ok;
+}
+
 bool RenderRemind(HeadlessWindowSystem& system, const SnapshotRequest& r, std::string* error) {
   const NoteMgr& records = GlobalNoteMgr();
   const int notes = static_cast<int>(records.Notes().size());
@@ -384,6 +416,8 @@ bool RenderSnapshot(HeadlessWindowSystem& system, const Clock& clock, const Snap
   if (r.window == "noteedit") return RenderNoteEdit(system, clock, r, error);
   if (r.window == "birthdayedit") return RenderBirthdayEdit(system, clock, r, error);
   if (r.window == "remind") return RenderRemind(system, r, error);
+  if (r.window == "passedit") return RenderPassEdit(system, clock, r, error);
+  if (r.window == "setpass") return RenderSetPass(system, clock, r, error);
   *error = "unknown window " + r.window;
   return false;
 }

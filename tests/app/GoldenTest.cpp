@@ -33,7 +33,7 @@ struct GoldenCase {
   const char* name;
   const char* cfg;  // cfg.ini body, section included
   std::vector<std::string> args;
-  bool records = false;  // a few notes, a birthday and day flags in January 2025
+  bool records = false;  // a few notes, a birthday, day flags in January 2025, vault entries
 };
 
 // Writes the records of the January 2025 case into the data folder's database.
@@ -59,6 +59,22 @@ void WriteRecords(const std::string& dataFolder) {
   ASSERT_TRUE(records.AddFlag(20250106, 1));
   ASSERT_TRUE(records.AddFlag(20250106, 3));
   ASSERT_TRUE(records.AddFlag(20250111, 2));
+  const struct {
+    const char *name, *user, *pass, *url;
+    int category;
+  } entries[] = {{"工作邮箱", "zhang.wei@corp.cn", "Mail#2025", "mail.corp.cn", 0},
+                 {"QQ", "10086123", "qq_pass!", "im.qq.com", 1},
+                 {"网上银行", "6222****1234", "Bank$778", "bank.example.cn", 1}};
+  for (const auto& e : entries) {
+    PassData entry;
+    entry.guid = MakeGuidText();
+    entry.name = e.name;
+    entry.user = e.user;
+    entry.pass = e.pass;
+    entry.url = e.url;
+    entry.category = e.category;
+    ASSERT_TRUE(records.AddPass(entry));
+  }
   records.Close();
 }
 
@@ -194,7 +210,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "btn_PassSave"}},
         GoldenCase{"selectday_2024-02",
                    "[VeskoRiLi]\n",
-                   {"--window", "selectday", "--select", "2024-01-31", "--click", "idmonth_2"}}),
+                   {"--window", "selectday", "--select", "2024-01-31", "--click", "idmonth_2"}},
+        // The vault: a wrong code and one digit typed since (dark); opened on
+        // the first code with the 互联网 entries shown (light); the entry
+        // editor and the code change refusing an empty save.
+        GoldenCase{"vault_wrong_code",
+                   "[VeskoRiLi]\n",
+                   {"--now", "2025-01-28 09:30:00", "--page", "page5", "--code", "1234560"}},
+        GoldenCase{"vault_light_unlocked",
+                   "[VeskoRiLi]\nthemeclr=0\n",
+                   {"--now", "2025-01-28 09:30:00", "--page", "page5", "--code", "480915",
+                    "--click", "idpass_class2"},
+                   true},
+        GoldenCase{"passedit_refused",
+                   "[VeskoRiLi]\n",
+                   {"--window", "passedit", "--click", "btn_PassSave"}},
+        GoldenCase{"setpass_refused",
+                   "[VeskoRiLi]\n",
+                   {"--window", "setpass", "--click", "btn_PassSave"}}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
       std::string name = info.param.name;
       for (char& ch : name) {

@@ -9,6 +9,7 @@
 #include "app/GlobalSetting.h"
 #include "app/VeskoRiliWnd.h"
 #include "calendar/CalendarData.h"
+#include "pages/PagePass.h"
 #include "platform/Clock.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "tests/app/WidgetWindowTest.h"
@@ -148,6 +149,25 @@ TEST_F(MainWindowTest, ToolBar_PageButtonsAndCloseButtons_SwitchExactlyOnePage) 
     EXPECT_TRUE(Find("page1")->IsVisibleSelf());
     EXPECT_FALSE(Find(c.page)->IsVisibleSelf());
   }
+}
+
+TEST_F(MainWindowTest, VaultPage_CodeTypedOnTheKeyboard_UnlocksUntilLockedAgain) {
+  VeskoRiliWnd* w = Open("", Start::kCreateAndShow);
+  ASSERT_NE(w->VaultPage(), nullptr);
+  EXPECT_TRUE(w->VaultPage()->Locked());
+  Click("idbtnPassword");
+  for (char digit : std::string("480915")) {
+    sys_.PressKey(digit);
+    sys_.ReleaseKey(digit);
+  }
+  sys_.RunUntilIdle();
+  EXPECT_FALSE(w->VaultPage()->Locked());
+  // Another page and back: still open; its lock button closes it.
+  Click("idclosepass");
+  Click("idbtnPassword");
+  EXPECT_FALSE(w->VaultPage()->Locked());
+  Click("btn_pw_key");
+  EXPECT_TRUE(w->VaultPage()->Locked());
 }
 
 TEST_F(MainWindowTest, BarOpacity_ThemeSteps_UseOneAlphaByteEverywhere) {

@@ -270,6 +270,10 @@ svg 14 14 btn/btn_deltheme.png "<circle cx='7' cy='7' r='7' fill='$danger'/><pat
 # shellcheck source=pages.sh
 . "$here/pages.sh"
 
+# --- The password vault ---------------------------------------------------------
+# shellcheck source=vault.sh
+. "$here/vault.sh"
+
 # --- The application icon ------------------------------------------------------
 # A calendar page with a red top band and the character 历. The scalable icon
 # is written with its text already turned into outlines (rsvg-convert's SVG

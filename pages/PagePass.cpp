@@ -1,0 +1,279 @@
+#include "pages/PagePass.h"
+
+#include <algorithm>
+
+#include "pages/EditPassDlg.h"
+#include "pages/PassInput.h"
+#include "pages/PassRules.h"
+#include "pages/PasswordCtrl.h"
+#include "pages/RecordFailure.h"
+#include "pages/SetPassWordDlg.h"
+#include "pages/UILabelCpy.h"
+#include "pages/UINoteItem.h"
+#include "pages/UIPassListItem.h"
+#include "platform/Clipboard.h"
+#include "platform/WindowSystem.h"
+#include "records/NoteMgr.h"
+#include "ui/controls/UIMessageBox.h"
+#include "ui/controls/UIScrollVertView.h"
+#include "ui/core/UIMessages.h"
+#include "ui/core/UIRefObj.h"
+#include "ui/resources/LayoutBuilder.h"
+
+namespace vr {
+namespace {
+
+const RecordPage::Ids kIds = {"idpassclass",    "idpassarea",  "idpass_list",
+                              "idpassnorecord", "idclosepass", nullptr};
+
+constexpr int kClasses = 4;
+
+std::vector<RecordPage::ClassEntry> Entries() {
+  return {{"idpass_class1", "本地"},
+          {"idpass_class2", "互联网"},
+          {"idpass_class3", "私密"},
+          {"idpass_class4", "其他"}};
+}
+
+// Forgets a secret in place before the string lets its memory go.
+void Forget(std::string& secret) {
+  secret.assign(secret.size(), '\0');
+  secret.clear();
+}
+
+}  // namespace
+
+PagePass::PagePass() : RecordPage(kIds, Entries()) {}
+
+PagePass::~PagePass() {
+  if (records_) records_->RemovePassObserver(this);
+  Forget(copied_);
+}
+
+void PagePass::Attach(NoteMgr& records) {
+  if (records_) return;
+  records_ = &records;
+  records.AddPassObserver(this);
+  Lock();
+  BuildClassList();
+  SelectClass(0);
+}
+
+// --- Lock --------------------------------------------------------------------------------
+
+PasswordCtrl* PagePass::Keypad() const {
+  return dynamic_cast<PasswordCtrl*>(const_cast<PagePass*>(this)->FindById("idlockpassword"));
+}
+
+void PagePass::ShowLocked(bool locked) {
+  locked_ = locked;
+  if (UIControl* c = FindById("id_lock_pass")) c->SetVisible(locked, true);
+  if (UIControl* c = FindById("id_unlock_pass")) c->SetVisible(!locked, true);
+  if (PasswordCtrl* keypad = Keypad()) keypad->ClearInput();
+  Invalidate(nullptr);
+}
+
+void PagePass::Lock() {
+  ShowLocked(true);
+  if (PasswordCtrl* keypad = Keypad(); keypad && IsVisibleSelf()) keypad->RequestFocus();
+}
+
+void PagePass::OnShown() {
+  if (PasswordCtrl* keypad = Keypad(); keypad && locked_) keypad->RequestFocus();
+}
+
+void PagePass::TryCode() {
+  PasswordCtrl* keypad = Keypad();
+  if (!keypad || !records_) return;
+  if (records_->CheckLockCode(keypad->Digits())) {
+    ShowLocked(false);
+  } else {
+    keypad->SetNotice(kWrongCode);
+    keypad->ClearInput();
+  }
+}
+
+// --- Rows --------------------------------------------------------------------------------
+
+int PagePass::RowHeight() const { return UIPassListItem::kHeight; }
+
+UINoteItem* PagePass::NewClassEntry() const { return new UIPassItem(); }
+
+void PagePass::AddRow(PassData* entry) {
+  UIControl* built = BuildFromDocument(UIBuilder{Host()}, nullptr, UIPassListItem::kDocument);
+  auto* row = dynamic_cast<UIPassListItem*>(built);
+  if (!row) {
+    if (built) built->Release();
+    return;
+  }
+  AppendRow(row);
+  row->Fill(*entry);
+}
+
+void PagePass::FillClass(int index) {
+  if (!records_) return;
+  for (const auto& entry : records_->Passes()) {
+    if (entry->category == index) AddRow(entry.get());
+  }
+}
+
+void PagePass::FillSearch(const std::string& text) {
+  if (!records_) return;
+  for (const auto& entry : records_->Passes()) {
+    if (pass_rules::Matches(*entry, text)) AddRow(entry.get());
+  }
+}
+
+std::vector<int> PagePass::Counts() const {
+  std::vector<int> counts(kClasses, 0);
+  if (!records_) return counts;
+  for (const auto& entry : records_->Passes()) {
+    if (entry->category >= 0 && entry->category < kClasses) ++counts[entry->category];
+  }
+  return counts;
+}
+
+bool PagePass::OnPassChanged(const PassData* entry, RecordChange change) {
+  if (!entry) return true;
+  UIRecordListItem* row = FindRow(entry->guid);
+  const bool belongs = entry->category == SelectedClass();
+  if (change == RecordChange::Deleted || (change == RecordChange::Modified && !belongs)) {
+    RemoveRow(entry->guid);
+  } else if (belongs && row) {
+    static_cast<UIPassListItem*>(row)->Fill(*const_cast<PassData*>(entry));
+  } else if (belongs) {
+    AddRow(const_cast<PassData*>(entry));
+  }
+  ListChanged();
+  return true;
+}
+
+// --- Buttons -----------------------------------------------------------------------------
+
+PassData* PagePass::EntryOfRow(const UIControl* control) const {
+  for (; control && control != this; control = control->Parent()) {
+    if (const auto* row = dynamic_cast<const UIRecordListItem*>(control)) {
+      if (!records_) return nullptr;
+      PassData key;
+      key.guid = row->Guid();
+      return records_->FindPass(key);
+    }
+  }
+  return nullptr;
+}
+
+bool PagePass::OnPageEvent(const UIEvent& event) {
+  if (!records_) return false;
+  if (event.name == PasswordCtrl::kInputEvent) {
+    TryCode();
+    return true;
+  }
+  if (event.name != "click") return false;
+  const std::string& id = event.id;
+  if (id == "idAddPass") {
+    OpenEditor(nullptr);
+  } else if (id == "idpass_it_modify") {
+    OpenEditor(EntryOfRow(event.sender));
+  } else if (id == "idpass_it_delete") {
+    Delete(EntryOfRow(event.sender));
+  } else if (id == "btn_pw_key") {
+    Lock();
+  } else if (id == "btn_pw_set") {
+    ChangeCode();
+  } else if (dynamic_cast<UILabelCpy*>(event.sender)) {
+    WatchCopied(event.sender->Text());
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void PagePass::OpenEditor(const PassData* entry) {
+  if (UIWindowImp* window = Window()) EditPassDlg::Run(window, *records_, entry);
+}
+
+void PagePass::ChangeCode() {
+  if (UIWindowImp* window = Window()) SetPassWordDlg::Run(window, *records_);
+}
+
+void PagePass::Delete(const PassData* entry) {
+  if (!entry) return;
+  PassData key;
+  key.guid = entry->guid;  // the box runs a nested loop
+  UIRefHold<UIControl> self(this);
+  if (MsgBoxWarn(Window(), "确定要删除这条记录吗？", "取消|删除") != 2) return;
+  if (!records_->FindPass(key)) return;  // gone meanwhile
+  if (records_->DeletePass(key)) return;
+  // Told once the question's box has gone, so the two boxes never overlap.
+  UIWindowImp* window = Window();
+  if (!window) return;
+  std::weak_ptr<int> alive = window->AliveToken();
+  const std::string text = RecordFailureText(RecordAction::kDelete, records_->LastError());
+  window->System().Loop().PostTask([window, alive, text] {
+    if (!alive.expired()) MsgBoxWarn(window, text, "确定");
+  });
+}
+
+// --- Clipboard ---------------------------------------------------------------------------
+
+void PagePass::WatchCopied(const std::string& text) {
+  if (text.empty()) return;
+  Forget(copied_);
+  copied_ = text;
+  KillControlTimer(kWipeTimer);
+  SetControlTimer(kWipeTimer, kClipboardWipeMs);
+}
+
+void PagePass::WipeClipboard() {
+  KillControlTimer(kWipeTimer);
+  // Something copied since then is the user's and stays.
+  const std::optional<std::string> now = ProcessClipboard().GetText();
+  if (now && *now == copied_) (void)ProcessClipboard().SetText(std::string());
+  Forget(copied_);
+}
+
+bool PagePass::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, intptr_t* result) {
+  if (msg == uimsg::kTimer && wparam == kWipeTimer) {
+    WipeClipboard();
+    SetHandled(true);
+    return true;
+  }
+  return RecordPage::HandleMessage(msg, wparam, lparam, result);
+}
+
+// --- Look --------------------------------------------------------------------------------
+
+void PagePass::ApplyTheme(bool white, int backalphaPercent) {
+  RecordPage::ApplyTheme(white, backalphaPercent);
+  if (PasswordCtrl* keypad = Keypad()) keypad->SetWhite(white);
+  Invalidate(nullptr);
+}
+
+void PagePass::Relayout() {
+  RecordPage::Relayout();
+  const int w = Width(), h = Height();
+  const auto place = [this](const char* id, int x, int y, int cw, int ch) {
+    if (UIControl* c = FindById(id)) c->SetPos(x, y, cw, ch);
+  };
+  const int bodyH = h - kHeadHeight - 1;
+  place("id_lock_pass", 0, kHeadHeight + 1, w, bodyH);
+  place("id_unlock_pass", 0, kHeadHeight + 1, w, bodyH);
+  place("idlockpassword", (w - PasswordCtrl::kWidth) / 2,
+        std::max(0, (bodyH - PasswordCtrl::kHeight) / 2), PasswordCtrl::kWidth,
+        PasswordCtrl::kHeight);
+  // The class list and the area sit in the unlocked part, under the head bar.
+  const int areaW = w - kClassListWidth - 1;
+  place("idpassclass", 0, 0, kClassListWidth, bodyH);
+  place("idpassarea", kClassListWidth + 1, 0, areaW, bodyH);
+  place("idpassareatop", 0, 0, areaW, 40);
+  place("idpassareatop_btn", w - 231, 3, 80, 30);
+  place("idpass_list", 0, 41, areaW, h - 79);
+  if (UIScrollVertView* list = List()) {
+    for (int i = 0; i < RowCount(); ++i)
+      Row(i)->SetPos(0, 0, list->Width() - list->BarWidth(), RowHeight());
+    list->UpdateScroll();
+    list->Relayout();
+  }
+}
+
+}  // namespace vr
