@@ -9,6 +9,7 @@
 #include "app/AppControls.h"
 #include "app/GlobalSetting.h"
 #include "app/HolidayOwnDay.h"
+#include "app/ReminderAlerts.h"
 #include "app/SettingDlg.h"
 #include "app/StartupSteps.h"
 #include "app/TimeService.h"
@@ -51,6 +52,7 @@ struct Widget {
   std::unique_ptr<ResLoaderMgr> resources;
   UIRefPtr<VeskoRiliWnd> window;
   std::unique_ptr<ReminderWindows> reminders;
+  std::unique_ptr<ReminderAlerts> alerts;  // the windows, and desktop notifications
   int status = 0;
 };
 
@@ -175,7 +177,8 @@ const std::vector<Step>& StartSteps() {
          GetIVeskoUserMgr()->SetDelegate(w.window.get());
          // Due reminders pop up from here on.
          w.reminders = std::make_unique<ReminderWindows>(*w.windows, w.window.get());
-         GlobalNoteMgr().SetReminderPresenter(w.reminders.get());
+         w.alerts = std::make_unique<ReminderAlerts>(*w.reminders);
+         GlobalNoteMgr().SetReminderPresenter(w.alerts.get());
          // A damaged records file was set aside at load: say where, once the
          // loop runs, so the user knows where the old records went.
          const std::string damaged = DamagedDatabaseText(GlobalNoteMgr().LastLoad());
@@ -212,6 +215,7 @@ const std::vector<Stop>& StopSteps() {
          GetIVeskoUpdate()->Shutdown();
          GetIVeskoUserMgr()->ShutdownUserMgr();
          GlobalNoteMgr().SetReminderPresenter(nullptr);
+         w.alerts.reset();
          w.reminders.reset();
          CloseSettingDlg();
          if (w.window) w.window->CloseHost();
