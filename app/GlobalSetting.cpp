@@ -49,6 +49,7 @@ void GlobalSetting::Load(const std::string& dataFolder) {
   weekred = ReadFlag("weekred", false);
   lastwndsizex = ReadInt("lastwndsizex", 647);
   lastwndsizey = ReadInt("lastwndsizey", 552);
+  notify = ReadFlag("notify", true);
 
   // A fully transparent bar could no longer be seen or clicked; negative
   // values are left for the painter to clamp.

@@ -92,6 +92,7 @@ class GlobalSetting {
   bool weekred = false;        // weekend days in red
   int32_t lastwndsizex = 647;  // window size, pixels
   int32_t lastwndsizey = 552;
+  bool notify = true;  // a desktop notification with each reminder
 
  private:
   void ReportWriteFailure(const std::string& key) const;

@@ -49,6 +49,19 @@ constexpr RadioPair kRadioPairs[] = {
     {"gaos_radio", "blur", 1, &GlobalSetting::blur, nullptr},
 };
 
+// A check box and the flag it edits (stored as 1 or 0, written and notified).
+struct CheckFlag {
+  const char* id;
+  const char* key;
+  bool GlobalSetting::*flag;
+};
+
+constexpr CheckFlag kCheckFlags[] = {
+    {"chAutoHide", "autohide", &GlobalSetting::autohide},
+    {"chShowLine", "showline", &GlobalSetting::showline},
+    {"chNotify", "notify", &GlobalSetting::notify},
+};
+
 const RadioPair* PairOf(const std::string& id) {
   for (const RadioPair& pair : kRadioPairs) {
     const std::string prefix = pair.prefix;
@@ -195,8 +208,9 @@ void SettingDlg::LoadFromSettings() {
   if (auto* slider = Find<UISlider>("idimgslider")) slider->SetValue(100 - s.backimgalpha);
   ShowSliderValues();
   if (auto* check = Find<UICheckBox>("chAutoRun")) check->SetChecked(s.IsAutoRun());
-  if (auto* check = Find<UICheckBox>("chAutoHide")) check->SetChecked(s.autohide);
-  if (auto* check = Find<UICheckBox>("chShowLine")) check->SetChecked(s.showline);
+  for (const CheckFlag& c : kCheckFlags) {
+    if (auto* check = Find<UICheckBox>(c.id)) check->SetChecked(s.*c.flag);
+  }
 
   const std::string programFolder = ProgramFolder();
   for (int i = 0; i < kThemeCount; ++i) {
@@ -308,14 +322,13 @@ void SettingDlg::OnCheckChanged(const std::string& id, bool checked) {
     if (!s.SetAutoRun(checked)) {
       if (auto* check = Find<UICheckBox>("chAutoRun")) check->SetChecked(s.IsAutoRun());
     }
-  } else if (id == "chAutoHide") {
-    s.autohide = checked;
-    s.WriteInt("autohide", checked ? 1 : 0);
-    s.Notify("autohide");
-  } else if (id == "chShowLine") {
-    s.showline = checked;
-    s.WriteInt("showline", checked ? 1 : 0);
-    s.Notify("showline");
+    return;
+  }
+  for (const CheckFlag& c : kCheckFlags) {
+    if (id != c.id) continue;
+    s.*c.flag = checked;
+    s.WriteInt(c.key, checked ? 1 : 0);
+    s.Notify(c.key);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "app/AppControls.h"
 #include "app/GlobalSetting.h"
 #include "app/HolidayOwnDay.h"
+#include "app/ReminderAlerts.h"
 #include "app/SettingDlg.h"
 #include "app/StartupSteps.h"
 #include "app/TimeService.h"
@@ -61,6 +62,7 @@ struct Widget {
   // Fonts load on a worker while the display connection opens (waited for at
   // the latest when this goes).
   std::future<void> textEngine;
+  std::unique_ptr<ReminderAlerts> alerts;  // the windows, and desktop notifications
   int status = 0;
 };
 
@@ -197,7 +199,8 @@ const std::vector<Step>& StartSteps() {
          });
          // Due reminders pop up from here on.
          w.reminders = std::make_unique<ReminderWindows>(*w.windows, w.window.get());
-         GlobalNoteMgr().SetReminderPresenter(w.reminders.get());
+         w.alerts = std::make_unique<ReminderAlerts>(*w.reminders);
+         GlobalNoteMgr().SetReminderPresenter(w.alerts.get());
          // A damaged records file was set aside at load: say where, once the
          // loop runs, so the user knows where the old records went.
          const std::string damaged = DamagedDatabaseText(GlobalNoteMgr().LastLoad());
@@ -234,6 +237,7 @@ const std::vector<Stop>& StopSteps() {
          GetIVeskoUpdate()->Shutdown();
          GetIVeskoUserMgr()->ShutdownUserMgr();
          GlobalNoteMgr().SetReminderPresenter(nullptr);
+         w.alerts.reset();
          w.reminders.reset();
          CloseSettingDlg();
          if (w.window) w.window->CloseHost();

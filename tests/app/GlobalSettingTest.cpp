@@ -62,6 +62,7 @@ TEST(GlobalSetting, NoFile_Load_GivesDocumentedDefaults) {
   EXPECT_FALSE(s.weekred);
   EXPECT_EQ(s.lastwndsizex, 647);
   EXPECT_EQ(s.lastwndsizey, 552);
+  EXPECT_TRUE(s.notify);
 }
 
 TEST(GlobalSetting, FullFile_Load_ReadsEveryKey) {
@@ -71,7 +72,7 @@ TEST(GlobalSetting, FullFile_Load_ReadsEveryKey) {
       "[VeskoRiLi]\nthemeclr=0\nblur=0\nengweek=1\nshowlunar=0\nfirstdayofweek=0\nbackalpha=55\n"
       "backimgalpha=70\ntheme=theme4\nautohide=0\nlockwnd=1\nlastwndposx=120\nlastwndposy=-30\n"
       "hideside=3\nshowline=0\nshownote=1\njiered=1\nweekred=1\nlastwndsizex=800\nlastwndsizey="
-      "600\n");
+      "600\nnotify=0\n");
   GlobalSetting s;
   s.Load(dir.Path());
   EXPECT_TRUE(s.FileExisted());
@@ -94,6 +95,7 @@ TEST(GlobalSetting, FullFile_Load_ReadsEveryKey) {
   EXPECT_TRUE(s.weekred);
   EXPECT_EQ(s.lastwndsizex, 800);
   EXPECT_EQ(s.lastwndsizey, 600);
+  EXPECT_FALSE(s.notify);
 }
 
 struct IntKeyCase {

@@ -160,14 +160,14 @@ const std::vector<std::pair<const char*, bool>> kFirstRadiosChecked = {
     {"clr_radio_1", true},    {"clr_radio_2", false},   {"wkclr_radio_1", true},
     {"wkclr_radio_2", false}, {"jieclr_radio_1", true}, {"jieclr_radio_2", false},
     {"gaos_radio_1", true},   {"gaos_radio_2", false},  {"chAutoHide", true},
-    {"chShowLine", true},     {"chAutoRun", false}};
+    {"chShowLine", true},     {"chAutoRun", false},     {"chNotify", true}};
 const std::vector<std::pair<const char*, bool>> kSecondRadiosChecked = {
     {"first_radio_1", false}, {"first_radio_2", true},   {"week_radio_1", false},
     {"week_radio_2", true},   {"lunar_radio_1", false},  {"lunar_radio_2", true},
     {"clr_radio_1", false},   {"clr_radio_2", true},     {"wkclr_radio_1", false},
     {"wkclr_radio_2", true},  {"jieclr_radio_1", false}, {"jieclr_radio_2", true},
     {"gaos_radio_1", false},  {"gaos_radio_2", true},    {"chAutoHide", false},
-    {"chShowLine", false},    {"chAutoRun", false}};
+    {"chShowLine", false},    {"chAutoRun", false},      {"chNotify", false}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingDlgOpen,
@@ -175,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"no file", "", kFirstRadiosChecked, 99, 60, "theme0"},
         OpenCase{"every option flipped",
                  "themeclr=0\nblur=0\nengweek=1\nshowlunar=0\nfirstdayofweek=0\nbackalpha=30\n"
-                 "backimgalpha=75\ntheme=theme3\nautohide=0\nshowline=0\nweekred=1\njiered=1\n",
+                 "backimgalpha=75\ntheme=theme3\nautohide=0\nshowline=0\nweekred=1\njiered=1\n"
+                 "notify=0\n",
                  kSecondRadiosChecked, 70, 25, "theme3"},
         OpenCase{"user picture theme", "theme=theme6\n", kFirstRadiosChecked, 99, 60, "theme6"},
         OpenCase{"foreign theme name", "theme=theme7\n", kFirstRadiosChecked, 99, 60, ""},
@@ -292,9 +293,15 @@ TEST_F(SettingDlgTest, CheckBoxes_Click_StoreWriteAndNotifyTheirKeys) {
   Click("chAutoHide");
   EXPECT_FALSE(GetGlobalSetting().autohide);
   EXPECT_EQ(CfgInt("autohide"), 0);
-  EXPECT_EQ(log_.keys, (std::vector<std::string>{"showline", "autohide"}));
+  Click("chNotify");
+  EXPECT_FALSE(GetGlobalSetting().notify);
+  EXPECT_EQ(CfgInt("notify"), 0);
+  EXPECT_EQ(log_.keys, (std::vector<std::string>{"showline", "autohide", "notify"}));
   Click("chAutoHide");
   EXPECT_EQ(CfgInt("autohide"), 1);
+  Click("chNotify");
+  EXPECT_TRUE(GetGlobalSetting().notify);
+  EXPECT_EQ(CfgInt("notify"), 1);
 }
 
 TEST_F(SettingDlgTest, AutoRunCheckBox_ClickOnThenOff_EntryWrittenThenRemovedWithoutSettingsKey) {
@@ -547,7 +554,7 @@ TEST(SettingDlgPlacement, OwnerBounds_PlaceBeside_LeftOrElseRight) {
 TEST_F(SettingDlgTest, OwnerWithRoomOnTheLeft_Open_DialogLeftOfOwner) {
   SettingDlg* dlg = Open();
   ASSERT_NE(dlg, nullptr);
-  EXPECT_EQ(dlg->Native()->Bounds(), WinRect::FromXYWH(600 - 440 - 10, 110, 440, 540));
+  EXPECT_EQ(dlg->Native()->Bounds(), WinRect::FromXYWH(600 - 440 - 10, 110, 440, 574));
   EXPECT_TRUE(dlg->Native()->IsVisible());
   EXPECT_EQ(sys_.ActiveWindow(), dlg->Native()->Id());
   EXPECT_EQ(sys_.Find(dlg->Native()->Id())->Owner(), owner_->Native()->Id());
@@ -556,7 +563,7 @@ TEST_F(SettingDlgTest, OwnerWithRoomOnTheLeft_Open_DialogLeftOfOwner) {
 TEST_F(SettingDlgTest, OwnerNearLeftEdge_Open_DialogRightOfOwner) {
   SettingDlg* dlg = Open(WinRect::FromXYWH(100, 50, 647, 552));
   ASSERT_NE(dlg, nullptr);
-  EXPECT_EQ(dlg->Native()->Bounds(), WinRect::FromXYWH(100 + 647 + 10, 60, 440, 540));
+  EXPECT_EQ(dlg->Native()->Bounds(), WinRect::FromXYWH(100 + 647 + 10, 60, 440, 574));
 }
 
 TEST_F(SettingDlgTest, OpenDialog_ShowAgainAfterOwnerMoved_SameDialogPlacedAgain) {
@@ -568,7 +575,7 @@ TEST_F(SettingDlgTest, OpenDialog_ShowAgainAfterOwnerMoved_SameDialogPlacedAgain
   sys_.RunUntilIdle();
   EXPECT_EQ(SettingDlg::Current(), first);
   EXPECT_EQ(DialogWindows(), 1);
-  EXPECT_EQ(first->Native()->Bounds(), WinRect::FromXYWH(700 - 450, 210, 440, 540));
+  EXPECT_EQ(first->Native()->Bounds(), WinRect::FromXYWH(700 - 450, 210, 440, 574));
 }
 
 TEST_F(SettingDlgTest, Closed_OpenAgain_NewDialogFromCurrentSettings) {

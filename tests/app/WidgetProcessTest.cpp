@@ -161,8 +161,47 @@ class Screen {
     XUnmapWindow(display_, w);
     XSync(display_, False);
   }
+  // Waits for a viewable top-level window titled `title` that stands over
+  // the widget (is transient for it), as its dialogs and message boxes do.
+  bool WaitDialogOverWidget(const std::string& title, int timeoutMs = 10000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+      const Window widget = FindWidget();
+      Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
+      unsigned count = 0;
+      bool found = false;
+      if (widget && XQueryTree(display_, root, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i) {
+          Window owner = 0;
+          found = XGetTransientForHint(display_, children[i], &owner) && owner == widget &&
+                  Viewable(children[i]) && Title(children[i]) == title;
+        }
+        XFree(children);
+      }
+      if (found) return true;
+      usleep(20000);
+    }
+    return false;
+  }
 
  private:
+  std::string Title(Window w) {
+    const Atom name = XInternAtom(display_, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display_, w, name, 0, 1024, False, utf8, &type, &format, &items, &after,
+                           &data) == Success &&
+        data) {
+      title.assign(reinterpret_cast<char*>(data), items);
+      XFree(data);
+    }
+    return title;
+  }
+
   Display* display_;
 };
 
@@ -233,6 +272,24 @@ TEST_F(WidgetProcess, TypeSwitch_RunsOnlyTheBrowserRole) {
   EXPECT_EQ(helper.Wait(), 0);
   EXPECT_TRUE(screen_->WaitViewable(false, 300));
   EXPECT_EQ(screen_->FindWidget() != 0, true);
+  widget.Signal(SIGTERM);
+  EXPECT_EQ(widget.Wait(), 0);
+}
+
+TEST_F(WidgetProcess, DamagedRecordsFile_Start_KeptAsideAndAMessageOverTheWidget) {
+  const std::string folder = dir_.Path() + "/data/VeskoRiLi";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/NoteMgr.db") << "SQLite format 3" << std::string(4096, '\x5a');
+  Child widget(dir_.Path(), Display(), {});
+  ASSERT_TRUE(screen_->WaitViewable(true)) << widget.text();
+  EXPECT_TRUE(screen_->WaitDialogOverWidget("Vesko日历")) << widget.text();
+  // The damaged file is kept under a new name beside a fresh one.
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename();
+    if (name.rfind("NoteMgr.db.", 0) == 0) kept.push_back(name);
+  }
+  EXPECT_EQ(kept.size(), 1u);
   widget.Signal(SIGTERM);
   EXPECT_EQ(widget.Wait(), 0);
 }

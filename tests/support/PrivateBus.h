@@ -9,6 +9,7 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EnvGuard.h"
+#include "tests/support/TempFolder.h"
 
 namespace vr::test {
 
@@ -17,10 +18,17 @@ namespace vr::test {
 class PrivateBus {
  public:
   // False (and Address() empty) when the daemon is missing or did not start.
-  bool Start() {
+  // kNoServiceFiles: a bus that starts no service on demand, so a name no
+  // client owns stays unowned whatever this machine has installed.
+  enum class Services { kInstalled, kNoServiceFiles };
+  bool Start(Services services = Services::kInstalled) {
     if (!OnPath("dbus-daemon")) return false;
+    std::string config = "--session";
+    if (services == Services::kNoServiceFiles) {
+      config = "--config-file=" + folder_.Write("bus.conf", kBareSessionConfig);
+    }
     int out = -1;
-    if (!Spawn({"dbus-daemon", "--session", "--nofork", "--print-address=1"}, &daemon_, &out))
+    if (!Spawn({"dbus-daemon", config, "--nofork", "--print-address=1"}, &daemon_, &out))
       return false;
     address_ = FirstLine(out).value_or("");
     close(out);
@@ -33,6 +41,23 @@ class PrivateBus {
   const std::string& Address() const { return address_; }
 
  private:
+  // A session bus as dbus-daemon's own session configuration makes it, less
+  // the folders of service files.
+  static constexpr const char* kBareSessionConfig = R"xml(<!DOCTYPE busconfig PUBLIC
+ "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)xml";
+
   static std::optional<std::string> FirstLine(int fd) {
     std::string text;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -50,6 +75,7 @@ class PrivateBus {
     return text.substr(0, text.find('\n'));
   }
 
+  TempFolder folder_;
   ProcessGroup daemon_;
   std::string address_;
   std::unique_ptr<EnvGuard> env_;
