@@ -1,5 +1,6 @@
 #include "browser/CefControlClientLess.h"
 
+#include <curl/curl.h>
 #include <json/reader.h>
 
 #include <memory>
@@ -44,6 +45,35 @@ int NetErrorCode(const std::string& errorText) {
   return -2;
 }
 
+std::string WebOrigin(const std::string& url) {
+  CURLU* parsed = curl_url();
+  std::string origin;
+  char* scheme = nullptr;
+  char* host = nullptr;
+  char* port = nullptr;
+  if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+    const std::string s = scheme;
+    if (s == "http" || s == "https") {
+      // Chromium writes hosts in lower case. (A non-ASCII host gives no
+      // origin here; its limit follows when the frame commits.)
+      std::string h = host;
+      for (char& c : h)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      origin = s + "://" + h;
+      // Only a port other than the scheme's own is part of the origin.
+      if (curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_NO_DEFAULT_PORT) == CURLUE_OK)
+        origin += std::string(":") + port;
+    }
+  }
+  curl_free(scheme);
+  curl_free(host);
+  curl_free(port);
+  curl_url_cleanup(parsed);
+  return origin;
+}
+
 CefControlClientLess::CefControlClientLess(EventLoop& loop, CefControlClientLessDel* del,
                                            std::function<bool(const std::string&)> openExternal)
     : del_(del), openExternal_(std::move(openExternal)), pipe_(loop) {
@@ -54,6 +84,7 @@ CefControlClientLess::CefControlClientLess(EventLoop& loop, CefControlClientLess
   pipe_.SetExitHandler([this] {
     targetId_.clear();
     session_.clear();
+    limitedOrigins_.clear();
     ready_ = false;
     del_->OnBrowserGone();
   });
@@ -91,6 +122,7 @@ void CefControlClientLess::Stop() {
   pipe_.Stop();
   targetId_.clear();
   session_.clear();
+  limitedOrigins_.clear();
   ready_ = false;
 }
 
@@ -153,14 +185,34 @@ void CefControlClientLess::LoadUrl(const std::string& url) {
 }
 
 void CefControlClientLess::Navigate() {
-  Json::Value nav(Json::objectValue);
-  nav["url"] = pendingUrl_;
   const std::string url = pendingUrl_;
-  Command("Page.navigate", nav, [this, url](const Json::Value& result, const std::string& error) {
-    if (!error.empty()) return del_->OnLoadError(-2, error, url);
-    const std::string text = result.get("errorText", "").asString();
-    if (!text.empty()) del_->OnLoadError(NetErrorCode(text), text, url);
+  // The limit is in place before the page's first script can store anything.
+  LimitStorage(WebOrigin(url), [this, url] {
+    Json::Value nav(Json::objectValue);
+    nav["url"] = url;
+    Command("Page.navigate", nav, [this, url](const Json::Value& result, const std::string& error) {
+      if (!error.empty()) return del_->OnLoadError(-2, error, url);
+      const std::string text = result.get("errorText", "").asString();
+      if (!text.empty()) del_->OnLoadError(NetErrorCode(text), text, url);
+    });
   });
+}
+
+void CefControlClientLess::LimitStorage(const std::string& origin, std::function<void()> then) {
+  const bool web = origin.rfind("http://", 0) == 0 || origin.rfind("https://", 0) == 0;
+  if (!web || !limitedOrigins_.insert(origin).second) {
+    if (then) then();
+    return;
+  }
+  // Chromium keeps the override while this session lasts; the quota it
+  // enforces for IndexedDB, caches and file systems is then this one.
+  Json::Value quota(Json::objectValue);
+  quota["origin"] = origin;
+  quota["quotaSize"] = static_cast<Json::Int64>(kStorageQuota);
+  Command("Storage.overrideQuotaForOrigin", quota,
+          [then = std::move(then)](const Json::Value&, const std::string&) {
+            if (then) then();
+          });
 }
 
 void CefControlClientLess::ResizeView(int width, int height) {
@@ -216,6 +268,9 @@ void CefControlClientLess::OnEvent(const std::string& method, const Json::Value&
     Command("Page.handleJavaScriptDialog", answer);
   } else if (method == "Page.windowOpen") {
     if (openExternal_) openExternal_(params["url"].asString());
+  } else if (method == "Page.frameNavigated") {
+    // Links, redirects and frames reach origins of their own.
+    LimitStorage(params["frame"]["securityOrigin"].asString());
   } else if (method == "Page.loadEventFired") {
     crashes_ = 0;
     del_->OnLoadEnd(mainStatus_);

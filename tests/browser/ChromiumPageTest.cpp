@@ -47,6 +47,14 @@ const std::map<std::string, std::string> kPages = {
      "vesko_register('fromHost',function(a,b){vesko_call('report','host '+a+' '+b)});"
      "vesko_call('ready');"
      "</script></body></html>"},
+    {"/storage",
+     "<html><body><script>"
+     "async function put(key,mib){try{const c=await caches.open('t');"
+     "await c.put(key,new Response(new Uint8Array(mib*1048576).fill(7)));return 'stored';}"
+     "catch(e){return e.name}}"
+     "(async function(){vesko_call('report','1 MiB '+await put('/a',1));"
+     "vesko_call('report','25 MiB '+await put('/b',25))})();"
+     "</script></body></html>"},
     {"/blank",
      "<html><body style='margin:0'><a id=a href='http://127.0.0.1:9/elsewhere' target=_blank "
      "style='display:block;width:100%;height:100%'>link</a><script>"
@@ -220,6 +228,26 @@ TEST_F(ChromiumPageTest, LinkWithBlankTarget_Clicked_OpensInSystemBrowserAndPage
   ASSERT_TRUE(RunUntil([&] { return host_.loads >= 2; }));
   EXPECT_EQ(host_.reports, std::vector<std::string>{"page /blank"});
   EXPECT_TRUE(host_.errors.empty());
+}
+
+TEST_F(ChromiumPageTest, PageStoresMoreThanItsQuota_Refused_SmallAmountsStillStored) {
+  // Chromium's own quota for a site is gigabytes; the page gets 20 MiB.
+  host_.client.LoadUrl(Url("/storage"));
+  ASSERT_TRUE(RunUntil([&] { return host_.reports.size() >= 2; }));
+  EXPECT_EQ(host_.reports, (std::vector<std::string>{"1 MiB stored", "25 MiB QuotaExceededError"}));
+}
+
+TEST(WebOriginTest, Addresses_OriginAsChromiumWritesIt) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"http://127.0.0.1:8080/a/b?c=d#e", "http://127.0.0.1:8080"},
+      {"https://Tools.Example/?ct=fanyi", "https://tools.example"},
+      {"https://tools.example:443/", "https://tools.example"},
+      {"http://user:pw@tools.example:81/", "http://tools.example:81"},
+      {"file:///usr/share/online/index.html", ""},
+      {"about:blank", ""},
+      {"not a url", ""},
+  };
+  for (const auto& [url, origin] : kCases) EXPECT_EQ(WebOrigin(url), origin) << url;
 }
 
 TEST_F(ChromiumPageTest, UnknownHost_Loaded_ReportsNameNotResolved) {
