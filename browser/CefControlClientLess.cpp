@@ -21,6 +21,18 @@ Json::Value Point(const char* type, int x, int y, int modifiers) {
   return p;
 }
 
+// A <select>'s list is a widget of its own, which the screencast never shows
+// (the page would look as if the click did nothing). Lists drawn by the page
+// itself ("base-select") are part of the page's picture, over the view at
+// their place, and take the mouse and keys like the rest of the page. Added
+// as a constructed sheet in a layer: it needs no <head>, and the page's own
+// style wins wherever it says otherwise.
+constexpr const char* kInPageLists = R"JS((function () {
+  var sheet = new CSSStyleSheet();
+  sheet.replaceSync('@layer vesko { select, ::picker(select) { appearance: base-select; } }');
+  document.adoptedStyleSheets = [sheet].concat(document.adoptedStyleSheets);
+})();)JS";
+
 }  // namespace
 
 int NetErrorCode(const std::string& errorText) {
@@ -163,6 +175,9 @@ void CefControlClientLess::Setup() {
   Json::Value script(Json::objectValue);
   script["source"] = BridgeScript();
   step("Page.addScriptToEvaluateOnNewDocument", script);
+  Json::Value lists(Json::objectValue);
+  lists["source"] = kInPageLists;
+  step("Page.addScriptToEvaluateOnNewDocument", lists);
   Json::Value transparent(Json::objectValue);
   transparent["color"]["r"] = 0;
   transparent["color"]["g"] = 0;

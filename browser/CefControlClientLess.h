@@ -48,7 +48,8 @@ struct BrowserKey {
 // screencast and fed input events. Handlers: no context menu (no right button
 // reaches the page), downloads denied, console ignored, script dialogs
 // answered at once, new windows opened in the system browser and closed,
-// storage of every web origin the page reaches held to kStorageQuota.
+// storage of every web origin the page reaches held to kStorageQuota,
+// <select> lists drawn by the page itself so that they appear in its picture.
 class CefControlClientLess {
  public:
   // What one origin may keep (IndexedDB, caches, file systems): 20 MiB.

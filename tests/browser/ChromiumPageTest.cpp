@@ -47,6 +47,13 @@ const std::map<std::string, std::string> kPages = {
      "vesko_register('fromHost',function(a,b){vesko_call('report','host '+a+' '+b)});"
      "vesko_call('ready');"
      "</script></body></html>"},
+    {"/select",
+     "<html><body style='margin:0;background:#3366cc'>"
+     "<select id=s style='position:absolute;left:0;top:0;width:200px;height:40px'>"
+     "<option style='height:40px;background:#20a060'>A</option>"
+     "<option style='height:40px;background:#20a060'>B</option></select><script>"
+     "s.addEventListener('change',function(){vesko_call('report','chose '+s.value)});"
+     "vesko_call('report','ready')</script></body></html>"},
     {"/storage",
      "<html><body><script>"
      "async function put(key,mib){try{const c=await caches.open('t');"
@@ -228,6 +235,26 @@ TEST_F(ChromiumPageTest, LinkWithBlankTarget_Clicked_OpensInSystemBrowserAndPage
   ASSERT_TRUE(RunUntil([&] { return host_.loads >= 2; }));
   EXPECT_EQ(host_.reports, std::vector<std::string>{"page /blank"});
   EXPECT_TRUE(host_.errors.empty());
+}
+
+TEST_F(ChromiumPageTest, SelectClicked_ListDrawnOverThePageAtItsPlace_ClickPicksAnOption) {
+  host_.client.LoadUrl(Url("/select"));
+  ASSERT_TRUE(RunUntil([&] { return host_.Reported("ready") && host_.frames > 0; }));
+  const auto colourAt = [&](int x, int y) {
+    return host_.frame.Empty() ? 0u : host_.frame.At(x, y);
+  };
+  ASSERT_TRUE(RunUntil([&] { return colourAt(100, 100) == 0xff3366ccu; }));
+  host_.client.SendMouseClick(100, 20, false, 0);
+  host_.client.SendMouseClick(100, 20, true, 0);
+  // The list opens below the field, its options over the page's background;
+  // right of it the page is as it was.
+  ASSERT_TRUE(RunUntil([&] { return colourAt(100, 100) == 0xff20a060u; }));
+  EXPECT_EQ(colourAt(300, 100), 0xff3366ccu);
+  host_.client.SendMouseClick(100, 100, false, 0);
+  host_.client.SendMouseClick(100, 100, true, 0);
+  ASSERT_TRUE(RunUntil([&] { return host_.Reported("chose B"); }));
+  // The list closes again.
+  EXPECT_TRUE(RunUntil([&] { return colourAt(100, 100) == 0xff3366ccu; }));
 }
 
 TEST_F(ChromiumPageTest, PageStoresMoreThanItsQuota_Refused_SmallAmountsStillStored) {

@@ -12,6 +12,7 @@
 #include "platform/headless/FakeLoopTime.h"
 #include "tests/support/TempFolder.h"
 #include "ui/core/UIControl.h"
+#include "ui/core/UIMessages.h"
 
 namespace vr {
 namespace {
@@ -138,6 +139,57 @@ TEST_F(PageOnlineTest, UnknownHost_ReloadShown_ClickWithServerBackLoadsAndThemeR
   dark_ = true;
   online_->OnThemeChanged();
   EXPECT_TRUE(RunUntil([&] { return asked("/?ct=fanyi&type=white"); }));
+}
+
+}  // namespace
+}  // namespace vr
+
+namespace vr {
+namespace {
+
+TEST_F(PageOnlineTest, RightClick_InThePage_ReachesNothingAndShowsNothing) {
+  if (FindChromium().empty()) GTEST_SKIP() << "chromium is not installed";
+  TestServer server([](const testing::TestRequest&) {
+    TestResponse response;
+    response.body =
+        "<html><body style='margin:0;background:#20a060;height:100%'><script>"
+        "['mousedown','mouseup','contextmenu','auxclick'].forEach(function(n){"
+        "addEventListener(n,function(e){vesko_call('report',n+' '+e.button)})});"
+        "vesko_call('report','ready')</script></body></html>";
+    response.headers.push_back("Content-Type: text/html");
+    return response;
+  });
+  address_ = server.Url("");
+  Open("");
+  online_->OnShown();
+  CefNativeCtrl* ctrl = online_->Browser();
+  ASSERT_NE(ctrl, nullptr);
+  std::vector<std::string> reports;
+  ctrl->Bridge().SetCallFunction("report", [&](const Json::Value& args) {
+    reports.push_back(args[0].asString());
+    return std::nullopt;
+  });
+  const auto green = [&] {
+    const BrowserFrame frame = ctrl->ViewBitmap();
+    return !frame.Empty() && frame.At(50, 50) == 0xff20a060u;
+  };
+  ASSERT_TRUE(RunUntil([&] { return !reports.empty() && green(); }));
+  const BrowserFrame before = ctrl->ViewBitmap();
+
+  // Window points: the control sits at (1, 37) in page6.
+  const intptr_t at = MakeLParam(51, 87);
+  ctrl->SendMsg(uimsg::kRButtonDown, 0, at);
+  ctrl->SendMsg(uimsg::kRButtonUp, 0, at);
+  // A left click after it: the page takes input in order, so once this one
+  // is seen, the right one would have been seen too.
+  ctrl->SendMsg(uimsg::kLButtonDown, 0, at);
+  ctrl->SendMsg(uimsg::kLButtonUp, 0, at);
+  ASSERT_TRUE(RunUntil([&] { return reports.size() >= 3; }));
+  loop_.RunUntilIdle();
+  EXPECT_EQ(reports, (std::vector<std::string>{"ready", "mousedown 0", "mouseup 0"}));
+  // No menu was drawn over the page.
+  const BrowserFrame after = ctrl->ViewBitmap();
+  EXPECT_EQ(after.pixels, before.pixels);
 }
 
 }  // namespace
