@@ -277,6 +277,54 @@ TEST(WebOriginTest, Addresses_OriginAsChromiumWritesIt) {
   for (const auto& [url, origin] : kCases) EXPECT_EQ(WebOrigin(url), origin) << url;
 }
 
+TEST_F(ChromiumPageTest, UntrustedCertificate_Loaded_FailsLikeAnyOtherError) {
+  // Certificate checks stay on: a page with a certificate from nobody never loads.
+  const testing::Pem pem = testing::TestCa::SelfSigned("IP:127.0.0.1");
+  TestServer tls([](const testing::TestRequest&) { return TestResponse(); }, &pem);
+  host_.client.LoadUrl(tls.Url("/colour"));
+  ASSERT_TRUE(RunUntil([&] { return !host_.errors.empty(); }));
+  EXPECT_EQ(host_.errors, std::vector<int>{-202});  // net::ERR_CERT_AUTHORITY_INVALID
+  EXPECT_TRUE(tls.Requests().empty());
+}
+
+TEST_F(ChromiumPageTest, ScriptReadsAnotherOrigin_WithoutItsConsent_Refused) {
+  TestServer other([](const testing::TestRequest&) {
+    TestResponse response;
+    response.body = "secret";
+    return response;
+  });
+  const std::string page =
+      "<html><body><script>fetch('" + other.Url("/secret") +
+      "').then(function(r){return r.text()}).then(function(t){vesko_call('report','read '+t)},"
+      "function(e){vesko_call('report','refused '+e.name)})</script></body></html>";
+  TestServer server([&](const testing::TestRequest&) {
+    TestResponse response;
+    response.body = page;
+    response.headers.push_back("Content-Type: text/html");
+    return response;
+  });
+  host_.client.LoadUrl(server.Url("/"));
+  ASSERT_TRUE(RunUntil([&] { return !host_.reports.empty(); }));
+  EXPECT_EQ(host_.reports, std::vector<std::string>{"refused TypeError"});
+}
+
+TEST(ChromiumArgumentsTest, SandboxAndChecks_KeptOnExceptSandboxForRoot) {
+  ChromiumOptions options;
+  options.userDataDir = "/data/web";
+  const auto has = [](const std::vector<std::string>& args, const std::string& a) {
+    return std::find(args.begin(), args.end(), a) != args.end();
+  };
+  for (const bool root : {false, true}) {
+    const std::vector<std::string> args = ChromiumArguments(options, root);
+    EXPECT_EQ(has(args, "--no-sandbox"), root);
+    EXPECT_TRUE(has(args, "--user-data-dir=/data/web"));
+    EXPECT_TRUE(has(args, "--renderer-process-limit=1"));
+    for (const char* off : {"--disable-web-security", "--ignore-certificate-errors",
+                            "--allow-file-access-from-files", "--single-process"})
+      EXPECT_FALSE(has(args, off)) << off;
+  }
+}
+
 TEST_F(ChromiumPageTest, UnknownHost_Loaded_ReportsNameNotResolved) {
   host_.client.LoadUrl("http://vendor.example/?ct=fanyi");
   ASSERT_TRUE(RunUntil([&] { return !host_.errors.empty(); }));

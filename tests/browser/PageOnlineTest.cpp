@@ -8,11 +8,13 @@
 #include <string>
 
 #include "TestServer.h"
+#include "platform/CairoPtr.h"
 #include "platform/DispatchLoop.h"
 #include "platform/headless/FakeLoopTime.h"
 #include "tests/support/TempFolder.h"
 #include "ui/core/UIControl.h"
 #include "ui/core/UIMessages.h"
+#include "ui/render/UIGraphics.h"
 
 namespace vr {
 namespace {
@@ -130,6 +132,17 @@ TEST_F(PageOnlineTest, UnknownHost_ReloadShown_ClickWithServerBackLoadsAndThemeR
     return !frame.Empty() && frame.At(10, 10) == 0xff20a060u;
   };
   ASSERT_TRUE(RunUntil(green));
+  // The control draws its picture into its rectangle.
+  {
+    CairoSurfacePtr surface = MakeArgbSurface(318, 242);
+    UIGraphics g(surface.get());
+    online_->Browser()->Paint(g);
+    cairo_surface_flush(surface.get());
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface.get()) +
+                                          cairo_image_surface_get_stride(surface.get()) * 120);
+    EXPECT_EQ(row[150], 0xff20a060u);
+  }
   const auto asked = [&](const std::string& path) {
     for (const auto& r : server.Requests())
       if (r.path == path) return true;
