@@ -311,6 +311,10 @@ void CefControlClientLess::SendMouseMove(int x, int y, int modifiers, bool leavi
       leaving ? Point("mouseMoved", -1, -1, modifiers) : Point("mouseMoved", x, y, modifiers);
   e["button"] = mouseDown_ ? "left" : "none";
   e["buttons"] = mouseDown_ ? 1 : 0;
+  if (!leaving) {
+    mouseX_ = x;
+    mouseY_ = y;
+  }
   Command("Input.dispatchMouseEvent", e);
 }
 
@@ -320,6 +324,8 @@ void CefControlClientLess::SendMouseClick(int x, int y, bool up, int modifiers) 
   e["buttons"] = up ? 0 : 1;
   e["clickCount"] = 1;
   mouseDown_ = !up;
+  mouseX_ = x;
+  mouseY_ = y;
   Command("Input.dispatchMouseEvent", e);
 }
 
@@ -353,6 +359,12 @@ void CefControlClientLess::SendFocusEvent(bool focused) {
   Json::Value focus(Json::objectValue);
   focus["enabled"] = focused;
   Command("Emulation.setFocusEmulationEnabled", focus);
+}
+
+void CefControlClientLess::SendCaptureLostEvent() {
+  if (!mouseDown_) return;
+  SendMouseClick(mouseX_, mouseY_, true, 0);
+  Command("Input.cancelDragging");
 }
 
 void CefControlClientLess::InsertText(const std::string& text) {

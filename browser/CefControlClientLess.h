@@ -78,6 +78,9 @@ class CefControlClientLess {
   void SendMouseWheel(int x, int y, int deltaX, int deltaY, int modifiers);
   void SendKeyEvent(const BrowserKey& key);
   void SendFocusEvent(bool focused);
+  // The mouse was taken away while its button was down: the page sees the
+  // button released where it was last, and any drag ends.
+  void SendCaptureLostEvent();
   // Committed input-method text, inserted at the caret.
   void InsertText(const std::string& text);
 
@@ -111,6 +114,8 @@ class CefControlClientLess {
   static constexpr int kCrashRetries = 2;
   int crashes_ = 0;
   bool mouseDown_ = false;
+  int mouseX_ = 0;
+  int mouseY_ = 0;
 };
 
 // Chromium's number for a net error name ("net::ERR_NAME_NOT_RESOLVED" → -105);

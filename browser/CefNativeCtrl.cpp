@@ -143,6 +143,9 @@ bool CefNativeCtrl::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lpara
     case uimsg::kLButtonUp:
       client_->SendMouseClick(p.x, p.y, true, Modifiers(wparam));
       break;
+    case uimsg::kCaptureChanged:
+      client_->SendCaptureLostEvent();
+      break;
     case uimsg::kMouseWheel: {
       // One notch (120) scrolls about three lines; Shift turns it sideways.
       const int delta = -static_cast<int16_t>((wparam >> 16) & 0xFFFF);

@@ -160,7 +160,7 @@ TEST_F(PageOnlineTest, UnknownHost_ReloadShown_ClickWithServerBackLoadsAndThemeR
 namespace vr {
 namespace {
 
-TEST_F(PageOnlineTest, RightClick_InThePage_ReachesNothingAndShowsNothing) {
+TEST_F(PageOnlineTest, RightClickThenCaptureLoss_InThePage_NothingShownAndThePressEnds) {
   if (FindChromium().empty()) GTEST_SKIP() << "chromium is not installed";
   TestServer server([](const testing::TestRequest&) {
     TestResponse response;
@@ -203,6 +203,13 @@ TEST_F(PageOnlineTest, RightClick_InThePage_ReachesNothingAndShowsNothing) {
   // No menu was drawn over the page.
   const BrowserFrame after = ctrl->ViewBitmap();
   EXPECT_EQ(after.pixels, before.pixels);
+
+  // A press whose mouse is taken away ends as a release where it was.
+  ctrl->SendMsg(uimsg::kLButtonDown, 0, MakeLParam(61, 97));
+  ctrl->SendMsg(uimsg::kCaptureChanged, 0, 0);
+  ASSERT_TRUE(RunUntil([&] { return reports.size() >= 5; }));
+  EXPECT_EQ(reports[3], "mousedown 0");
+  EXPECT_EQ(reports[4], "mouseup 0");
 }
 
 }  // namespace
