@@ -5,7 +5,8 @@ against a page served on 127.0.0.1 by this script:
 - the time from the click on the tool bar's online button to the first
   picture of the page drawn by the widget (Chromium starts on that click);
 - click-to-frame latency: a press in the page changes its colour, until the
-  changed picture is drawn (median of --clicks presses);
+  changed picture is drawn (median of --clicks presses); both times include
+  starting one xdotool process (a few ms);
 - memory: the widget's RSS with the page never opened, and with the page open
   the widget's RSS plus the RSS and PSS summed over Chromium's processes;
 - CPU time over --idle seconds: the widget on the calendar page (page6 never
@@ -167,15 +168,32 @@ class Widget:
                               capture_output=True, text=True).stdout
 
     def window_origin(self):
-        for wid in self.xdotool("search", "--onlyvisible", "--pid", str(self.child.pid)).split():
-            out = self.xdotool("getwindowgeometry", "--shell", wid)
-            geo = dict(line.split("=", 1) for line in out.split())
-            if int(geo["WIDTH"]) > 300:
-                return int(geo["X"]), int(geo["Y"])
+        """The top-left of the widget's main window (its largest visible one)."""
+        for _ in range(50):
+            best = None
+            for wid in self.xdotool("search", "--onlyvisible", "--pid",
+                                    str(self.child.pid)).split():
+                out = self.xdotool("getwindowgeometry", "--shell", wid)
+                geo = dict(line.split("=", 1) for line in out.split() if "=" in line)
+                if "WIDTH" in geo and int(geo["WIDTH"]) > 300:
+                    size = int(geo["WIDTH"]) * int(geo["HEIGHT"])
+                    if best is None or size > best[0]:
+                        best = (size, int(geo["X"]), int(geo["Y"]))
+            if best:
+                return best[1], best[2]
+            time.sleep(0.2)
         raise SystemExit("the widget's window was not found")
 
-    def click(self, x, y):
-        self.xdotool("mousemove", str(x), str(y), "click", "1")
+    # xdotool's "click" waits about 100 ms between press and release, so
+    # press and release are sent apart, each returning at once.
+    def move(self, x, y):
+        self.xdotool("mousemove", "--sync", str(x), str(y))
+
+    def press(self):
+        self.xdotool("mousedown", "1")
+
+    def release(self):
+        self.xdotool("mouseup", "1")
 
     def stop(self):
         self.child.send_signal(signal.SIGTERM)
@@ -201,9 +219,11 @@ def one_run(program, display, url, idle, clicks):
             r["cpu_closed"] = (cpu_seconds([pid]) - before) * 1000
 
             x, y = w.window_origin()
+            w.move(x + ONLINE_BUTTON[0], y + ONLINE_BUTTON[1])
             w.drain()
             start = time.monotonic()
-            w.click(x + ONLINE_BUTTON[0], y + ONLINE_BUTTON[1])
+            w.press()
+            w.release()  # the button acts on its release
             drawn = w.wait_line("page frame")
             if drawn is None:
                 raise SystemExit("the page drew nothing")
@@ -212,12 +232,16 @@ def one_run(program, display, url, idle, clicks):
             w.drain()
 
             latencies = []
+            w.move(x + 300, y + 300)
+            time.sleep(0.5)
+            w.drain()
             for _ in range(clicks):
                 start = time.monotonic()
-                w.click(x + 300, y + 300)
+                w.press()  # the page changes its colour on the press
                 drawn = w.wait_line("page frame", timeout=5)
                 if drawn is not None:
                     latencies.append((drawn - start) * 1000)
+                w.release()
                 time.sleep(0.5)
                 w.drain()
             r["click_frame"] = statistics.median(latencies) if latencies else float("nan")
