@@ -1,5 +1,6 @@
 #include "browser/CefControlClientLess.h"
 
+#include <curl/curl.h>
 #include <json/reader.h>
 
 #include <memory>
@@ -19,6 +20,18 @@ Json::Value Point(const char* type, int x, int y, int modifiers) {
   p["modifiers"] = modifiers;
   return p;
 }
+
+// A <select>'s list is a widget of its own, which the screencast never shows
+// (the page would look as if the click did nothing). Lists drawn by the page
+// itself ("base-select") are part of the page's picture, over the view at
+// their place, and take the mouse and keys like the rest of the page. Added
+// as a constructed sheet in a layer: it needs no <head>, and the page's own
+// style wins wherever it says otherwise.
+constexpr const char* kInPageLists = R"JS((function () {
+  var sheet = new CSSStyleSheet();
+  sheet.replaceSync('@layer vesko { select, ::picker(select) { appearance: base-select; } }');
+  document.adoptedStyleSheets = [sheet].concat(document.adoptedStyleSheets);
+})();)JS";
 
 }  // namespace
 
@@ -44,6 +57,35 @@ int NetErrorCode(const std::string& errorText) {
   return -2;
 }
 
+std::string WebOrigin(const std::string& url) {
+  CURLU* parsed = curl_url();
+  std::string origin;
+  char* scheme = nullptr;
+  char* host = nullptr;
+  char* port = nullptr;
+  if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+    const std::string s = scheme;
+    if (s == "http" || s == "https") {
+      // Chromium writes hosts in lower case. (A non-ASCII host gives no
+      // origin here; its limit follows when the frame commits.)
+      std::string h = host;
+      for (char& c : h)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      origin = s + "://" + h;
+      // Only a port other than the scheme's own is part of the origin.
+      if (curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_NO_DEFAULT_PORT) == CURLUE_OK)
+        origin += std::string(":") + port;
+    }
+  }
+  curl_free(scheme);
+  curl_free(host);
+  curl_free(port);
+  curl_url_cleanup(parsed);
+  return origin;
+}
+
 CefControlClientLess::CefControlClientLess(EventLoop& loop, CefControlClientLessDel* del,
                                            std::function<bool(const std::string&)> openExternal)
     : del_(del), openExternal_(std::move(openExternal)), pipe_(loop) {
@@ -54,6 +96,7 @@ CefControlClientLess::CefControlClientLess(EventLoop& loop, CefControlClientLess
   pipe_.SetExitHandler([this] {
     targetId_.clear();
     session_.clear();
+    limitedOrigins_.clear();
     ready_ = false;
     del_->OnBrowserGone();
   });
@@ -91,6 +134,7 @@ void CefControlClientLess::Stop() {
   pipe_.Stop();
   targetId_.clear();
   session_.clear();
+  limitedOrigins_.clear();
   ready_ = false;
 }
 
@@ -131,6 +175,9 @@ void CefControlClientLess::Setup() {
   Json::Value script(Json::objectValue);
   script["source"] = BridgeScript();
   step("Page.addScriptToEvaluateOnNewDocument", script);
+  Json::Value lists(Json::objectValue);
+  lists["source"] = kInPageLists;
+  step("Page.addScriptToEvaluateOnNewDocument", lists);
   Json::Value transparent(Json::objectValue);
   transparent["color"]["r"] = 0;
   transparent["color"]["g"] = 0;
@@ -153,14 +200,34 @@ void CefControlClientLess::LoadUrl(const std::string& url) {
 }
 
 void CefControlClientLess::Navigate() {
-  Json::Value nav(Json::objectValue);
-  nav["url"] = pendingUrl_;
   const std::string url = pendingUrl_;
-  Command("Page.navigate", nav, [this, url](const Json::Value& result, const std::string& error) {
-    if (!error.empty()) return del_->OnLoadError(-2, error, url);
-    const std::string text = result.get("errorText", "").asString();
-    if (!text.empty()) del_->OnLoadError(NetErrorCode(text), text, url);
+  // The limit is in place before the page's first script can store anything.
+  LimitStorage(WebOrigin(url), [this, url] {
+    Json::Value nav(Json::objectValue);
+    nav["url"] = url;
+    Command("Page.navigate", nav, [this, url](const Json::Value& result, const std::string& error) {
+      if (!error.empty()) return del_->OnLoadError(-2, error, url);
+      const std::string text = result.get("errorText", "").asString();
+      if (!text.empty()) del_->OnLoadError(NetErrorCode(text), text, url);
+    });
   });
+}
+
+void CefControlClientLess::LimitStorage(const std::string& origin, std::function<void()> then) {
+  const bool web = origin.rfind("http://", 0) == 0 || origin.rfind("https://", 0) == 0;
+  if (!web || !limitedOrigins_.insert(origin).second) {
+    if (then) then();
+    return;
+  }
+  // Chromium keeps the override while this session lasts; the quota it
+  // enforces for IndexedDB, caches and file systems is then this one.
+  Json::Value quota(Json::objectValue);
+  quota["origin"] = origin;
+  quota["quotaSize"] = static_cast<Json::Int64>(kStorageQuota);
+  Command("Storage.overrideQuotaForOrigin", quota,
+          [then = std::move(then)](const Json::Value&, const std::string&) {
+            if (then) then();
+          });
 }
 
 void CefControlClientLess::ResizeView(int width, int height) {
@@ -216,6 +283,9 @@ void CefControlClientLess::OnEvent(const std::string& method, const Json::Value&
     Command("Page.handleJavaScriptDialog", answer);
   } else if (method == "Page.windowOpen") {
     if (openExternal_) openExternal_(params["url"].asString());
+  } else if (method == "Page.frameNavigated") {
+    // Links, redirects and frames reach origins of their own.
+    LimitStorage(params["frame"]["securityOrigin"].asString());
   } else if (method == "Page.loadEventFired") {
     crashes_ = 0;
     del_->OnLoadEnd(mainStatus_);
@@ -241,6 +311,10 @@ void CefControlClientLess::SendMouseMove(int x, int y, int modifiers, bool leavi
       leaving ? Point("mouseMoved", -1, -1, modifiers) : Point("mouseMoved", x, y, modifiers);
   e["button"] = mouseDown_ ? "left" : "none";
   e["buttons"] = mouseDown_ ? 1 : 0;
+  if (!leaving) {
+    mouseX_ = x;
+    mouseY_ = y;
+  }
   Command("Input.dispatchMouseEvent", e);
 }
 
@@ -250,6 +324,8 @@ void CefControlClientLess::SendMouseClick(int x, int y, bool up, int modifiers) 
   e["buttons"] = up ? 0 : 1;
   e["clickCount"] = 1;
   mouseDown_ = !up;
+  mouseX_ = x;
+  mouseY_ = y;
   Command("Input.dispatchMouseEvent", e);
 }
 
@@ -283,6 +359,12 @@ void CefControlClientLess::SendFocusEvent(bool focused) {
   Json::Value focus(Json::objectValue);
   focus["enabled"] = focused;
   Command("Emulation.setFocusEmulationEnabled", focus);
+}
+
+void CefControlClientLess::SendCaptureLostEvent() {
+  if (!mouseDown_) return;
+  SendMouseClick(mouseX_, mouseY_, true, 0);
+  Command("Input.cancelDragging");
 }
 
 void CefControlClientLess::InsertText(const std::string& text) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <json/value.h>
 
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "browser/BrowserFrame.h"
@@ -45,9 +47,14 @@ struct BrowserKey {
 // DevTools protocol pipe: its first tab is attached, painted through the
 // screencast and fed input events. Handlers: no context menu (no right button
 // reaches the page), downloads denied, console ignored, script dialogs
-// answered at once, new windows opened in the system browser and closed.
+// answered at once, new windows opened in the system browser and closed,
+// storage of every web origin the page reaches held to kStorageQuota,
+// <select> lists drawn by the page itself so that they appear in its picture.
 class CefControlClientLess {
  public:
+  // What one origin may keep (IndexedDB, caches, file systems): 20 MiB.
+  static constexpr int64_t kStorageQuota = 20 * 1024 * 1024;
+
   // `openExternal` opens an address in the system browser.
   CefControlClientLess(EventLoop& loop, CefControlClientLessDel* del,
                        std::function<bool(const std::string&)> openExternal);
@@ -71,6 +78,9 @@ class CefControlClientLess {
   void SendMouseWheel(int x, int y, int deltaX, int deltaY, int modifiers);
   void SendKeyEvent(const BrowserKey& key);
   void SendFocusEvent(bool focused);
+  // The mouse was taken away while its button was down: the page sees the
+  // button released where it was last, and any drag ends.
+  void SendCaptureLostEvent();
   // Committed input-method text, inserted at the caret.
   void InsertText(const std::string& text);
 
@@ -87,6 +97,8 @@ class CefControlClientLess {
                ChromiumPipe::Reply reply = {});
   void StartScreencast();
   void Navigate();
+  // Holds `origin` to kStorageQuota (once per browser run), then runs `then`.
+  void LimitStorage(const std::string& origin, std::function<void()> then = {});
 
   CefControlClientLessDel* del_;
   std::function<bool(const std::string&)> openExternal_;
@@ -94,6 +106,7 @@ class CefControlClientLess {
   std::string targetId_;
   std::string session_;
   std::string pendingUrl_;
+  std::set<std::string> limitedOrigins_;
   int width_ = 1;
   int height_ = 1;
   bool ready_ = false;
@@ -101,10 +114,16 @@ class CefControlClientLess {
   static constexpr int kCrashRetries = 2;
   int crashes_ = 0;
   bool mouseDown_ = false;
+  int mouseX_ = 0;
+  int mouseY_ = 0;
 };
 
 // Chromium's number for a net error name ("net::ERR_NAME_NOT_RESOLVED" → -105);
 // -2 (failed) for names it does not know.
 int NetErrorCode(const std::string& errorText);
+
+// The web origin of an http(s) address as Chromium writes it
+// ("http://127.0.0.1:8080", no default port); empty for other addresses.
+std::string WebOrigin(const std::string& url);
 
 }  // namespace vr

@@ -2,6 +2,9 @@
 
 #include <cairo.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "base/Utf8.h"
 #include "platform/OpenUrl.h"
 #include "platform/VirtualKeys.h"
@@ -33,6 +36,15 @@ const char* KeyNameOf(int virtualKey) {
   for (const auto& k : kKeys)
     if (k.vk == virtualKey) return k.key;
   return nullptr;
+}
+
+// For the page's measurement (bench/measure_online.py): one line on stderr
+// each time a new picture of the page is drawn, only when asked for.
+void ReportPageFrame() {
+  static const bool report = std::getenv("VESKORILI_REPORT_FRAME") != nullptr;
+  if (!report) return;
+  std::fprintf(stderr, "page frame\n");
+  std::fflush(stderr);
 }
 
 }  // namespace
@@ -88,12 +100,17 @@ void CefNativeCtrl::Paint(UIGraphics& g) {
   cairo_paint(cr);
   cairo_restore(cr);
   cairo_surface_destroy(surface);
+  if (paintedSerial_ != viewSerial_) {
+    paintedSerial_ = viewSerial_;
+    ReportPageFrame();
+  }
 }
 
 void CefNativeCtrl::OnPaint(BrowserFrame&& frame) {
   {
     std::lock_guard<std::mutex> guard(lock_);
     view_ = std::move(frame);
+    ++viewSerial_;
   }
   // Frames are read on the UI thread today, but the repaint goes through the
   // task queue like any other thread's would, after the current message.
@@ -142,6 +159,9 @@ bool CefNativeCtrl::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lpara
       break;
     case uimsg::kLButtonUp:
       client_->SendMouseClick(p.x, p.y, true, Modifiers(wparam));
+      break;
+    case uimsg::kCaptureChanged:
+      client_->SendCaptureLostEvent();
       break;
     case uimsg::kMouseWheel: {
       // One notch (120) scrolls about three lines; Shift turns it sideways.

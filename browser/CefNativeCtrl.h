@@ -68,8 +68,10 @@ class CefNativeCtrl : public UIControl, public CefControlClientLessDel {
   CefNativeCtrlDel* owner_;
   std::unique_ptr<CefControlClientLess> client_;
   ScriptBridge bridge_;
-  mutable std::mutex lock_;  // guards view_
+  mutable std::mutex lock_;  // guards view_ and viewSerial_
   BrowserFrame view_;
+  unsigned viewSerial_ = 0;     // counts the pictures the page sent
+  unsigned paintedSerial_ = 0;  // the last one drawn
 };
 
 }  // namespace vr

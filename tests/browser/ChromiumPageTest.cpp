@@ -47,6 +47,21 @@ const std::map<std::string, std::string> kPages = {
      "vesko_register('fromHost',function(a,b){vesko_call('report','host '+a+' '+b)});"
      "vesko_call('ready');"
      "</script></body></html>"},
+    {"/select",
+     "<html><body style='margin:0;background:#3366cc'>"
+     "<select id=s style='position:absolute;left:0;top:0;width:200px;height:40px'>"
+     "<option style='height:40px;background:#20a060'>A</option>"
+     "<option style='height:40px;background:#20a060'>B</option></select><script>"
+     "s.addEventListener('change',function(){vesko_call('report','chose '+s.value)});"
+     "vesko_call('report','ready')</script></body></html>"},
+    {"/storage",
+     "<html><body><script>"
+     "async function put(key,mib){try{const c=await caches.open('t');"
+     "await c.put(key,new Response(new Uint8Array(mib*1048576).fill(7)));return 'stored';}"
+     "catch(e){return e.name}}"
+     "(async function(){vesko_call('report','1 MiB '+await put('/a',1));"
+     "vesko_call('report','25 MiB '+await put('/b',25))})();"
+     "</script></body></html>"},
     {"/blank",
      "<html><body style='margin:0'><a id=a href='http://127.0.0.1:9/elsewhere' target=_blank "
      "style='display:block;width:100%;height:100%'>link</a><script>"
@@ -220,6 +235,94 @@ TEST_F(ChromiumPageTest, LinkWithBlankTarget_Clicked_OpensInSystemBrowserAndPage
   ASSERT_TRUE(RunUntil([&] { return host_.loads >= 2; }));
   EXPECT_EQ(host_.reports, std::vector<std::string>{"page /blank"});
   EXPECT_TRUE(host_.errors.empty());
+}
+
+TEST_F(ChromiumPageTest, SelectClicked_ListDrawnOverThePageAtItsPlace_ClickPicksAnOption) {
+  host_.client.LoadUrl(Url("/select"));
+  ASSERT_TRUE(RunUntil([&] { return host_.Reported("ready") && host_.frames > 0; }));
+  const auto colourAt = [&](int x, int y) {
+    return host_.frame.Empty() ? 0u : host_.frame.At(x, y);
+  };
+  ASSERT_TRUE(RunUntil([&] { return colourAt(100, 100) == 0xff3366ccu; }));
+  host_.client.SendMouseClick(100, 20, false, 0);
+  host_.client.SendMouseClick(100, 20, true, 0);
+  // The list opens below the field, its options over the page's background;
+  // right of it the page is as it was.
+  ASSERT_TRUE(RunUntil([&] { return colourAt(100, 100) == 0xff20a060u; }));
+  EXPECT_EQ(colourAt(300, 100), 0xff3366ccu);
+  host_.client.SendMouseClick(100, 100, false, 0);
+  host_.client.SendMouseClick(100, 100, true, 0);
+  ASSERT_TRUE(RunUntil([&] { return host_.Reported("chose B"); }));
+  // The list closes again.
+  EXPECT_TRUE(RunUntil([&] { return colourAt(100, 100) == 0xff3366ccu; }));
+}
+
+TEST_F(ChromiumPageTest, PageStoresMoreThanItsQuota_Refused_SmallAmountsStillStored) {
+  // Chromium's own quota for a site is gigabytes; the page gets 20 MiB.
+  host_.client.LoadUrl(Url("/storage"));
+  ASSERT_TRUE(RunUntil([&] { return host_.reports.size() >= 2; }));
+  EXPECT_EQ(host_.reports, (std::vector<std::string>{"1 MiB stored", "25 MiB QuotaExceededError"}));
+}
+
+TEST(WebOriginTest, Addresses_OriginAsChromiumWritesIt) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"http://127.0.0.1:8080/a/b?c=d#e", "http://127.0.0.1:8080"},
+      {"https://Tools.Example/?ct=fanyi", "https://tools.example"},
+      {"https://tools.example:443/", "https://tools.example"},
+      {"http://user:pw@tools.example:81/", "http://tools.example:81"},
+      {"file:///usr/share/online/index.html", ""},
+      {"about:blank", ""},
+      {"not a url", ""},
+  };
+  for (const auto& [url, origin] : kCases) EXPECT_EQ(WebOrigin(url), origin) << url;
+}
+
+TEST_F(ChromiumPageTest, UntrustedCertificate_Loaded_FailsLikeAnyOtherError) {
+  // Certificate checks stay on: a page with a certificate from nobody never loads.
+  const testing::Pem pem = testing::TestCa::SelfSigned("IP:127.0.0.1");
+  TestServer tls([](const testing::TestRequest&) { return TestResponse(); }, &pem);
+  host_.client.LoadUrl(tls.Url("/colour"));
+  ASSERT_TRUE(RunUntil([&] { return !host_.errors.empty(); }));
+  EXPECT_EQ(host_.errors, std::vector<int>{-202});  // net::ERR_CERT_AUTHORITY_INVALID
+  EXPECT_TRUE(tls.Requests().empty());
+}
+
+TEST_F(ChromiumPageTest, ScriptReadsAnotherOrigin_WithoutItsConsent_Refused) {
+  TestServer other([](const testing::TestRequest&) {
+    TestResponse response;
+    response.body = "secret";
+    return response;
+  });
+  const std::string page =
+      "<html><body><script>fetch('" + other.Url("/secret") +
+      "').then(function(r){return r.text()}).then(function(t){vesko_call('report','read '+t)},"
+      "function(e){vesko_call('report','refused '+e.name)})</script></body></html>";
+  TestServer server([&](const testing::TestRequest&) {
+    TestResponse response;
+    response.body = page;
+    response.headers.push_back("Content-Type: text/html");
+    return response;
+  });
+  host_.client.LoadUrl(server.Url("/"));
+  ASSERT_TRUE(RunUntil([&] { return !host_.reports.empty(); }));
+  EXPECT_EQ(host_.reports, std::vector<std::string>{"refused TypeError"});
+}
+
+TEST(ChromiumArgumentsTest, SandboxAndChecks_KeptOnExceptSandboxForRoot) {
+  ChromiumOptions options;
+  options.userDataDir = "/data/web";
+  const auto has = [](const std::vector<std::string>& args, const std::string& a) {
+    return std::find(args.begin(), args.end(), a) != args.end();
+  };
+  for (const bool root : {false, true}) {
+    const std::vector<std::string> args = ChromiumArguments(options, root);
+    EXPECT_EQ(has(args, "--no-sandbox"), root);
+    EXPECT_TRUE(has(args, "--user-data-dir=/data/web"));
+    EXPECT_TRUE(has(args, "--renderer-process-limit=1"));
+    for (const char* off : {"--disable-web-security", "--ignore-certificate-errors",
+                            "--allow-file-access-from-files", "--single-process"})
+      EXPECT_FALSE(has(args, off)) << off;
+  }
 }
 
 TEST_F(ChromiumPageTest, UnknownHost_Loaded_ReportsNameNotResolved) {

@@ -8,10 +8,13 @@
 #include <string>
 
 #include "TestServer.h"
+#include "platform/CairoPtr.h"
 #include "platform/DispatchLoop.h"
 #include "platform/headless/FakeLoopTime.h"
 #include "tests/support/TempFolder.h"
 #include "ui/core/UIControl.h"
+#include "ui/core/UIMessages.h"
+#include "ui/render/UIGraphics.h"
 
 namespace vr {
 namespace {
@@ -129,6 +132,17 @@ TEST_F(PageOnlineTest, UnknownHost_ReloadShown_ClickWithServerBackLoadsAndThemeR
     return !frame.Empty() && frame.At(10, 10) == 0xff20a060u;
   };
   ASSERT_TRUE(RunUntil(green));
+  // The control draws its picture into its rectangle.
+  {
+    CairoSurfacePtr surface = MakeArgbSurface(318, 242);
+    UIGraphics g(surface.get());
+    online_->Browser()->Paint(g);
+    cairo_surface_flush(surface.get());
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface.get()) +
+                                          cairo_image_surface_get_stride(surface.get()) * 120);
+    EXPECT_EQ(row[150], 0xff20a060u);
+  }
   const auto asked = [&](const std::string& path) {
     for (const auto& r : server.Requests())
       if (r.path == path) return true;
@@ -138,6 +152,64 @@ TEST_F(PageOnlineTest, UnknownHost_ReloadShown_ClickWithServerBackLoadsAndThemeR
   dark_ = true;
   online_->OnThemeChanged();
   EXPECT_TRUE(RunUntil([&] { return asked("/?ct=fanyi&type=white"); }));
+}
+
+}  // namespace
+}  // namespace vr
+
+namespace vr {
+namespace {
+
+TEST_F(PageOnlineTest, RightClickThenCaptureLoss_InThePage_NothingShownAndThePressEnds) {
+  if (FindChromium().empty()) GTEST_SKIP() << "chromium is not installed";
+  TestServer server([](const testing::TestRequest&) {
+    TestResponse response;
+    response.body =
+        "<html><body style='margin:0;background:#20a060;height:100%'><script>"
+        "['mousedown','mouseup','contextmenu','auxclick'].forEach(function(n){"
+        "addEventListener(n,function(e){vesko_call('report',n+' '+e.button)})});"
+        "vesko_call('report','ready')</script></body></html>";
+    response.headers.push_back("Content-Type: text/html");
+    return response;
+  });
+  address_ = server.Url("");
+  Open("");
+  online_->OnShown();
+  CefNativeCtrl* ctrl = online_->Browser();
+  ASSERT_NE(ctrl, nullptr);
+  std::vector<std::string> reports;
+  ctrl->Bridge().SetCallFunction("report", [&](const Json::Value& args) {
+    reports.push_back(args[0].asString());
+    return std::nullopt;
+  });
+  const auto green = [&] {
+    const BrowserFrame frame = ctrl->ViewBitmap();
+    return !frame.Empty() && frame.At(50, 50) == 0xff20a060u;
+  };
+  ASSERT_TRUE(RunUntil([&] { return !reports.empty() && green(); }));
+  const BrowserFrame before = ctrl->ViewBitmap();
+
+  // Window points: the control sits at (1, 37) in page6.
+  const intptr_t at = MakeLParam(51, 87);
+  ctrl->SendMsg(uimsg::kRButtonDown, 0, at);
+  ctrl->SendMsg(uimsg::kRButtonUp, 0, at);
+  // A left click after it: the page takes input in order, so once this one
+  // is seen, the right one would have been seen too.
+  ctrl->SendMsg(uimsg::kLButtonDown, 0, at);
+  ctrl->SendMsg(uimsg::kLButtonUp, 0, at);
+  ASSERT_TRUE(RunUntil([&] { return reports.size() >= 3; }));
+  loop_.RunUntilIdle();
+  EXPECT_EQ(reports, (std::vector<std::string>{"ready", "mousedown 0", "mouseup 0"}));
+  // No menu was drawn over the page.
+  const BrowserFrame after = ctrl->ViewBitmap();
+  EXPECT_EQ(after.pixels, before.pixels);
+
+  // A press whose mouse is taken away ends as a release where it was.
+  ctrl->SendMsg(uimsg::kLButtonDown, 0, MakeLParam(61, 97));
+  ctrl->SendMsg(uimsg::kCaptureChanged, 0, 0);
+  ASSERT_TRUE(RunUntil([&] { return reports.size() >= 5; }));
+  EXPECT_EQ(reports[3], "mousedown 0");
+  EXPECT_EQ(reports[4], "mouseup 0");
 }
 
 }  // namespace
