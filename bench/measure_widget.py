@@ -47,10 +47,16 @@ def start_xvfb():
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    ticks = os.sysconf("SC_CLK_TCK")
-    return (int(fields[11]) + int(fields[12])) / ticks
+    """CPU time of the process's threads, to the nanosecond (schedstat; the
+    clock-tick counts in stat are too coarse for a few milliseconds)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except FileNotFoundError:
+            pass  # the thread ended meanwhile
+    return total / 1e9
 
 
 def rss_mb(pid):
@@ -132,7 +138,7 @@ def one_run(program, display, idle, net_ini_text):
                 buffered += chunk
                 if b"frame\n" in buffered:
                     frame_ms = (time.monotonic() - start) * 1000
-        time.sleep(3)
+        time.sleep(5)  # start-up work (the first fetches, the memory given back) is over
         rss = rss_mb(child.pid)
         before = cpu_seconds(child.pid)
         time.sleep(idle)

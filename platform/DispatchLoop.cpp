@@ -37,9 +37,19 @@ void DispatchLoop::Quit() { quit_ = true; }
 
 void DispatchLoop::Loop(const std::function<bool()>& keepGoing) {
   ++depth_;
+  // A pass that did something is followed by one more look before polling:
+  // a timer tick then costs one sleep, not a poll and a sleep. Only a second
+  // busy pass in a row polls without sleeping, so descriptors are never
+  // starved by work that keeps coming.
+  bool busy = false;
   while (keepGoing()) {
     bool did = DispatchReady(keepGoing);
     if (!keepGoing()) break;
+    if (did && !busy) {
+      busy = true;
+      continue;
+    }
+    busy = false;
     if (!did && source_ && source_->OnIdle()) continue;
     Wait(/*mayBlock=*/!did, keepGoing);
   }

@@ -121,7 +121,11 @@ void X11BackBuffer::Push(Drawable drawable, GC gc, const WinRect& rect) {
   WinRect r = WinRect::Intersect(rect, WinRect{0, 0, image_->width, image_->height});
   if (r.IsEmpty()) return;
   cairo_surface_flush(surface_.get());
-  if (shmAttached_) {
+  // A small part (the clock's second) costs less copied into the request than
+  // a round trip: the request holds its own copy, so no wait is needed.
+  constexpr long kCopyBelowPixels = 16 * 1024;
+  const bool small = static_cast<long>(r.Width()) * r.Height() <= kCopyBelowPixels;
+  if (shmAttached_ && !small) {
     XShmPutImage(display_, drawable, gc, image_.get(), r.left, r.top, r.left, r.top, r.Width(),
                  r.Height(), False);
     // The server reads the segment after the request arrives; the round trip
