@@ -1,5 +1,7 @@
 #include "app/TimeService.h"
 
+#include <algorithm>
+
 namespace vr {
 
 TimeService::TimeService(const Clock& clock) : clock_(clock) {
@@ -12,7 +14,25 @@ void TimeService::Start(EventLoop& loop) {
   Stop();
   lastSecond_ = lastDate_ = clock_.Now();
   loop_ = &loop;
-  timer_ = loop.AddTimer(kTickPeriod, [this] { Tick(); });
+  Arm(lastSecond_);
+}
+
+std::chrono::milliseconds TimeService::UntilNextSecond(const TimeRecord& now) {
+  const int ms = std::min<int>(now.milliseconds, 999);
+  return std::chrono::milliseconds(1000 - ms) + kLandingMargin;
+}
+
+void TimeService::Arm(const TimeRecord& now) {
+  // Loop timers repeat; each tick replaces this one with the next second's.
+  if (timer_) loop_->KillTimer(timer_);
+  timer_ = loop_->AddTimer(UntilNextSecond(now), [this] { OnTimer(); });
+}
+
+void TimeService::OnTimer() {
+  Tick();
+  // An observer may have stopped the service; the clock is read again
+  // because the observers' work took time.
+  if (loop_) Arm(clock_.Now());
 }
 
 void TimeService::Stop() {

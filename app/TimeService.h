@@ -17,12 +17,19 @@ class TimeSvrDel {
   virtual void OnNewDay(const TimeRecord& now) = 0;
 };
 
-// Watches the clock every 100 ms and tells observers about each new second and
-// each new date. The reminder machinery plugs in through two hooks: one run
-// after the second's observers, one run before the new day's observers.
+// Tells observers about each new wall-clock second and each new date. The
+// reminder machinery plugs in through two hooks: one run after the second's
+// observers, one run before the new day's observers.
+//
+// The tick is timed to land just after each second begins rather than polling
+// every 100 ms: the clock shows the new second within a couple of
+// milliseconds, and an idle widget wakes once a second instead of ten times.
+// A clock that is set or jumps is noticed at the next tick, within a second.
 class TimeService {
  public:
-  static constexpr std::chrono::milliseconds kTickPeriod{100};
+  // How far into the new second the tick aims, so that a timer firing a
+  // little early still reads the new second.
+  static constexpr std::chrono::milliseconds kLandingMargin{2};
 
   explicit TimeService(const Clock& clock);
   ~TimeService();
@@ -40,6 +47,9 @@ class TimeService {
   // One tick: compares the clock with what was last delivered.
   void Tick();
 
+  // The wait from `now` to just after its next second begins.
+  static std::chrono::milliseconds UntilNextSecond(const TimeRecord& now);
+
  private:
   const Clock& clock_;
   std::vector<TimeSvrDel*> observers_;
@@ -47,6 +57,10 @@ class TimeService {
   std::function<void(const TimeRecord&)> newDayHook_;
   TimeRecord lastSecond_;
   TimeRecord lastDate_;
+  // Delivers what is due, then aims the timer at the following second.
+  void OnTimer();
+  void Arm(const TimeRecord& now);
+
   EventLoop* loop_ = nullptr;
   EventLoop::TimerId timer_ = 0;
 };

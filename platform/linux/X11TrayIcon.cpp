@@ -89,8 +89,12 @@ X11TrayIcon::~X11TrayIcon() {
 }
 
 bool X11TrayIcon::Dock() {
+  if (noTray_) return false;
   const Window owner = XGetSelectionOwner(display_, selection_);
-  if (owner == None) return false;
+  if (owner == None) {
+    noTray_ = true;
+    return false;
+  }
   if (docked_ && owner == tray_) return true;
   docked_ = false;
   X11ErrorTrap trap(display_);
@@ -122,6 +126,7 @@ bool X11TrayIcon::TakeEvent(const XEvent& ev) {
       static_cast<Atom>(ev.xclient.data.l[1]) == selection_) {
     // A tray (re)started: the owner of the icon docks again.
     docked_ = false;
+    noTray_ = false;
     if (handlers_.trayChanged) handlers_.trayChanged();
     return true;
   }

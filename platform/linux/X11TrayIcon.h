@@ -43,6 +43,10 @@ class X11TrayIcon final : public TrayIconWindow {
   Window window_ = 0;
   Window tray_ = 0;  // the tray's selection window we asked to dock in
   bool docked_ = false;
+  // No tray was there when last asked. A tray that starts announces itself
+  // with MANAGER on the root window, so until then the retries need not ask
+  // the server again.
+  bool noTray_ = false;
   Time lastLeftPress_ = 0;
 };
 

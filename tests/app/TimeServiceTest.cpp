@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,69 @@ TEST(TimeService, FirstTickAfterStart_RaisesNoNewDay) {
   f.clock.Advance(500);
   f.service.Tick();
   EXPECT_TRUE(f.log.empty());
+}
+
+// A loop that only keeps its timers, fired by hand.
+class TimerLoop final : public EventLoop {
+ public:
+  TimerId AddTimer(std::chrono::milliseconds period, Callback fn) override {
+    timers_[++next_] = {period, std::move(fn)};
+    return next_;
+  }
+  void KillTimer(TimerId id) override { timers_.erase(id); }
+  void WatchReadable(int, Callback) override {}
+  void UnwatchReadable(int) override {}
+  void Run() override {}
+  void Quit() override {}
+
+  // The one armed timer's period; the service never holds two.
+  std::chrono::milliseconds Armed() const {
+    EXPECT_EQ(timers_.size(), 1u);
+    return timers_.empty() ? std::chrono::milliseconds{-1} : timers_.begin()->second.period;
+  }
+  void Fire() {
+    ASSERT_EQ(timers_.size(), 1u);
+    Callback fn = timers_.begin()->second.fn;
+    fn();
+  }
+  bool Idle() const { return timers_.empty(); }
+
+ private:
+  struct Timer {
+    std::chrono::milliseconds period;
+    Callback fn;
+  };
+  std::map<TimerId, Timer> timers_;
+  TimerId next_ = 0;
+};
+
+TEST(TimeService, Running_TimerLandsJustAfterEachNewSecond) {
+  using std::chrono::milliseconds;
+  Fixture f(MakeTimeRecord(2024, 12, 31, 23, 59, 58, 250));
+  TimerLoop loop;
+  f.service.Start(loop);
+  EXPECT_EQ(loop.Armed(), milliseconds(750) + TimeService::kLandingMargin);
+
+  // On time: the new second is delivered and the next one aimed at.
+  f.clock.Set(MakeTimeRecord(2024, 12, 31, 23, 59, 59, 2));
+  loop.Fire();
+  EXPECT_EQ(f.log.size(), 3u);
+  EXPECT_EQ(loop.Armed(), milliseconds(998) + TimeService::kLandingMargin);
+
+  // Early (the timer and the wall clock drift apart): nothing yet, and the
+  // rest of the second is waited for.
+  f.log.clear();
+  f.clock.Set(MakeTimeRecord(2024, 12, 31, 23, 59, 59, 999));
+  loop.Fire();
+  EXPECT_TRUE(f.log.empty());
+  EXPECT_EQ(loop.Armed(), milliseconds(1) + TimeService::kLandingMargin);
+
+  // Midnight in the next tick; an observer stopping the service leaves no timer.
+  f.clock.Set(MakeTimeRecord(2025, 1, 1, 0, 0, 0, 3));
+  f.service.SetNewDayHook([&](const TimeRecord&) { f.service.Stop(); });
+  loop.Fire();
+  EXPECT_EQ(f.log.back(), "b day 2025-01-01 00:00:00");
+  EXPECT_TRUE(loop.Idle());
 }
 
 }  // namespace
