@@ -23,11 +23,12 @@ for variant in black white; do
   strip 24 24 "$variant/btn_delete.png" "${del[@]}"
 done
 
-# The empty note list of the detail panel: a notebook and "暂无记事".
+# The empty list of the detail panel and of the notes, birthdays and vault
+# pages: a notebook and "暂无记录".
 for variant in black white; do
   colour="#8a9099"
   [ "$variant" = white ] && colour="#d6dae0"
-  svg 160 140 "$variant/icon_norecord.png" "$(icon_at notebook-text 48 16 64 "$colour" 1.5)<text x='80' y='112' font-family='Noto Sans CJK SC' font-size='14' fill='$colour' text-anchor='middle'>暂无记事</text>"
+  svg 160 140 "$variant/icon_norecord.png" "$(icon_at notebook-text 48 16 64 "$colour" 1.5)<text x='80' y='112' font-family='Noto Sans CJK SC' font-size='14' fill='$colour' text-anchor='middle'>暂无记录</text>"
 done
 
 # The day-flag list: the delete button of a row (muted, red under the
