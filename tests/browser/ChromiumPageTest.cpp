@@ -40,11 +40,11 @@ const std::map<std::string, std::string> kPages = {
      "dialogs')</script></body></html>"},
     {"/bridge",
      "<html><body><script>"
-     "var one=vesko_register('f');var num=vesko_register('f',5);"
+     "vesko_register('fromHost',function(a,b){vesko_call('report','host '+a+' '+b)});"
+     "var one=vesko_register('fromHost');var num=vesko_register('fromHost',5);"
      "vesko_call('report','register '+typeof one+' '+typeof num);"
      "vesko_call('add',2,3,function(r){vesko_call('report','sum '+r)});"
      "vesko_call('add',10,20,function(r){vesko_call('report','sum '+r)});"
-     "vesko_register('fromHost',function(a,b){vesko_call('report','host '+a+' '+b)});"
      "vesko_call('ready');"
      "</script></body></html>"},
     {"/select",
@@ -197,7 +197,8 @@ TEST_F(ChromiumPageTest, Bridge_CallsWithCallbacks_IdsFromZeroAndAnswersArrive) 
   host_.client.LoadUrl(Url("/bridge"));
   ASSERT_TRUE(RunUntil([&] { return host_.Reported("sum 5") && host_.Reported("sum 30"); }));
   EXPECT_EQ(host_.callbackIds, (std::vector<int>{0, 1}));
-  // A registration without a function registers nothing and returns nothing.
+  // A registration without a function returns nothing and replaces nothing:
+  // the function registered before still answers the host below.
   EXPECT_TRUE(host_.Reported("register undefined undefined"));
   ASSERT_TRUE(RunUntil([&] { return host_.readyContext >= 0; }));
   Json::Value call(Json::arrayValue);
