@@ -51,16 +51,16 @@ class TimeService {
   static std::chrono::milliseconds UntilNextSecond(const TimeRecord& now);
 
  private:
+  // Delivers what is due, then aims the timer at the following second.
+  void OnTimer();
+  void Arm(const TimeRecord& now);
+
   const Clock& clock_;
   std::vector<TimeSvrDel*> observers_;
   std::function<void(const TimeRecord&)> secondHook_;
   std::function<void(const TimeRecord&)> newDayHook_;
   TimeRecord lastSecond_;
   TimeRecord lastDate_;
-  // Delivers what is due, then aims the timer at the following second.
-  void OnTimer();
-  void Arm(const TimeRecord& now);
-
   EventLoop* loop_ = nullptr;
   EventLoop::TimerId timer_ = 0;
 };
