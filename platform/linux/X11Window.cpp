@@ -41,7 +41,8 @@ X11Window::X11Window(X11WindowSystem& system, Window xid, Visual* visual, int de
       params_(params),
       acceptsFocus_(params.acceptsFocus),
       buffer_(system.GetDisplay(), visual, depth, system.ShmUsable()),
-      blended_(system.GetDisplay(), visual, depth, system.ShmUsable()) {
+      blended_(system.GetDisplay(), visual, depth, system.ShmUsable()),
+      corners_(system.GetDisplay(), xid) {
   // Not kept: they point into the caller's memory.
   params_.title = params_.resourceName = params_.resourceClass = nullptr;
   const X11Atoms& a = system.Atoms();
@@ -297,6 +298,7 @@ bool X11Window::BeginMoveDrag(WinPoint p, MouseButton button) {
 // honour only those.
 void X11Window::SetDesktopWidget(bool on) {
   desktopWidget_ = on;
+  if (on) corners_.Clear();
   params_.skipTaskbar = params_.skipPager = params_.sticky = on;
   const WindowLayer layer = on ? WindowLayer::kBelow : WindowLayer::kNormal;
   if (!mapped_) {
@@ -372,6 +374,10 @@ void X11Window::Present(const WinRect& rect) {
   cairo_surface_flush(back);
   BlendOverBackdrop(out, back, DesktopUnder(width, height), backdrop_, r);
   blended_.Push(xid_, gc_.get(), r);
+  // A desktop widget is blended over the desktop picture beneath it, so its
+  // corners already show what is there, and they keep taking clicks (the
+  // resize grip sits in one). Pop-ups sit over other windows.
+  if (!desktopWidget_) corners_.Update(back, r);
 }
 
 bool X11Window::UsesShm() const { return BlendsItself() ? blended_.UsesShm() : buffer_.UsesShm(); }
@@ -385,7 +391,10 @@ bool X11Window::ShowsDesktopPicture() {
 bool X11Window::NoteCompositorChanged() {
   desktop_.reset();
   desktopTaken_ = false;
-  if (!BlendsItself()) blended_.Drop();
+  if (!BlendsItself()) {
+    blended_.Drop();
+    corners_.Clear();
+  }
   return mapped_ && wantsAlpha_;
 }
 

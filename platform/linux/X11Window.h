@@ -8,6 +8,7 @@
 #include "platform/NativeWindow.h"
 #include "platform/WindowEvent.h"
 #include "platform/linux/X11BackBuffer.h"
+#include "platform/linux/X11CornerShape.h"
 #include "platform/linux/X11Ptr.h"
 
 namespace vr {
@@ -119,6 +120,8 @@ class X11Window final : public NativeWindow {
   WinRect desktopArea_;
   uint64_t desktopGeneration_ = 0;
   uint32_t desktopBackdrop_ = 0;
+  // While the window blends itself: its transparent corners left out.
+  X11CornerShape corners_;
 };
 
 }  // namespace vr

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
 
 #include <algorithm>
 #include <functional>
@@ -445,6 +446,55 @@ TEST_F(X11WindowTest, NoCompositorNoDesktopPicture_BlendsOverBackdropColour) {
     EXPECT_TRUE(SameRgb(seen, OverOpaque(pushed, backdrop))) << std::hex << seen;
     EXPECT_FALSE(SameRgb(seen, pushed));  // not over black
   }
+}
+
+// Whether the window's bounding shape holds the pixel (x, y).
+bool ShapeHolds(Display* display, Window w, int x, int y) {
+  int count = 0, ordering = 0;
+  XRectangle* rects = XShapeGetRectangles(display, w, ShapeBounding, &count, &ordering);
+  bool holds = false;
+  for (int i = 0; i < count; ++i)
+    holds = holds || (x >= rects[i].x && x < rects[i].x + rects[i].width && y >= rects[i].y &&
+                      y < rects[i].y + rects[i].height);
+  if (rects) XFree(rects);
+  return holds;
+}
+
+TEST_F(X11WindowTest, NoCompositor_TransparentCornersLeftOutOfTheShapeInsideKept) {
+  RecordingHandler h;
+  auto w = ShowTranslucent(h, WinRect::FromXYWH(200, 100, 100, 80));
+  ASSERT_NE(w, nullptr);
+  const Window xid = static_cast<Window>(w->Id());
+  // Opaque, with a transparent 5 x 5 top-left corner and a transparent
+  // middle: a dialog with one rounded corner and a hole in its face.
+  cairo_surface_t* back = w->BackBuffer();
+  FillPremultiplied(back, 0xFF2040C0);
+  cairo_t* cr = cairo_create(back);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_rectangle(cr, 0, 0, 5, 5);
+  cairo_rectangle(cr, 40, 30, 20, 20);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  w->Present(WinRect{0, 0, 100, 80});
+  XSync(sys_->GetDisplay(), False);
+  EXPECT_FALSE(ShapeHolds(probe_, xid, 0, 0));
+  EXPECT_FALSE(ShapeHolds(probe_, xid, 4, 4));
+  EXPECT_TRUE(ShapeHolds(probe_, xid, 5, 0));
+  EXPECT_TRUE(ShapeHolds(probe_, xid, 50, 40));  // inside: still takes clicks
+  EXPECT_TRUE(ShapeHolds(probe_, xid, 99, 79));
+
+  // The corner painted opaque again: the whole rectangle.
+  FillPremultiplied(back, 0xFF2040C0);
+  w->Present(WinRect{0, 0, 10, 10});
+  XSync(sys_->GetDisplay(), False);
+  EXPECT_TRUE(ShapeHolds(probe_, xid, 0, 0));
+
+  // A desktop widget keeps its corners: it is blended over the desktop there.
+  w->SetDesktopWidget(true);
+  FillPremultiplied(back, 0);
+  w->Present(WinRect{0, 0, 100, 80});
+  XSync(sys_->GetDisplay(), False);
+  EXPECT_TRUE(ShapeHolds(probe_, xid, 0, 0));
 }
 
 TEST_F(X11WindowTest, NoCompositorDesktopPicture_BlendsOverPartUnderWindowAndFollowsChanges) {
