@@ -27,36 +27,9 @@ import tempfile
 import threading
 import time
 
+from measuring import cpu_seconds, start_xvfb
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-def start_xvfb():
-    read_fd, write_fd = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-        pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_fd, 16)
-        if not chunk:
-            raise SystemExit("Xvfb did not start")
-        number += chunk
-    os.close(read_fd)
-    return server, ":" + number.decode().strip()
-
-
-def cpu_seconds(pid):
-    """CPU time of the process's threads, to the nanosecond (schedstat; the
-    clock-tick counts in stat are too coarse for a few milliseconds)."""
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[0])
-        except FileNotFoundError:
-            pass  # the thread ended meanwhile
-    return total / 1e9
 
 
 def rss_mb(pid):
@@ -140,9 +113,9 @@ def one_run(program, display, idle, net_ini_text):
                     frame_ms = (time.monotonic() - start) * 1000
         time.sleep(5)  # start-up work (the first fetches, the memory given back) is over
         rss = rss_mb(child.pid)
-        before = cpu_seconds(child.pid)
+        before = cpu_seconds([child.pid])
         time.sleep(idle)
-        idle_ms = (cpu_seconds(child.pid) - before) * 1000
+        idle_ms = (cpu_seconds([child.pid]) - before) * 1000
         child.send_signal(signal.SIGTERM)
         child.wait(timeout=10)
         return frame_ms, rss, idle_ms
