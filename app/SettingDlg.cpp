@@ -173,16 +173,25 @@ T* SettingDlg::Find(const std::string& id) {
 
 // --- Placement ---------------------------------------------------------------------------
 
-WinPoint SettingDlg::PlaceBeside(const WinRect& owner, int width) {
+WinPoint SettingDlg::PlaceBeside(const WinRect& owner, const WinRect& workArea, int width,
+                                 int height) {
   int x = owner.left - width - kOwnerGap;
   if (x < 0) x = owner.right + kOwnerGap;
-  return WinPoint{x, owner.top + kOwnerGap};
+  int y = owner.top + kOwnerGap;
+  if (workArea.IsEmpty()) return WinPoint{x, y};
+  // With room on neither side (a widget in the middle of a small screen) the
+  // dialog overlaps its owner rather than reaching off the screen, where its
+  // controls could not be reached.
+  x = std::max(std::min(x, workArea.right - width), workArea.left);
+  y = std::max(std::min(y, workArea.bottom - height), workArea.top);
+  return WinPoint{x, y};
 }
 
 void SettingDlg::PlaceBesideOwner() {
   if (!Native() || !owner_ || ownerAlive_.expired() || !owner_->Native()) return;
   const WinRect bounds = Native()->Bounds();
-  const WinPoint at = PlaceBeside(owner_->Native()->Bounds(), bounds.Width());
+  const WinRect owner = owner_->Native()->Bounds();
+  const WinPoint at = PlaceBeside(owner, WorkAreaFor(owner), bounds.Width(), bounds.Height());
   Native()->SetBounds(WinRect::FromXYWH(at.x, at.y, bounds.Width(), bounds.Height()));
 }
 

@@ -546,9 +546,24 @@ TEST(SettingDlgPlacement, OwnerBounds_PlaceBeside_LeftOrElseRight) {
       {{-200, -50, 300, 400}, 440, {310, -40}},  // owner partly off screen
   };
   for (const auto& c : cases) {
-    const WinPoint p = SettingDlg::PlaceBeside(c.owner, c.width);
+    const WinPoint p = SettingDlg::PlaceBeside(c.owner, WinRect{}, c.width, 574);
     EXPECT_EQ(p, c.at) << c.owner.left << "," << c.owner.top;
   }
+}
+
+TEST(SettingDlgPlacement, NoRoomOnEitherSide_PlaceBeside_StaysInsideTheWorkArea) {
+  const WinRect screen{0, 0, 1280, 800};
+  const struct {
+    WinRect owner;
+    WinPoint at;
+  } cases[] = {
+      {{316, 124, 963, 676}, {840, 134}},   // centred on a small screen: overlaps it
+      {{600, 100, 1247, 652}, {150, 110}},  // room on the left: unchanged
+      {{100, 300, 747, 852}, {757, 226}},   // low on the screen: lifted
+      {{-200, -50, 300, 400}, {310, 0}},    // owner partly off the top
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SettingDlg::PlaceBeside(c.owner, screen, 440, 574), c.at) << c.owner.left;
 }
 
 TEST_F(SettingDlgTest, OwnerWithRoomOnTheLeft_Open_DialogLeftOfOwner) {
