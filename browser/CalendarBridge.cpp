@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "browser/JsonField.h"
 
 #include "calendar/Almanac.h"
 #include "calendar/DayInfo.h"
@@ -25,8 +29,16 @@ bool ValidDate(int year, int month, int day) {
   return month != 2 || day <= 28 || leap;
 }
 
-int Arg(const Json::Value& args, Json::ArrayIndex i) {
-  return i < args.size() && args[i].isNumeric() ? args[i].asInt() : 0;
+// The call's first `count` arguments, when each is an integer that fits.
+std::optional<std::vector<int>> IntArgs(const Json::Value& args, Json::ArrayIndex count) {
+  if (!args.isArray() || args.size() < count) return std::nullopt;
+  std::vector<int> values;
+  for (Json::ArrayIndex i = 0; i < count; ++i) {
+    const std::optional<int> v = IntValue(args[i]);
+    if (!v) return std::nullopt;
+    values.push_back(*v);
+  }
+  return values;
 }
 
 }  // namespace
@@ -77,11 +89,18 @@ Json::Value DayFacts(int year, int month, int day) {
 
 void RegisterCalendarFunctions(ScriptBridge& bridge, std::function<bool()> darkTheme) {
   bridge.SetCallFunction("GetDayInfo", [](const Json::Value& args) -> std::optional<Json::Value> {
-    return DayFacts(Arg(args, 0), Arg(args, 1), Arg(args, 2));
+    const auto ymd = IntArgs(args, 3);
+    if (!ymd) return BridgeError("GetDayInfo(year, month, day) takes three integers");
+    Json::Value facts = DayFacts((*ymd)[0], (*ymd)[1], (*ymd)[2]);
+    if (facts.isNull()) return BridgeError("GetDayInfo: no such date in 1..9999");
+    return facts;
   });
   bridge.SetCallFunction("GetSolarTerms",
                          [](const Json::Value& args) -> std::optional<Json::Value> {
-                           return SolarTermsOfYear(Arg(args, 0));
+                           const auto year = IntArgs(args, 1);
+                           if (!year || (*year)[0] < 1 || (*year)[0] > 9999)
+                             return BridgeError("GetSolarTerms(year) takes a year in 1..9999");
+                           return SolarTermsOfYear((*year)[0]);
                          });
   bridge.SetCallFunction(
       "GetTheme", [dark = std::move(darkTheme)](const Json::Value&) -> std::optional<Json::Value> {

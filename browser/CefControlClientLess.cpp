@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "browser/JsonField.h"
 #include "browser/ScriptBridge.h"
 
 namespace vr {
@@ -55,6 +56,14 @@ int NetErrorCode(const std::string& errorText) {
   for (const auto& [name, code] : kCodes)
     if (errorText == name) return code;
   return -2;
+}
+
+std::string DesktopUserAgent(const std::string& headless) {
+  std::string agent = headless;
+  const std::string mark = "HeadlessChrome/";
+  for (size_t at; (at = agent.find(mark)) != std::string::npos;)
+    agent.replace(at, mark.size(), "Chrome/");
+  return agent;
 }
 
 std::string WebOrigin(const std::string& url) {
@@ -115,16 +124,25 @@ bool CefControlClientLess::Start(const ChromiumOptions& options, int width, int 
   Json::Value deny(Json::objectValue);
   deny["behavior"] = "deny";
   pipe_.Send("Browser.setDownloadBehavior", deny);
+  // Answered before the tab is attached below: the pipe answers in order.
+  pipe_.Send("Browser.getVersion", Json::Value(), {},
+             [this](const Json::Value& result, const std::string&) {
+               userAgent_ = DesktopUserAgent(TextField(result, "userAgent"));
+             });
   // The tab Chromium opened at start is reused: a new one would cost a renderer.
   pipe_.Send("Target.getTargets", Json::Value(), {},
              [this](const Json::Value& result, const std::string&) {
-               for (const auto& info : result["targetInfos"])
-                 if (info["type"].asString() == "page") return Attach(info["targetId"].asString());
+               const Json::Value& infos = Field(result, "targetInfos");
+               if (infos.isArray())
+                 for (const auto& info : infos)
+                   if (TextField(info, "type") == "page" && !TextField(info, "targetId").empty())
+                     return Attach(TextField(info, "targetId"));
                Json::Value create(Json::objectValue);
                create["url"] = "about:blank";
                pipe_.Send("Target.createTarget", create, {},
                           [this](const Json::Value& created, const std::string&) {
-                            if (!created.isNull()) Attach(created["targetId"].asString());
+                            const std::string id = TextField(created, "targetId");
+                            if (!id.empty()) Attach(id);
                           });
              });
   return true;
@@ -145,8 +163,8 @@ void CefControlClientLess::Attach(const std::string& targetId) {
   attach["flatten"] = true;
   pipe_.Send("Target.attachToTarget", attach, {},
              [this](const Json::Value& result, const std::string&) {
-               if (result.isNull()) return;
-               session_ = result["sessionId"].asString();
+               session_ = TextField(result, "sessionId");
+               if (session_.empty()) return;
                Setup();
              });
 }
@@ -178,12 +196,23 @@ void CefControlClientLess::Setup() {
   Json::Value lists(Json::objectValue);
   lists["source"] = kInPageLists;
   step("Page.addScriptToEvaluateOnNewDocument", lists);
-  Json::Value transparent(Json::objectValue);
-  transparent["color"]["r"] = 0;
-  transparent["color"]["g"] = 0;
-  transparent["color"]["b"] = 0;
-  transparent["color"]["a"] = 0;
-  step("Emulation.setDefaultBackgroundColorOverride", transparent);
+  // The host's own script, in a world of its own that the page cannot reach.
+  Json::Value watchBinding(Json::objectValue);
+  watchBinding["name"] = kWatchBinding;
+  watchBinding["executionContextName"] = kWatchWorld;
+  step("Runtime.addBinding", watchBinding);
+  Json::Value watch(Json::objectValue);
+  watch["source"] = PageWatchScript();
+  watch["worldName"] = kWatchWorld;
+  step("Page.addScriptToEvaluateOnNewDocument", watch);
+  // Sites get the page a desktop Chromium would get.
+  if (!userAgent_.empty()) {
+    Json::Value agent(Json::objectValue);
+    agent["userAgent"] = userAgent_;
+    step("Emulation.setUserAgentOverride", agent);
+  }
+  // The page's background stays Chromium's opaque white wherever the page
+  // sets none: text is drawn on it with its full sharpness.
   Json::Value focus(Json::objectValue);
   focus["enabled"] = true;
   step("Emulation.setFocusEmulationEnabled", focus);
@@ -201,14 +230,18 @@ void CefControlClientLess::LoadUrl(const std::string& url) {
 
 void CefControlClientLess::Navigate() {
   const std::string url = pendingUrl_;
+  errorReported_ = false;
   // The limit is in place before the page's first script can store anything.
   LimitStorage(WebOrigin(url), [this, url] {
     Json::Value nav(Json::objectValue);
     nav["url"] = url;
     Command("Page.navigate", nav, [this, url](const Json::Value& result, const std::string& error) {
       if (!error.empty()) return del_->OnLoadError(-2, error, url);
-      const std::string text = result.get("errorText", "").asString();
-      if (!text.empty()) del_->OnLoadError(NetErrorCode(text), text, url);
+      const std::string text = TextField(result, "errorText");
+      // A navigation that another one replaced is no failure.
+      if (text.empty() || text == "net::ERR_ABORTED") return;
+      errorReported_ = true;
+      del_->OnLoadError(NetErrorCode(text), text, url);
     });
   });
 }
@@ -260,10 +293,11 @@ void CefControlClientLess::OnEvent(const std::string& method, const Json::Value&
   if (method == "Target.targetCreated") {
     // A tab opened by ours (target=_blank, window.open): its address went to
     // the system browser through Page.windowOpen; the tab itself is closed.
-    const Json::Value& info = params["targetInfo"];
-    if (!targetId_.empty() && info["openerId"].asString() == targetId_) {
+    const Json::Value& info = Field(params, "targetInfo");
+    if (!targetId_.empty() && TextField(info, "openerId") == targetId_ &&
+        !TextField(info, "targetId").empty()) {
       Json::Value close(Json::objectValue);
-      close["targetId"] = info["targetId"];
+      close["targetId"] = TextField(info, "targetId");
       pipe_.Send("Target.closeTarget", close);
     }
     return;
@@ -272,20 +306,35 @@ void CefControlClientLess::OnEvent(const std::string& method, const Json::Value&
   if (method == "Page.screencastFrame") {
     // Acknowledged at once: a late ack holds back the next frames.
     Json::Value ack(Json::objectValue);
-    ack["sessionId"] = params["sessionId"];
+    const std::optional<int> frameSession = IntField(params, "sessionId");
+    if (!frameSession) return;
+    ack["sessionId"] = *frameSession;
     Command("Page.screencastFrameAck", ack);
     BrowserFrame frame;
-    if (DecodeFrame(params["data"].asString(), &frame)) del_->OnPaint(std::move(frame));
+    if (DecodeFrame(TextField(params, "data"), &frame)) del_->OnPaint(std::move(frame));
   } else if (method == "Page.javascriptDialogOpening") {
     // Dialogs are suppressed: answered at once, as if dismissed.
     Json::Value answer(Json::objectValue);
     answer["accept"] = false;
     Command("Page.handleJavaScriptDialog", answer);
   } else if (method == "Page.windowOpen") {
-    if (openExternal_) openExternal_(params["url"].asString());
+    const std::string url = TextField(params, "url");
+    if (openExternal_ && !url.empty()) openExternal_(url);
   } else if (method == "Page.frameNavigated") {
     // Links, redirects and frames reach origins of their own.
-    LimitStorage(params["frame"]["securityOrigin"].asString());
+    const Json::Value& frame = Field(params, "frame");
+    LimitStorage(TextField(frame, "securityOrigin"));
+    // Chromium's error page in the main frame, after a link or a reload the
+    // page made itself: the host shows its own message instead.
+    const std::string unreachable = TextField(frame, "unreachableUrl");
+    if (TextField(frame, "id") == targetId_ && !unreachable.empty() && !errorReported_) {
+      errorReported_ = true;
+      del_->OnLoadError(-2, "", unreachable);
+    }
+  } else if (method == "Runtime.executionContextCreated") {
+    OnContextCreated(params);
+  } else if (method == "Runtime.executionContextsCleared") {
+    watchContext_ = 0;
   } else if (method == "Page.loadEventFired") {
     crashes_ = 0;
     del_->OnLoadEnd(mainStatus_);
@@ -297,12 +346,32 @@ void CefControlClientLess::OnEvent(const std::string& method, const Json::Value&
     Stop();
     del_->OnBrowserGone();
   } else if (method == "Runtime.bindingCalled") {
-    if (params["name"].asString() != kBridgeBinding) return;
+    OnBindingCalled(params);
+  }
+}
+
+void CefControlClientLess::OnBindingCalled(const Json::Value& params) {
+  const std::optional<int> context = IntField(params, "executionContextId");
+  const std::string binding = TextField(params, "name");
+  if (!context) return;
+  if (binding == kBridgeBinding) {
     std::string name;
     Json::Value list;
-    if (ParseBridgeMessage(params["payload"].asString(), &name, &list))
-      del_->OnProcessMessage(name, list, params["executionContextId"].asInt());
+    if (ParseBridgeMessage(TextField(params, "payload"), &name, &list))
+      del_->OnProcessMessage(name, list, *context);
+  } else if (binding == kWatchBinding && *context == watchContext_) {
+    // Only the main frame's watcher speaks for the view.
+    PageNotice notice;
+    if (ParsePageNotice(TextField(params, "payload"), &notice)) del_->OnPageNotice(notice);
   }
+}
+
+void CefControlClientLess::OnContextCreated(const Json::Value& params) {
+  const Json::Value& context = Field(params, "context");
+  const Json::Value& aux = Field(context, "auxData");
+  const std::optional<int> id = IntField(context, "id");
+  if (id && TextField(context, "name") == kWatchWorld && TextField(aux, "frameId") == targetId_)
+    watchContext_ = *id;
 }
 
 void CefControlClientLess::SendMouseMove(int x, int y, int modifiers, bool leaving) {
@@ -338,10 +407,15 @@ void CefControlClientLess::SendMouseWheel(int x, int y, int deltaX, int deltaY, 
 
 void CefControlClientLess::SendKeyEvent(const BrowserKey& key) {
   Json::Value e(Json::objectValue);
-  e["type"] = key.kind == BrowserKey::Kind::kDown ? "rawKeyDown"
-              : key.kind == BrowserKey::Kind::kUp ? "keyUp"
-                                                  : "char";
+  // A press that types goes as "keyDown": Chromium then dispatches keydown,
+  // keypress and the text, as for a real key.
+  e["type"] = key.kind == BrowserKey::Kind::kUp     ? "keyUp"
+              : key.kind == BrowserKey::Kind::kChar ? "char"
+              : key.text.empty()                    ? "rawKeyDown"
+                                                    : "keyDown";
   e["modifiers"] = key.modifiers;
+  if (key.location) e["location"] = key.location;
+  if (key.autoRepeat) e["autoRepeat"] = true;
   if (key.windowsKeyCode) {
     e["windowsVirtualKeyCode"] = key.windowsKeyCode;
     e["nativeVirtualKeyCode"] = key.windowsKeyCode;
@@ -371,6 +445,14 @@ void CefControlClientLess::InsertText(const std::string& text) {
   Json::Value insert(Json::objectValue);
   insert["text"] = text;
   Command("Input.insertText", insert);
+}
+
+void CefControlClientLess::Paste(const std::string& text) {
+  if (!watchContext_) return InsertText(text);
+  Json::Value eval(Json::objectValue);
+  eval["expression"] = PasteExpression(text);
+  eval["contextId"] = watchContext_;
+  Command("Runtime.evaluate", eval);
 }
 
 void CefControlClientLess::SendProcessMessage(const std::string& name, const Json::Value& list,

@@ -8,6 +8,7 @@
 
 #include "browser/BrowserFrame.h"
 #include "browser/DevToolsPipe.h"
+#include "browser/PageWatch.h"
 
 namespace vr {
 
@@ -27,20 +28,25 @@ class CefControlClientLessDel {
   // The browser process ended by itself (crash, killed), or the page's
   // renderer crashed again and again; the browser is stopped.
   virtual void OnBrowserGone() = 0;
+  // The page's pointer shape, caret or copied text changed (PageWatch).
+  virtual void OnPageNotice(const PageNotice& notice) { (void)notice; }
 };
 
 // Input modifiers as the DevTools protocol counts them.
 enum BrowserModifier { kModAlt = 1, kModCtrl = 2, kModMeta = 4, kModShift = 8 };
 
-// One key for the page: a key press with its Windows key code and DOM names,
-// or a character.
+// One key for the page, as Chromium takes it: a press (with the text it
+// types, if any: the page then also sees keypress and the text goes in), a
+// release, or a lone character (text that came without a key).
 struct BrowserKey {
   enum class Kind { kDown, kUp, kChar } kind = Kind::kDown;
   int windowsKeyCode = 0;
   std::string key;   // DOM key ("Enter", "a")
   std::string code;  // DOM code ("Enter", "KeyA")
-  std::string text;  // the character, for kChar
+  std::string text;  // what the press types, or the lone character
   int modifiers = 0;
+  int location = 0;  // 3: the numeric keypad
+  bool autoRepeat = false;
 };
 
 // The client of one windowless page. The engine is Chromium driven over its
@@ -83,6 +89,9 @@ class CefControlClientLess {
   void SendCaptureLostEvent();
   // Committed input-method text, inserted at the caret.
   void InsertText(const std::string& text);
+  // Pastes `text` from the desktop's clipboard into the focused element, as
+  // Ctrl+V does in a browser (the page gets its paste event).
+  void Paste(const std::string& text);
 
   // Delivers a message to the bridge of the page's script context.
   void SendProcessMessage(const std::string& name, const Json::Value& list, int contextId);
@@ -99,6 +108,8 @@ class CefControlClientLess {
   void Navigate();
   // Holds `origin` to kStorageQuota (once per browser run), then runs `then`.
   void LimitStorage(const std::string& origin, std::function<void()> then = {});
+  void OnBindingCalled(const Json::Value& params);
+  void OnContextCreated(const Json::Value& params);
 
   CefControlClientLessDel* del_;
   std::function<bool(const std::string&)> openExternal_;
@@ -107,6 +118,9 @@ class CefControlClientLess {
   std::string session_;
   std::string pendingUrl_;
   std::set<std::string> limitedOrigins_;
+  std::string userAgent_;       // Chromium's own, without "Headless"
+  int watchContext_ = 0;        // the watch world of the main frame; 0 while none
+  bool errorReported_ = false;  // for the navigation under way
   int width_ = 1;
   int height_ = 1;
   bool ready_ = false;
@@ -121,6 +135,10 @@ class CefControlClientLess {
 // Chromium's number for a net error name ("net::ERR_NAME_NOT_RESOLVED" → -105);
 // -2 (failed) for names it does not know.
 int NetErrorCode(const std::string& errorText);
+
+// A desktop browser's user agent from headless Chromium's own
+// ("HeadlessChrome/…" becomes "Chrome/…").
+std::string DesktopUserAgent(const std::string& headless);
 
 // The web origin of an http(s) address as Chromium writes it
 // ("http://127.0.0.1:8080", no default port); empty for other addresses.

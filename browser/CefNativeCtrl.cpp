@@ -5,10 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <algorithm>
+
 #include "base/Utf8.h"
+#include "browser/BrowserKeys.h"
+#include "platform/Clipboard.h"
 #include "platform/OpenUrl.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowTypes.h"
+#include "ui/core/UIContainer.h"
+#include "ui/core/WindowMessages.h"
 #include "ui/edit/EditMessages.h"
 #include "ui/host/ThreadTask.h"
 #include "ui/render/UIGraphics.h"
@@ -16,27 +22,6 @@
 namespace vr {
 
 namespace {
-
-// Keys the page needs as key presses (editing, moving); everything else
-// arrives as characters.
-struct KeyName {
-  int vk;
-  const char* key;
-};
-constexpr KeyName kKeys[] = {
-    {vk::kBack, "Backspace"}, {vk::kTab, "Tab"},          {vk::kReturn, "Enter"},
-    {vk::kEscape, "Escape"},  {vk::kPrior, "PageUp"},     {vk::kNext, "PageDown"},
-    {vk::kEnd, "End"},        {vk::kHome, "Home"},        {vk::kLeft, "ArrowLeft"},
-    {vk::kUp, "ArrowUp"},     {vk::kRight, "ArrowRight"}, {vk::kDown, "ArrowDown"},
-    {vk::kDelete, "Delete"},  {vk::kShift, "Shift"},      {vk::kControl, "Control"},
-    {vk::kMenu, "Alt"},
-};
-
-const char* KeyNameOf(int virtualKey) {
-  for (const auto& k : kKeys)
-    if (k.vk == virtualKey) return k.key;
-  return nullptr;
-}
 
 // For the page's measurement (bench/measure_online.py): one line on stderr
 // each time a new picture of the page is drawn, only when asked for.
@@ -128,12 +113,109 @@ UIPoint CefNativeCtrl::ToView(intptr_t lparam) const {
   return UIPoint{LParamLow(lparam) - wr.left, LParamHigh(lparam) - wr.top};
 }
 
-int CefNativeCtrl::Modifiers(uintptr_t mouseKeys) {
+int CefNativeCtrl::Modifiers() const {
+  const auto* container = dynamic_cast<const UIContainer*>(Host());
+  const uint32_t held = container ? container->HeldModifiers() : 0;
   int mods = 0;
-  if (mouseKeys & winmod::kShift) mods |= kModShift;
-  if (mouseKeys & winmod::kControl) mods |= kModCtrl;
-  if (mouseKeys & winmod::kAlt) mods |= kModAlt;
+  if (held & winmod::kShift) mods |= kModShift;
+  if (held & winmod::kControl) mods |= kModCtrl;
+  if (held & winmod::kAlt) mods |= kModAlt;
+  if (held & winmod::kSuper) mods |= kModMeta;
   return mods;
+}
+
+int CefNativeCtrl::GetDlgCode() const { return dlgcode::kWantTab | dlgcode::kWantSysKeys; }
+
+bool CefNativeCtrl::OnSetCursor(int, int) {
+  if (Host()) Host()->SetSystemCursor(cursorId_);
+  SetHandled(true);
+  return true;
+}
+
+bool CefNativeCtrl::TextInputCaret(UIRect* caret) const {
+  if (caret_.IsEmpty()) return false;
+  *caret = caret_;
+  return true;
+}
+
+bool CefNativeCtrl::IsPasteKey(int virtualKey, int modifiers) const {
+  const int others = modifiers & ~(kModCtrl | kModShift);
+  if (others) return false;
+  return (virtualKey == 'V' && (modifiers & kModCtrl)) ||
+         (virtualKey == vk::kInsert && modifiers == kModShift);
+}
+
+void CefNativeCtrl::FlushHeldKey() {
+  if (!heldKey_) return;
+  BrowserKey key = std::move(*heldKey_);
+  heldKey_.reset();
+  client_->SendKeyEvent(key);
+}
+
+void CefNativeCtrl::OnKey(uint32_t msg, int virtualKey, intptr_t lparam) {
+  FlushHeldKey();
+  const bool up = msg == uimsg::kKeyUp || msg == uimsg::kSysKeyUp;
+  const int mods = Modifiers();
+  if (IsPasteKey(virtualKey, mods)) {
+    // The page's own clipboard is not the desktop's: the desktop's text goes
+    // in as a paste, and Chromium never sees the keys (it would paste its own).
+    if (!up)
+      if (std::optional<std::string> text = ProcessClipboard().GetText()) client_->Paste(*text);
+    return;
+  }
+  const DomKey dom = DomKeyFor(virtualKey);
+  BrowserKey key;
+  key.kind = up ? BrowserKey::Kind::kUp : BrowserKey::Kind::kDown;
+  key.windowsKeyCode = virtualKey;
+  key.key = dom.key;
+  key.code = dom.code;
+  key.location = dom.location;
+  key.modifiers = mods;
+  key.autoRepeat = (lparam & wndmsg::kKeyRepeatBit) != 0;
+  if (up) {
+    // The key's DOM value on release: its name, or the letter it is on.
+    if (key.key.empty() && virtualKey >= 'A' && virtualKey <= 'Z')
+      key.key = std::string(1, static_cast<char>(virtualKey - 'A' + 'a'));
+    client_->SendKeyEvent(key);
+    return;
+  }
+  if (virtualKey == vk::kReturn && !(mods & (kModCtrl | kModAlt | kModMeta))) {
+    key.text = "\r";  // Enter types a line break
+  } else if (key.key.empty() && !(mods & (kModCtrl | kModAlt | kModMeta))) {
+    // A key that may type: it waits for its character (which arrives as the
+    // next message), so that the page sees one press that types.
+    heldKey_ = std::move(key);
+    AddRef();
+    if (!PostTask(new ThreadTaskPost([this] {
+          if (client_) FlushHeldKey();
+          Release();
+        })))
+      Release();
+    return;
+  }
+  // Shortcuts (Ctrl+A, Ctrl+C, Shift+Home, ...) are presses that type nothing;
+  // the page's editing acts on them. Letters name themselves in lower case.
+  if (key.key.empty() && virtualKey >= 'A' && virtualKey <= 'Z')
+    key.key = std::string(1, static_cast<char>(virtualKey - 'A' + 'a'));
+  client_->SendKeyEvent(key);
+}
+
+void CefNativeCtrl::OnCharacter(char32_t c) {
+  const std::string text = EncodeUtf8(std::u32string(1, c));
+  if (heldKey_) {
+    BrowserKey key = std::move(*heldKey_);
+    heldKey_.reset();
+    key.text = text;
+    key.key = text;  // the DOM key of a typing key is what it typed
+    client_->SendKeyEvent(key);
+    return;
+  }
+  // Text without a key (an input method's): a lone character.
+  BrowserKey key;
+  key.kind = BrowserKey::Kind::kChar;
+  key.text = text;
+  key.modifiers = Modifiers();
+  client_->SendKeyEvent(key);
 }
 
 bool CefNativeCtrl::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam,
@@ -144,21 +226,22 @@ bool CefNativeCtrl::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lpara
   switch (msg) {
     case uimsg::kSetFocus:
     case uimsg::kKillFocus:
+      FlushHeldKey();
       client_->SendFocusEvent(msg == uimsg::kSetFocus);
       break;
     case uimsg::kMouseMove:
-      client_->SendMouseMove(p.x, p.y, Modifiers(wparam), false);
+      client_->SendMouseMove(p.x, p.y, Modifiers(), false);
       break;
     case uimsg::kMouseLeave:
       client_->SendMouseMove(0, 0, 0, true);
       break;
     case uimsg::kLButtonDown:
     case uimsg::kLButtonDblClk:
-      client_->SendMouseClick(p.x, p.y, false, Modifiers(wparam));
+      client_->SendMouseClick(p.x, p.y, false, Modifiers());
       RequestFocus();
       break;
     case uimsg::kLButtonUp:
-      client_->SendMouseClick(p.x, p.y, true, Modifiers(wparam));
+      client_->SendMouseClick(p.x, p.y, true, Modifiers());
       break;
     case uimsg::kCaptureChanged:
       client_->SendCaptureLostEvent();
@@ -168,9 +251,9 @@ bool CefNativeCtrl::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lpara
       const int delta = -static_cast<int16_t>((wparam >> 16) & 0xFFFF);
       const int keys = static_cast<int>(wparam & 0xFFFF);
       if (keys & winmod::kShift)
-        client_->SendMouseWheel(p.x, p.y, delta, 0, Modifiers(keys));
+        client_->SendMouseWheel(p.x, p.y, delta, 0, Modifiers());
       else
-        client_->SendMouseWheel(p.x, p.y, 0, delta, Modifiers(keys));
+        client_->SendMouseWheel(p.x, p.y, 0, delta, Modifiers());
       *result = 1;
       SetHandled(true);
       return true;
@@ -178,30 +261,23 @@ bool CefNativeCtrl::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lpara
     case uimsg::kKeyDown:
     case uimsg::kSysKeyDown:
     case uimsg::kKeyUp:
-    case uimsg::kSysKeyUp: {
-      const char* name = KeyNameOf(static_cast<int>(wparam));
-      if (!name) break;
-      BrowserKey key;
-      key.kind = (msg == uimsg::kKeyUp || msg == uimsg::kSysKeyUp) ? BrowserKey::Kind::kUp
-                                                                   : BrowserKey::Kind::kDown;
-      key.windowsKeyCode = static_cast<int>(wparam);
-      key.key = name;
-      key.code = name;
-      client_->SendKeyEvent(key);
+    case uimsg::kSysKeyUp:
+      OnKey(msg, static_cast<int>(wparam), lparam);
       SetHandled(true);
       return true;
-    }
     case uimsg::kChar: {
       const char32_t c = static_cast<char32_t>(wparam);
-      if (c < 0x20 || c == 0x7F) break;  // control characters went as key presses
-      BrowserKey key;
-      key.kind = BrowserKey::Kind::kChar;
-      key.text = EncodeUtf8(std::u32string(1, c));
-      client_->SendKeyEvent(key);
+      // Control characters (Ctrl+A gives 1, Enter 13) went as key presses.
+      if (c < 0x20 || c == 0x7F) {
+        SetHandled(true);
+        return true;
+      }
+      OnCharacter(c);
       SetHandled(true);
       return true;
     }
     case editmsg::kImeChar:
+      FlushHeldKey();
       // Text committed by the input method goes in as text, not as keys.
       client_->InsertText(EncodeUtf8(std::u32string(1, static_cast<char32_t>(wparam))));
       SetHandled(true);
@@ -227,7 +303,29 @@ void CefNativeCtrl::OnLoadEnd(int httpStatus) {
   if (owner_) owner_->OnPageLoadEnd(httpStatus);
 }
 
+void CefNativeCtrl::OnPageNotice(const PageNotice& notice) {
+  switch (notice.kind) {
+    case PageNotice::Kind::kCursor:
+      cursorId_ = CursorIdForCss(notice.cursor);
+      // The pointer is over the page (it moved there): its shape changes now.
+      if (Host() && Host()->GetHoverId() == Serial()) Host()->SetSystemCursor(cursorId_);
+      break;
+    case PageNotice::Kind::kCaret:
+      caret_ = UIRect{notice.x, notice.y, notice.x + std::max(notice.width, 1),
+                      notice.y + std::max(notice.height, 1)};
+      if (notice.width == 0 && notice.height == 0) caret_ = UIRect{};
+      // The host hands the caret to the input method after each paint.
+      Invalidate(nullptr);
+      break;
+    case PageNotice::Kind::kCopy:
+      (void)ProcessClipboard().SetText(notice.text);
+      break;
+  }
+}
+
 void CefNativeCtrl::OnBrowserGone() {
+  heldKey_.reset();
+  caret_ = UIRect{};
   {
     std::lock_guard<std::mutex> guard(lock_);
     view_ = BrowserFrame();

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "browser/BrowserFrame.h"
@@ -49,6 +50,12 @@ class CefNativeCtrl : public UIControl, public CefControlClientLessDel {
   bool HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, intptr_t* result) override;
   void OnPosChanged() override;
   bool IsFocusable() const override { return true; }
+  // Tab and Alt combinations belong to the page while it has the focus.
+  int GetDlgCode() const override;
+  bool OnSetCursor(int x, int y) override;
+  // The page's caret, in the control's coordinates; false when no text
+  // field of the page has the focus.
+  bool TextInputCaret(UIRect* caret) const override;
 
   // --- CefControlClientLessDel ---
   void OnProcessMessage(const std::string& name, const Json::Value& list, int contextId) override;
@@ -56,13 +63,22 @@ class CefNativeCtrl : public UIControl, public CefControlClientLessDel {
   void OnLoadEnd(int httpStatus) override;
   void OnPaint(BrowserFrame&& frame) override;
   void OnBrowserGone() override;
+  void OnPageNotice(const PageNotice& notice) override;
 
  protected:
   ~CefNativeCtrl() override;
 
  private:
   UIPoint ToView(intptr_t lparam) const;
-  static int Modifiers(uintptr_t mouseKeys);
+  // The DevTools modifiers of the input being handled.
+  int Modifiers() const;
+  void OnKey(uint32_t msg, int virtualKey, intptr_t lparam);
+  void OnCharacter(char32_t c);
+  // Sends a key press held back for the character it may type, as a press
+  // that types nothing.
+  void FlushHeldKey();
+  // Ctrl+V and Shift+Insert: the desktop's clipboard into the page.
+  bool IsPasteKey(int virtualKey, int modifiers) const;
 
   EventLoop& loop_;
   CefNativeCtrlDel* owner_;
@@ -70,8 +86,11 @@ class CefNativeCtrl : public UIControl, public CefControlClientLessDel {
   ScriptBridge bridge_;
   mutable std::mutex lock_;  // guards view_ and viewSerial_
   BrowserFrame view_;
-  unsigned viewSerial_ = 0;     // counts the pictures the page sent
-  unsigned paintedSerial_ = 0;  // the last one drawn
+  unsigned viewSerial_ = 0;            // counts the pictures the page sent
+  unsigned paintedSerial_ = 0;         // the last one drawn
+  std::optional<BrowserKey> heldKey_;  // a press waiting for its character
+  int cursorId_ = 32512;               // the page's pointer (arrow)
+  UIRect caret_;                       // the page's caret; empty when none
 };
 
 }  // namespace vr

@@ -15,6 +15,7 @@
 
 extern char** environ;
 
+#include "browser/JsonField.h"
 #include "net/JsonRead.h"
 
 namespace vr {
@@ -31,9 +32,6 @@ std::string JsonText(const Json::Value& value) {
   builder["emitUTF8"] = true;
   return Json::writeString(builder, value);
 }
-
-// Chromium's own messages: deep only as far as the page it describes.
-bool ParseJson(const std::string& text, Json::Value* out) { return ReadJson(text, out, 1000); }
 
 // Writes all of `data`, waiting for room when the pipe is full. Commands are
 // small and Chromium reads its pipe continuously, so this returns at once.
@@ -57,6 +55,30 @@ bool WriteAll(int fd, const std::string& data) {
 
 }  // namespace
 
+bool ReadDevToolsMessage(const std::string& text, DevToolsMessage* out) {
+  Json::Value message;
+  // Chromium's own messages: deep only as far as the page they describe.
+  if (!ReadJson(text, &message, 1000) || !message.isObject()) return false;
+  *out = DevToolsMessage();
+  out->sessionId = TextField(message, "sessionId");
+  if (message.isMember("id")) {
+    out->id = IntField(message, "id");
+    const Json::Value& error = Field(message, "error");
+    if (!error.isNull()) {
+      out->failed = true;
+      out->error = TextField(error, "message");
+      if (out->error.empty()) out->error = "error";
+    } else {
+      out->result = Field(message, "result");
+    }
+    return true;
+  }
+  out->method = TextField(message, "method");
+  const Json::Value& params = Field(message, "params");
+  if (params.isObject()) out->params = params;
+  return true;
+}
+
 std::string FindChromium() {
   if (const char* env = std::getenv("VR_CHROMIUM")) return Executable(env) ? env : std::string();
   const std::string packaged = "/usr/lib/chromium/chromium";
@@ -77,7 +99,16 @@ std::vector<std::string> ChromiumArguments(const ChromiumOptions& options, bool 
       "--disable-gpu",
       "--disable-gpu-compositing",
       "--renderer-process-limit=1",
-      "--hide-scrollbars",
+      // One renderer for the one page: no page kept alive for going back,
+      // and none of the hidden browser window's own pages (its address bar
+      // lists) preloaded, each of which costs a renderer of about 80 MB.
+      "--disable-features=BackForwardCache,WebUIOmniboxPopup,WebUIOmniboxAimPopup",
+      // Passwords and cookies' keys stay in the profile: the desktop's
+      // keyring is never asked (it would pop up a dialog to create one).
+      "--password-store=basic",
+      // Warnings and errors only, to its standard error: the log file.
+      "--enable-logging=stderr",
+      "--log-level=1",
       "--mute-audio",
       // A small /dev/shm (containers) crashes renderers; temporary files do not.
       "--disable-dev-shm-usage",
@@ -100,13 +131,15 @@ bool ChromiumPipe::Start(const ChromiumOptions& options) {
   const std::string exe = options.executable.empty() ? FindChromium() : options.executable;
   if (!Executable(exe)) return false;
 
-  int commands[2], events[2];  // [0] read end, [1] write end
+  int commands[2], events[2], output[2] = {-1, -1};  // [0] read end, [1] write end
   if (pipe2(commands, O_CLOEXEC) != 0) return false;
   if (pipe2(events, O_CLOEXEC) != 0) {
     close(commands[0]);
     close(commands[1]);
     return false;
   }
+  if (!options.logFile.empty() && pipe2(output, O_CLOEXEC) == 0)
+    log_ = std::make_unique<CappedLog>(options.logFile, kChromiumLogCap);
   std::vector<std::string> args = ChromiumArguments(options, geteuid() == 0);
   args.insert(args.begin(), exe);
   std::vector<char*> argv;
@@ -116,8 +149,13 @@ bool ChromiumPipe::Start(const ChromiumOptions& options) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (output[1] >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
   posix_spawn_file_actions_adddup2(&actions, commands[0], 3);
   posix_spawn_file_actions_adddup2(&actions, events[1], 4);
   posix_spawnattr_t attr;
@@ -140,10 +178,18 @@ bool ChromiumPipe::Start(const ChromiumOptions& options) {
   posix_spawnattr_destroy(&attr);
   close(commands[0]);
   close(events[1]);
+  if (output[1] >= 0) close(output[1]);
   if (rc != 0) {
     close(commands[1]);
     close(events[0]);
+    if (output[0] >= 0) close(output[0]);
+    log_.reset();
     return false;
+  }
+  logFd_ = output[0];
+  if (logFd_ >= 0) {
+    fcntl(logFd_, F_SETFL, fcntl(logFd_, F_GETFL) | O_NONBLOCK);
+    loop_.WatchReadable(logFd_, [this] { OnLogReadable(); });
   }
   pid_ = pid;
   toChild_ = commands[1];
@@ -167,7 +213,13 @@ void ChromiumPipe::CloseFds() {
     close(pidFd_);
   }
   if (toChild_ >= 0) close(toChild_);
-  fromChild_ = pidFd_ = toChild_ = -1;
+  if (logFd_ >= 0) {
+    OnLogReadable();  // its last words
+    loop_.UnwatchReadable(logFd_);
+    close(logFd_);
+  }
+  fromChild_ = pidFd_ = toChild_ = logFd_ = -1;
+  log_.reset();
   inbox_.clear();
   pending_.clear();
 }
@@ -224,23 +276,34 @@ void ChromiumPipe::OnReadable() {
   inbox_.erase(0, start);
 }
 
+void ChromiumPipe::OnLogReadable() {
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = read(logFd_, buffer, sizeof buffer);
+    if (n > 0) {
+      if (log_) log_->Append(std::string_view(buffer, static_cast<size_t>(n)));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    // End of file: every process of the browser closed it; the pidfd tells the rest.
+    if (n == 0) loop_.UnwatchReadable(logFd_);
+    break;
+  }
+}
+
 void ChromiumPipe::Dispatch(const std::string& text) {
-  Json::Value message;
-  if (!ParseJson(text, &message) || !message.isObject()) return;
-  if (message.isMember("id")) {
-    auto it = pending_.find(message["id"].asInt());
+  DevToolsMessage message;
+  if (!ReadDevToolsMessage(text, &message)) return;
+  if (message.id) {
+    auto it = pending_.find(*message.id);
     if (it == pending_.end()) return;
     Reply reply = std::move(it->second);
     pending_.erase(it);
-    if (message.isMember("error"))
-      reply(Json::Value(), message["error"].get("message", "error").asString());
-    else
-      reply(message["result"], std::string());
+    reply(message.failed ? Json::Value() : message.result, message.error);
     return;
   }
-  if (onEvent_ && message.isMember("method"))
-    onEvent_(message["method"].asString(), message["params"],
-             message.get("sessionId", "").asString());
+  if (onEvent_ && !message.method.empty())
+    onEvent_(message.method, message.params, message.sessionId);
 }
 
 void ChromiumPipe::OnChildExit() {

@@ -4,9 +4,12 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "browser/CappedLog.h"
 #include "platform/EventLoop.h"
 
 namespace vr {
@@ -17,12 +20,33 @@ namespace vr {
 struct ChromiumOptions {
   std::string executable;   // FindChromium() when empty
   std::string userDataDir;  // cache, storage and logs (the data folder's "web")
+  // Chromium's own log (its standard output and error); discarded when empty.
+  std::string logFile;
   std::vector<std::string> extraArgs;
 };
 
 // Chromium's executable: $VR_CHROMIUM when set, else the packaged binary
 // (the /usr/bin wrapper adds flags of its own). Empty when none is installed.
 std::string FindChromium();
+
+// One message from Chromium's pipe: an answer (with an id) or an event.
+struct DevToolsMessage {
+  std::optional<int> id;  // answers only
+  Json::Value result;     // an answer's result; null when it failed
+  std::string error;      // why it failed ("error" when Chromium gave no text)
+  bool failed = false;
+  std::string method;  // events only
+  Json::Value params;  // an event's parameters (an object, or null)
+  std::string sessionId;
+};
+
+// Reads one message without trusting its shape: members of the wrong type
+// count as absent. False for text that is no JSON object.
+[[nodiscard]] bool ReadDevToolsMessage(const std::string& text, DevToolsMessage* out);
+
+// How large web/Cef.log may grow before it is started afresh (the one before
+// is kept as Cef.log.1).
+inline constexpr size_t kChromiumLogCap = 1024 * 1024;
 
 // The command line ChromiumPipe starts, without the executable.
 std::vector<std::string> ChromiumArguments(const ChromiumOptions& options, bool runningAsRoot);
@@ -64,6 +88,7 @@ class ChromiumPipe {
 
  private:
   void OnReadable();
+  void OnLogReadable();
   void OnChildExit();
   void Dispatch(const std::string& text);
   void CloseFds();
@@ -73,6 +98,8 @@ class ChromiumPipe {
   int toChild_ = -1;
   int fromChild_ = -1;
   int pidFd_ = -1;
+  int logFd_ = -1;  // Chromium's output, read into log_
+  std::unique_ptr<CappedLog> log_;
   int nextId_ = 1;
   std::string inbox_;
   std::map<int, Reply> pending_;

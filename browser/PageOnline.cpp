@@ -10,13 +10,33 @@ namespace vr {
 
 namespace {
 
-constexpr int kErrNameNotResolved = -105;
-
 void Show(UIControl* control, bool show) {
   if (control && control->IsVisibleSelf() != show) control->SetVisible(show, true);
 }
 
 }  // namespace
+
+std::string LoadErrorText(int code) {
+  switch (code) {
+    case -105:  // name not resolved
+    case -106:  // internet disconnected
+    case -109:  // address unreachable
+      return "网络不通，页面没有打开";
+    case -7:  // timed out
+      return "连接超时，页面没有打开";
+    case -100:
+    case -101:
+    case -102:
+      return "网站拒绝了连接，页面没有打开";
+    case kBrowserFailed:
+      return "浏览器意外停止了";
+    default:
+      break;
+  }
+  // Certificate errors are -200 to -299.
+  if (code <= -200 && code > -300) return "网站的安全证书无效，页面没有打开";
+  return "页面没有打开";
+}
 
 std::string OnlineUrl(const std::string& online, bool darkTheme, const std::string& programFolder) {
   if (online.empty())
@@ -66,6 +86,7 @@ void PageOnline::StartBrowser() {
   ChromiumOptions options;
   options.executable = context_.chromium.empty() ? FindChromium() : context_.chromium;
   options.userDataDir = JoinPath(context_.dataFolder, "web");
+  if (MakeFolders(options.userDataDir)) options.logFile = JoinPath(options.userDataDir, "Cef.log");
   options.extraArgs = context_.chromiumArgs;
   if (options.executable.empty() || access(options.executable.c_str(), X_OK) != 0) {
     // Everything else of the widget works without it; the page says why it is empty.
@@ -81,7 +102,8 @@ void PageOnline::StartBrowser() {
     ctrl_->SetPos(0, 0, host->Width(), host->Height());
   }
   ShowReload(false);
-  if (!ctrl_->CreateBrowser(host->Width(), host->Height(), CurrentUrl(), options)) ShowReload(true);
+  if (!ctrl_->CreateBrowser(host->Width(), host->Height(), CurrentUrl(), options))
+    ShowError(kBrowserFailed);
 }
 
 void PageOnline::StopBrowser() {
@@ -90,7 +112,16 @@ void PageOnline::StopBrowser() {
 
 void PageOnline::ShowReload(bool show) {
   Show(page_->FindById("idweb_reload"), show);
+  if (!show) Show(page_->FindById("idweb_error"), false);
   Show(ctrl_, !show);
+}
+
+void PageOnline::ShowError(int code) {
+  if (UIControl* label = page_->FindById("idweb_error")) {
+    label->SetText(LoadErrorText(code));
+    Show(label, true);
+  }
+  ShowReload(true);
 }
 
 void PageOnline::Layout(int w, int h) {
@@ -102,6 +133,7 @@ void PageOnline::Layout(int w, int h) {
   }
   if (UIControl* reload = page_->FindById("idweb_reload"))
     reload->SetPos(w / 2 - 60, h / 2 - 20, 120, 35);
+  if (UIControl* error = page_->FindById("idweb_error")) error->SetPos(0, h / 2 - 64, w, 36);
   if (UIControl* missing = page_->FindById("idweb_missing")) missing->SetPos(0, h / 2 - 20, w, 40);
 }
 
@@ -120,12 +152,13 @@ void PageOnline::OnThemeChanged() {
 }
 
 void PageOnline::OnPageLoadError(CefNativeCtrl*, int code, const std::string&) {
-  // Only an unknown host (no network) hides the page; other errors leave it.
-  if (code == kErrNameNotResolved) ShowReload(true);
+  // The page gives way to a short message of ours and 重新加载, never to
+  // Chromium's own (English) error page.
+  ShowError(code);
 }
 
 void PageOnline::OnPageLoadEnd(int) {}
 
-void PageOnline::OnBrowserGone(CefNativeCtrl*) { ShowReload(true); }
+void PageOnline::OnBrowserGone(CefNativeCtrl*) { ShowError(kBrowserFailed); }
 
 }  // namespace vr

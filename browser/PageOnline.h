@@ -16,6 +16,13 @@ class UIControl;
 // program folder's online/ (a file: address, with the theme as its query).
 std::string OnlineUrl(const std::string& online, bool darkTheme, const std::string& programFolder);
 
+// Not one of Chromium's net errors: the browser could not start or stopped.
+inline constexpr int kBrowserFailed = -1000;
+
+// The line shown over 重新加载 when the page could not be shown, by Chromium's
+// net error code (-105: host not found) or kBrowserFailed.
+std::string LoadErrorText(int code);
+
 // page6 ("在线"): a web page inside the widget. Chromium costs hundreds of
 // megabytes, so it starts on the first visit to the page, never at start-up,
 // and stops when the page has been left for kIdleStop; the next visit starts
@@ -59,6 +66,8 @@ class PageOnline : public CefNativeCtrlDel {
   void StartBrowser();
   void StopBrowser();
   void ShowReload(bool show);
+  // Hides the page behind its error line and 重新加载.
+  void ShowError(int code);
 
   UIControl* page_;
   EventLoop& loop_;

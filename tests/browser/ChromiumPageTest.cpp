@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "TestServer.h"
+#include "browser/CalendarBridge.h"
 #include "browser/CefControlClientLess.h"
+#include "browser/JsonField.h"
 #include "browser/ScriptBridge.h"
 #include "platform/DispatchLoop.h"
 #include "platform/OpenUrl.h"
@@ -62,6 +64,28 @@ const std::map<std::string, std::string> kPages = {
      "(async function(){vesko_call('report','1 MiB '+await put('/a',1));"
      "vesko_call('report','25 MiB '+await put('/b',25))})();"
      "</script></body></html>"},
+    // Calls a page may make to end the program, then a thousand good ones;
+    // each callback counts its answer as an error or a result.
+    {"/hostile",
+     "<html><body><script>"
+     "var errors=0,oks=0,expected=0;"
+     "function cb(r){if(r&&r.error)errors++;else if(r&&r.lunar==='正月初一')oks++;"
+     "if(errors+oks===expected)vesko_call('report','errors '+errors+' oks '+oks)}"
+     "function call(){expected++;vesko_call.apply(null,Array.prototype.slice.call(arguments)"
+     ".concat([cb]))}"
+     "var deep=[];for(var i=0;i<1000;i++)deep=[deep];"
+     "var cyclic={};cyclic.self=cyclic;"
+     "call('GetDayInfo',3000000000,1,1);call('GetDayInfo',-1e308,1e308,NaN);"
+     "call('GetDayInfo','2025',{},[]);call('GetDayInfo',2025.5,1,1);"
+     "call('GetSolarTerms','x'.repeat(3<<20));call('GetSolarTerms',deep);"
+     "call('GetSolarTerms',cyclic);call('NoSuchFunction',1);"
+     // Straight to the binding, past the page's bridge: nobody is answered.
+     "var b=window.__vesko_bridge;"
+     "b('{\"msg\":\"vesko_call_cb\",\"list\":[\"GetDayInfo\",3e9,1,1,null,1e300]}');"
+     "b('{\"msg\":\"vesko_call_cb\",\"list\":[\"GetDayInfo\",3e9,1,1,null,0]}');"
+     "b('['.repeat(100000));b('x'.repeat(5<<20));b('{\"msg\":[],\"list\":7}');"
+     "for(var n=0;n<1000;n++)call('GetDayInfo',2025,1,29);"
+     "</script></body></html>"},
     {"/blank",
      "<html><body style='margin:0'><a id=a href='http://127.0.0.1:9/elsewhere' target=_blank "
      "style='display:block;width:100%;height:100%'>link</a><script>"
@@ -84,8 +108,9 @@ class RecordingHost : public CefControlClientLessDel {
   }
 
   void OnProcessMessage(const std::string& name, const Json::Value& list, int contextId) override {
-    if (name == "vesko_call_cb") callbackIds.push_back(list[list.size() - 1].asInt());
-    if (name == "vesko_call" && list[0].asString() == "ready") readyContext = contextId;
+    const std::optional<int> id = list.empty() ? std::nullopt : IntValue(list[list.size() - 1]);
+    if (name == "vesko_call_cb" && id) callbackIds.push_back(*id);
+    if (name == "vesko_call" && list[0] == "ready") readyContext = contextId;
     bridge.OnMessage(name, list, [this, contextId](const std::string& msg, const Json::Value& l) {
       client.SendProcessMessage(msg, l, contextId);
     });
@@ -186,6 +211,17 @@ TEST_F(ChromiumPageTest, InputPage_ClickAndTyping_ReachThePage) {
   }
   host_.client.InsertText("中文");
   EXPECT_TRUE(RunUntil([&] { return host_.Reported("value ab中文"); }));
+}
+
+TEST_F(ChromiumPageTest, HostileBridgeCalls_EachAnsweredWithAnError_ProgramGoesOn) {
+  RegisterCalendarFunctions(host_.bridge, [] { return false; });
+  host_.client.LoadUrl(Url("/hostile"));
+  // The direct call with id 0 is answered with an error too; whichever of
+  // the two answers for id 0 comes first reaches the callback, once.
+  ASSERT_TRUE(RunUntil([&] { return !host_.reports.empty(); }));
+  EXPECT_EQ(host_.reports, std::vector<std::string>{"errors 8 oks 1000"});
+  EXPECT_TRUE(host_.client.Running());
+  EXPECT_FALSE(host_.gone);
 }
 
 TEST_F(ChromiumPageTest, ScriptDialogs_Opened_AnsweredAndTheScriptGoesOn) {

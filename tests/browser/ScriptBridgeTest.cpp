@@ -1,6 +1,7 @@
 #include "browser/ScriptBridge.h"
 
 #include "browser/CalendarBridge.h"
+#include "browser/DevToolsPipe.h"
 
 #include <gtest/gtest.h>
 
@@ -48,14 +49,35 @@ TEST(ScriptBridgeTest, Messages_BadOrUnknown_NothingCalledNothingSent) {
   });
   int sends = 0;
   const auto send = [&](const std::string&, const Json::Value&) { ++sends; };
-  bridge.OnMessage("vesko_call", List({}), send);                          // no name
-  bridge.OnMessage("vesko_call", List({7}), send);                         // name not a string
-  bridge.OnMessage("vesko_call_cb", List({"f", "x"}), send);               // no id last
-  bridge.OnMessage("other", List({"f"}), send);                            // unknown message
-  bridge.OnMessage("vesko_call_cb", List({"g", Json::Value(), 0}), send);  // unknown function
+  bridge.OnMessage("vesko_call", List({}), send);                            // no name
+  bridge.OnMessage("vesko_call", List({7}), send);                           // name not a string
+  bridge.OnMessage("vesko_call_cb", List({"f", "x"}), send);                 // no id last
+  bridge.OnMessage("vesko_call_cb", List({"f", Json::Value(), 3e9}), send);  // id no int
+  bridge.OnMessage("other", List({"f"}), send);                              // unknown message
+  bridge.OnMessage("vesko_call", List({"g", 1}), send);  // unknown, nobody waits for it
   bridge.OnMessage("vesko_call", List({"f", 1}), send);  // known, no answer expected
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(sends, 0);
+}
+
+TEST(ScriptBridgeTest, CallbackCalls_UnknownOrFailing_AnsweredWithAnError) {
+  ScriptBridge bridge;
+  // A function that reads its argument as what it is not: jsoncpp throws.
+  bridge.SetCallFunction("careless", [](const Json::Value& args) -> std::optional<Json::Value> {
+    return args[0].asInt();
+  });
+  std::vector<Sent> sent;
+  const auto send = [&](const std::string& n, const Json::Value& l) { sent.push_back({n, l}); };
+  bridge.OnMessage("vesko_call_cb", List({"nobody", Json::Value(), 5}), send);
+  bridge.OnMessage("vesko_call_cb", List({"careless", "text", Json::Value(), 6}), send);
+  bridge.OnMessage("vesko_call", List({"careless", 3e9}), send);  // nobody to tell
+  ASSERT_EQ(sent.size(), 2u);
+  for (size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(sent[i].name, "CallCppFunctionCb");
+    ASSERT_EQ(sent[i].list.size(), 2u);
+    EXPECT_EQ(sent[i].list[0], static_cast<int>(5 + i));
+    EXPECT_TRUE(sent[i].list[1]["error"].isString());
+  }
 }
 
 TEST(ScriptBridgeTest, Payload_ParsedOrRefused) {
@@ -101,6 +123,73 @@ TEST(CalendarBridgeTest, DayFacts_BadDate_NullAndGoodDateHasLunarDate) {
   const Json::Value facts = DayFacts(2025, 1, 29);  // 春节 2025
   EXPECT_EQ(facts["lunar"].asString(), "正月初一");
   EXPECT_EQ(facts["zodiac"].asString(), "蛇");
+}
+
+TEST(CalendarBridgeTest, HostileArguments_AnsweredWithAnErrorEach) {
+  ScriptBridge bridge;
+  RegisterCalendarFunctions(bridge, [] { return false; });
+  const Json::Value object(Json::objectValue);
+  const Json::Value array(Json::arrayValue);
+  const std::vector<Json::Value> calls = {
+      List({"GetDayInfo", 3000000000.0, 1, 1}),  // past int: jsoncpp's asInt throws
+      List({"GetDayInfo", -1e300, 1, 1}),
+      List({"GetDayInfo", Json::Value(Json::UInt64(1) << 63), 1, 1}),
+      List({"GetDayInfo", 2025.5, 1, 1}),
+      List({"GetDayInfo", "2025", 1, 1}),
+      List({"GetDayInfo", object, array, true}),
+      List({"GetDayInfo", 2025, 1}),
+      List({"GetDayInfo", 2025, 2, 30}),
+      List({"GetDayInfo", 2025, 13, 1}),
+      List({"GetDayInfo"}),
+      List({"GetSolarTerms", 1e10}),
+      List({"GetSolarTerms", 0}),
+      List({"GetSolarTerms", std::string(100000, 'x')}),
+      List({"GetSolarTerms"}),
+  };
+  int id = 0;
+  for (Json::Value call : calls) {
+    call.append(Json::Value());
+    call.append(id);
+    std::vector<Sent> sent;
+    bridge.OnMessage("vesko_call_cb", call, [&](const std::string& n, const Json::Value& l) {
+      sent.push_back({n, l});
+    });
+    ASSERT_EQ(sent.size(), 1u) << call.toStyledString();
+    EXPECT_EQ(sent[0].list[0], id) << call.toStyledString();
+    EXPECT_TRUE(sent[0].list[1]["error"].isString()) << call.toStyledString();
+    ++id;
+  }
+  // An integral real within range is a number like any other.
+  std::vector<Sent> sent;
+  bridge.OnMessage("vesko_call_cb", List({"GetDayInfo", 2025.0, 1, 29, Json::Value(), 99}),
+                   [&](const std::string& n, const Json::Value& l) {
+                     sent.push_back({n, l});
+                   });
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].list[1]["lunar"].asString(), "正月初一");
+}
+
+TEST(DevToolsMessageTest, MembersOfTheWrongType_ReadAsAbsentWithoutThrowing) {
+  DevToolsMessage m;
+  ASSERT_TRUE(ReadDevToolsMessage(R"({"id":3,"result":{"a":1},"sessionId":"S"})", &m));
+  EXPECT_EQ(m.id, 3);
+  EXPECT_FALSE(m.failed);
+  EXPECT_EQ(m.result["a"], 1);
+  EXPECT_EQ(m.sessionId, "S");
+  ASSERT_TRUE(ReadDevToolsMessage(R"({"id":4,"error":{"message":"gone"}})", &m));
+  EXPECT_TRUE(m.failed);
+  EXPECT_EQ(m.error, "gone");
+  ASSERT_TRUE(ReadDevToolsMessage(R"({"id":"4","error":[1]})", &m));
+  EXPECT_FALSE(m.id.has_value());
+  EXPECT_TRUE(m.failed);
+  EXPECT_EQ(m.error, "error");
+  ASSERT_TRUE(ReadDevToolsMessage(R"({"id":1e12})", &m));
+  EXPECT_FALSE(m.id.has_value());
+  ASSERT_TRUE(ReadDevToolsMessage(R"({"method":7,"params":[1],"sessionId":{}})", &m));
+  EXPECT_EQ(m.method, "");
+  EXPECT_TRUE(m.params.isNull());
+  EXPECT_EQ(m.sessionId, "");
+  for (const char* bad : {"", "[]", "3", "{broken"}) EXPECT_FALSE(ReadDevToolsMessage(bad, &m));
 }
 
 TEST(CalendarBridgeTest, Bridge_GetSolarTermsWithCallback_AnswersTheYear) {

@@ -42,6 +42,8 @@ class UIContainer : public UIControl, public IUIContainer {
   // The window's notification handler: events no ancestor consumed.
   virtual int OnNotify(const UIEvent& event);
 
+  // Modifier keys and buttons (winmod bits) of the input being handled.
+  uint32_t HeldModifiers() const { return InputModifiers(); }
   UIFocusManager& Focus() { return focus_; }
   const std::vector<int>& LeaveTracking() const { return tracking_; }
 

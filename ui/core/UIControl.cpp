@@ -159,6 +159,8 @@ bool UIControl::IsFocusable() const { return (flagsB_ & kFlagFocusable) != 0; }
 UIControl* UIControl::GetFocusTarget() { return nullptr; }
 void UIControl::GetPadding(UIRect* padding) const { *padding = padding_; }
 
+bool UIControl::TextInputCaret(UIRect*) const { return false; }
+
 bool UIControl::OnSetCursor(int, int) {
   if (host_) host_->SetSystemCursor(cursor_);
   handled_ = true;

@@ -84,6 +84,9 @@ class UIControl : public UIRefObj {
   virtual UIControl* GetFocusTarget();
   virtual bool PtInControl(UIPoint windowPoint) const;
   virtual bool OnSetCursor(int x, int y);
+  // Where a control that takes text without being an edit (an embedded web
+  // page) has its caret, in its own coordinates; false when it has none.
+  virtual bool TextInputCaret(UIRect* caret) const;
   virtual UIControl* HitTest(int x, int y);
 
   // --- Tree ----------------------------------------------------------------

@@ -273,11 +273,19 @@ void UIHostWnd::ReportTextInputRect() {
   NativeWindow* native = Native();
   if (!native) return;
   WinRect caret;
-  auto* edit = dynamic_cast<UIEditCtrl*>(ControlRegistry::Instance().Find(GetFocusId()));
-  if (edit && edit->HasFocus()) {
+  UIControl* focused = ControlRegistry::Instance().Find(GetFocusId());
+  auto* edit = dynamic_cast<UIEditCtrl*>(focused);
+  UIRect r;
+  bool has = false;
+  if (edit) {
+    has = edit->HasFocus();
+    if (has) r = edit->CaretRect();
+  } else if (focused) {
+    has = focused->TextInputCaret(&r);
+  }
+  if (has) {
     UIRect origin;
-    edit->WindowRect(&origin);
-    const UIRect r = edit->CaretRect();
+    focused->WindowRect(&origin);
     caret = WinRect{origin.left + r.left, origin.top + r.top, origin.left + r.right,
                     origin.top + r.bottom};
   }

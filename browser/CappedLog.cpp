@@ -1,0 +1,48 @@
+#include "browser/CappedLog.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+namespace vr {
+
+CappedLog::CappedLog(std::string path, size_t cap) : path_(std::move(path)), cap_(cap) {
+  Open(false);
+}
+
+CappedLog::~CappedLog() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool CappedLog::Open(bool truncate) {
+  if (fd_ >= 0) close(fd_);
+  fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (truncate ? O_TRUNC : 0),
+             0600);
+  struct stat st {};
+  size_ = fd_ >= 0 && fstat(fd_, &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+  return fd_ >= 0;
+}
+
+void CappedLog::Append(std::string_view text) {
+  if (cap_ == 0) return;
+  if (text.size() > cap_) text.remove_prefix(text.size() - cap_);
+  if (fd_ < 0 || size_ + text.size() > cap_) {
+    // The full file becomes the previous one; a failed rename starts afresh
+    // over it rather than letting it grow.
+    if (fd_ >= 0 && size_ > 0) std::rename(path_.c_str(), (path_ + ".1").c_str());
+    if (!Open(true)) return;
+  }
+  while (!text.empty()) {
+    const ssize_t n = write(fd_, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    size_ += static_cast<size_t>(n);
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+}  // namespace vr
