@@ -2,8 +2,10 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -85,6 +87,12 @@ const std::map<std::string, std::string> kPages = {
      "b('{\"msg\":\"vesko_call_cb\",\"list\":[\"GetDayInfo\",3e9,1,1,null,0]}');"
      "b('['.repeat(100000));b('x'.repeat(5<<20));b('{\"msg\":[],\"list\":7}');"
      "for(var n=0;n<1000;n++)call('GetDayInfo',2025,1,29);"
+     "</script></body></html>"},
+    // No background of its own, black text, and what it is told of itself.
+    {"/plain",
+     "<html><body style='margin:0'><p style='margin:0;font:40px sans-serif'>字</p><script>"
+     "vesko_call('report',navigator.userAgent);"
+     "vesko_call('report',JSON.stringify((navigator.userAgentData||{brands:[]}).brands))"
      "</script></body></html>"},
     {"/blank",
      "<html><body style='margin:0'><a id=a href='http://127.0.0.1:9/elsewhere' target=_blank "
@@ -222,6 +230,40 @@ TEST_F(ChromiumPageTest, HostileBridgeCalls_EachAnsweredWithAnError_ProgramGoesO
   EXPECT_EQ(host_.reports, std::vector<std::string>{"errors 8 oks 1000"});
   EXPECT_TRUE(host_.client.Running());
   EXPECT_FALSE(host_.gone);
+}
+
+TEST_F(ChromiumPageTest, PlainPage_OpaqueWhiteBackgroundDesktopAgentOneRenderer) {
+  host_.client.LoadUrl(Url("/plain"));
+  ASSERT_TRUE(RunUntil([&] { return host_.reports.size() >= 2 && !host_.frame.Empty(); }));
+  // Opaque white where the page draws nothing, so its text keeps its edges.
+  ASSERT_TRUE(RunUntil([&] { return host_.frame.At(300, 200) == 0xffffffffu; }));
+  // Sites see a desktop browser.
+  for (const std::string& told : host_.reports) {
+    EXPECT_EQ(told.find("Headless"), std::string::npos) << told;
+  }
+  EXPECT_NE(host_.reports[0].find("Chrome/"), std::string::npos) << host_.reports[0];
+  // One page, one renderer: none kept for going back, none for the hidden
+  // browser window's own pages.
+  const auto renderers = [&] {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      std::ifstream stat(entry.path() / "stat");
+      std::string text;
+      if (!std::getline(stat, text)) continue;
+      std::istringstream fields(text.substr(text.rfind(')') + 2));
+      std::string state, ppid, pgrp;
+      fields >> state >> ppid >> pgrp;
+      if (pgrp != std::to_string(host_.client.Pipe().Pid())) continue;
+      std::ifstream cmdline(entry.path() / "cmdline");
+      std::string args((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+      if (args.find("--type=renderer") != std::string::npos) ++count;
+    }
+    return count;
+  };
+  host_.client.LoadUrl(Url("/colour"));
+  ASSERT_TRUE(RunUntil([&] { return host_.frame.At(10, 10) == 0xff3366ccu; }));
+  // A renderer that is about to go may take a moment.
+  EXPECT_TRUE(RunUntil([&] { return renderers() == 1; })) << renderers() << " renderers";
 }
 
 TEST_F(ChromiumPageTest, ScriptDialogs_Opened_AnsweredAndTheScriptGoesOn) {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/cursorfont.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
-#include <X11/cursorfont.h>
 #include <X11/keysym.h>
 #include <poll.h>
 #include <unistd.h>
@@ -166,7 +166,8 @@ class OnlinePageX11Test : public ::testing::Test, public CefNativeCtrlDel {
       for (size_t i = before; i < reports_.size(); ++i)
         if (reports_[i] == "focus " + id) return true;
       return false;
-    })) << "field " << id << " never got the focus";
+    })) << "field "
+        << id << " never got the focus";
   }
   // The pointer's image on the screen (XFixes), as one comparable string.
   std::string PointerImage() {
@@ -175,8 +176,8 @@ class OnlinePageX11Test : public ::testing::Test, public CefNativeCtrlDel {
     std::string pixels(reinterpret_cast<const char*>(image->pixels),
                        sizeof(unsigned long) * image->width * image->height);
     const std::string id = std::to_string(image->width) + "x" + std::to_string(image->height) +
-                           "@" + std::to_string(image->xhot) + "," +
-                           std::to_string(image->yhot) + ":" + pixels;
+                           "@" + std::to_string(image->xhot) + "," + std::to_string(image->yhot) +
+                           ":" + pixels;
     XFree(image);
     return id;
   }
@@ -304,9 +305,9 @@ TEST_F(OnlinePageX11Test, Pointer_HandOverTheLinkTextCursorOverAField) {
   // shows for those cursors.
   XSetWindowAttributes unmanaged{};
   unmanaged.override_redirect = True;  // where it is put, not where openbox puts it
-  Window probe = XCreateWindow(probe_, DefaultRootWindow(probe_), 700, 500, 50, 50, 0,
-                               CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect,
-                               &unmanaged);
+  Window probe =
+      XCreateWindow(probe_, DefaultRootWindow(probe_), 700, 500, 50, 50, 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWOverrideRedirect, &unmanaged);
   XMapRaised(probe_, probe);
   XSync(probe_, False);
   for (const auto& [glyph, expected] : {std::pair{XC_hand2, hand}}) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -36,7 +37,8 @@ class PageOnlineTest : public ::testing::Test {
   void SetUp() override {
     page_ = new UIControl();
     page_->SetAttribute("id", "page6");
-    for (const char* id : {"pagehead", "cef_ctrl", "idweb_reload", "idweb_missing"}) {
+    for (const char* id :
+         {"pagehead", "cef_ctrl", "idweb_reload", "idweb_missing", "idweb_error"}) {
       UIControl* child = new UIControl();
       child->SetAttribute("id", id);
       if (std::string(id) != "pagehead" && std::string(id) != "cef_ctrl")
@@ -122,10 +124,13 @@ TEST_F(PageOnlineTest, UnknownHost_ReloadShown_ClickWithServerBackLoadsAndThemeR
   online_->OnShown();
   ASSERT_TRUE(RunUntil([&] { return Visible("idweb_reload"); }));
   EXPECT_FALSE(online_->Browser()->IsVisibleSelf());
+  EXPECT_TRUE(Visible("idweb_error"));
+  EXPECT_EQ(page_->FindById("idweb_error")->Text(), "网络不通，页面没有打开");
 
   address_ = server.Url("");
   ASSERT_TRUE(online_->OnClick("idweb_reload"));
   EXPECT_FALSE(Visible("idweb_reload"));
+  EXPECT_FALSE(Visible("idweb_error"));
   EXPECT_TRUE(online_->Browser()->IsVisibleSelf());
   const auto green = [&] {
     const BrowserFrame frame = online_->Browser()->ViewBitmap();
@@ -152,6 +157,37 @@ TEST_F(PageOnlineTest, UnknownHost_ReloadShown_ClickWithServerBackLoadsAndThemeR
   dark_ = true;
   online_->OnThemeChanged();
   EXPECT_TRUE(RunUntil([&] { return asked("/?ct=fanyi&type=white"); }));
+}
+
+TEST_F(PageOnlineTest, OtherLoadErrors_OwnMessageWithReloadNotChromiumsPage) {
+  if (FindChromium().empty()) GTEST_SKIP() << "chromium is not installed";
+  // A port nobody listens on: the connection is refused.
+  int closedPort = 0;
+  {
+    TestServer gone([](const testing::TestRequest&) { return TestResponse(); });
+    closedPort = std::stoi(gone.Url("").substr(gone.Url("").rfind(':') + 1));
+  }
+  address_ = "http://127.0.0.1:" + std::to_string(closedPort);
+  Open("");
+  online_->OnShown();
+  ASSERT_TRUE(RunUntil([&] { return Visible("idweb_reload"); }));
+  EXPECT_FALSE(online_->Browser()->IsVisibleSelf());
+  EXPECT_EQ(page_->FindById("idweb_error")->Text(), "网站拒绝了连接，页面没有打开");
+  // The log of this run went into the data folder.
+  EXPECT_TRUE(std::filesystem::exists(folder_.Path() + "/web/Cef.log"));
+}
+
+TEST(LoadErrorTextTest, Codes_ShortChineseLines) {
+  const std::pair<int, const char*> kCases[] = {
+      {-105, "网络不通，页面没有打开"},
+      {-106, "网络不通，页面没有打开"},
+      {-7, "连接超时，页面没有打开"},
+      {-102, "网站拒绝了连接，页面没有打开"},
+      {-202, "网站的安全证书无效，页面没有打开"},
+      {-2, "页面没有打开"},
+      {kBrowserFailed, "浏览器意外停止了"},
+  };
+  for (const auto& [code, text] : kCases) EXPECT_EQ(LoadErrorText(code), text) << code;
 }
 
 }  // namespace
