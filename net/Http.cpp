@@ -1,5 +1,6 @@
 #include "net/Http.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <openssl/err.h>
@@ -16,7 +17,9 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
+#include "net/DnsResolve.h"
 #include "net/NetSettings.h"
 #include "platform/Paths.h"
 #include "platform/UniqueFd.h"
@@ -31,6 +34,11 @@ struct CurlDeleter {
   void operator()(CURL* h) const { curl_easy_cleanup(h); }
 };
 using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
+struct CurlListDeleter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+// Options libcurl reads during the transfer: kept until the handle is done.
+using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
 
 std::once_flag gLibraryOnce;
 std::once_flag gClientOnce;
@@ -47,12 +55,64 @@ CURLcode AddExtraCa(CURL*, void* sslCtx, void* caFile) {
   return CURLE_OK;
 }
 
+// Says once per process what became of net.ini's `dns`.
+void ReportDnsOnce(const std::string& text) {
+  static std::once_flag once;
+  std::call_once(once, [&] { std::fprintf(stderr, "veskorili: net.ini dns: %s\n", text.c_str()); });
+}
+
+// While the named servers answer for a request, libcurl itself looks up no
+// name (a redirect to another host would go to the system's resolver): such
+// a lookup fails instead.
+int RefuseOwnLookup(void*, void*, void*) { return 1; }
+
+// Makes `h` find the URL's host through the DNS servers of `settings`:
+// libcurl's own option where it has it (c-ares builds), else a lookup here
+// whose answer libcurl gets as a CURLOPT_RESOLVE entry (kept in the result).
+CurlList UseNamedDnsServers(CURL* h, const std::string& url, const NetSettings& settings) {
+  if (settings.dnsServers.empty()) return {};
+  if (curl_easy_setopt(h, CURLOPT_DNS_SERVERS, settings.dnsServers.c_str()) == CURLE_OK) return {};
+  std::vector<std::string> refused;
+  const std::vector<sockaddr_in> servers = ParseDnsServers(settings.dnsServers, &refused);
+  if (servers.empty()) {
+    ReportDnsOnce("\"" + settings.dnsServers +
+                  "\" holds no IPv4 address; the system's resolver answers instead");
+    return {};
+  }
+  if (!refused.empty()) ReportDnsOnce("entries that are no IPv4 address are skipped");
+  CURLU* parsed = curl_url();
+  char* host = nullptr;
+  char* port = nullptr;
+  CurlList entry;
+  if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+    in_addr literal{};
+    // Addresses need no lookup ([v6] hosts keep their brackets and fail below).
+    if (host[0] != '[' && inet_pton(AF_INET, host, &literal) != 1) {
+      // (libcurl asks this even for addresses, so only names get it.)
+      curl_easy_setopt(h, CURLOPT_RESOLVER_START_FUNCTION, &RefuseOwnLookup);
+      std::string addresses;
+      for (const std::string& a : ResolveWith(servers, host))
+        addresses += (addresses.empty() ? "" : ",") + a;
+      if (!addresses.empty())
+        entry.reset(
+            curl_slist_append(nullptr, (std::string(host) + ":" + port + ":" + addresses).c_str()));
+      if (entry) curl_easy_setopt(h, CURLOPT_RESOLVE, entry.get());
+    }
+  }
+  curl_free(host);
+  curl_free(port);
+  curl_url_cleanup(parsed);
+  return entry;
+}
+
 // Options shared by every request. `settings` must outlive the handle's use
-// (the CA callback reads its caFile during the transfer).
-void SetCommonOptions(CURL* h, const std::string& url, const NetSettings& settings) {
-  // Builds without c-ares refuse this option; the system resolver then answers.
-  if (!settings.dnsServers.empty())
-    curl_easy_setopt(h, CURLOPT_DNS_SERVERS, settings.dnsServers.c_str());
+// (the CA callback reads its caFile during the transfer), and so must the
+// result.
+[[nodiscard]] CurlList SetCommonOptions(CURL* h, const std::string& url,
+                                        const NetSettings& settings) {
+  CurlList resolve = UseNamedDnsServers(h, url, settings);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // resolver timeouts must not raise signals in workers
   curl_easy_setopt(h, CURLOPT_POST, 0L);
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
@@ -71,6 +131,7 @@ void SetCommonOptions(CURL* h, const std::string& url, const NetSettings& settin
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kHttpConnectTimeoutSeconds);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kHttpStallSeconds);
+  return resolve;
 }
 
 bool IsSuccess(CURLcode rc, CURL* h) {
@@ -213,10 +274,11 @@ bool Download(const std::string& url, const std::string& path, const DownloadReq
   TempFile temp(path);
   if (!temp.ok()) return false;
   NetSettings settings = CurrentNetSettings();  // outlives the handle
+  CurlList resolve;                             // outlives the handle
   CurlHandle h(curl_easy_init());
   if (!h) return false;
   DownloadContext ctx{req.user, &temp, req.progress, req.stop};
-  SetCommonOptions(h.get(), url, settings);
+  resolve = SetCommonOptions(h.get(), url, settings);
   curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, &WriteToTemp);
   curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &ctx);
   if (req.progress || req.stop) {
@@ -236,9 +298,10 @@ bool Download(const std::string& url, const std::string& path, const DownloadReq
 // request failed.
 std::optional<curl_off_t> RemoteLength(const std::string& url) {
   NetSettings settings = CurrentNetSettings();  // outlives the handle
+  CurlList resolve;                             // outlives the handle
   CurlHandle h(curl_easy_init());
   if (!h) return std::nullopt;
-  SetCommonOptions(h.get(), url, settings);
+  resolve = SetCommonOptions(h.get(), url, settings);
   curl_easy_setopt(h.get(), CURLOPT_NOBODY, 1L);
   curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, &Discard);  // never onto stdout
   if (curl_easy_perform(h.get()) != CURLE_OK) return std::nullopt;
@@ -269,9 +332,10 @@ bool HttpGet(const std::string& url, std::string& body, const HttpGetLimits& lim
     if (sink.Stopped()) break;
     if (attempt > 0) std::this_thread::sleep_for(kGetRetryGap);
     if (sink.Stopped()) break;
+    CurlList resolve;  // outlives the handle
     CurlHandle h(curl_easy_init());
     if (!h) return false;
-    SetCommonOptions(h.get(), url, settings);
+    resolve = SetCommonOptions(h.get(), url, settings);
     curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, &AppendBounded);
     curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &sink);
     if (limits.timeoutSeconds > 0)

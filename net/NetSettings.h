@@ -10,9 +10,10 @@ namespace vr {
 // (section "VeskoSoft"). Written once at start-up, before any worker thread
 // runs; read by every request.
 struct NetSettings {
-  // Passed to libcurl's DNS-servers option: "addr[:port][,addr[:port]...]".
-  // Empty means the system resolver. Builds of libcurl without that option
-  // ignore it.
+  // DNS servers every request's host name is looked up with:
+  // "addr[:port][,addr[:port]...]". Empty means the system resolver. Where
+  // libcurl has no option for them (builds without c-ares), the program asks
+  // the IPv4 ones itself (net/DnsResolve).
   std::string dnsServers;
   // A PEM file of extra certificate authorities trusted on top of the
   // system's store, for a private server. Empty means the system store only.
