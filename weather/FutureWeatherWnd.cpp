@@ -1,5 +1,7 @@
 #include "weather/FutureWeatherWnd.h"
 
+#include <ctime>
+
 #include "ui/core/UIEvent.h"
 #include "ui/core/UIMessages.h"
 #include "weather/SelectCityDlg.h"
@@ -56,7 +58,13 @@ void FutureWeatherWnd::SetLabel(const std::string& id, const std::string& text) 
 
 void FutureWeatherWnd::OnForecastChanged() {
   const WeatherForecast f = WeatherMgr::Instance().GetForecast();
-  if (f.code != kForecastOk) return;
+  if (f.code != kForecastOk) {
+    // Offline: the columns keep the last forecast, and the line says how old it is.
+    if (shown_.code == kForecastOk)
+      SetLabel("w_city", OfflineCityLine(shown_.city, shown_.fetchedAt, std::time(nullptr)));
+    return;
+  }
+  shown_ = f;
   SetLabel("w_city", CityLine(f.city));
   if (f.days.size() < static_cast<size_t>(kDays)) return;
   for (int n = 1; n <= kDays; ++n) {

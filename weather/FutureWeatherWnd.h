@@ -48,6 +48,7 @@ class FutureWeatherWnd : public UIHostWnd, public WeatherMgrDel {
   UIHostWnd* owner_;
   UIRiliWeather* strip_;
   bool registered_ = false;
+  WeatherForecast shown_;  // the last forecast the window showed
 };
 
 }  // namespace vr

@@ -49,6 +49,7 @@ struct WeatherForecast {
   std::string adcode;
   std::string reporttime;
   std::vector<ForecastDay> days;  // the first is today
+  int64_t fetchedAt = 0;          // when this program fetched it (Unix seconds); 0 unknown
 };
 
 }  // namespace vr

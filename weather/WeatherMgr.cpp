@@ -1,5 +1,7 @@
 #include "weather/WeatherMgr.h"
 
+#include <ctime>
+
 #include "app/GlobalSetting.h"
 #include "ui/host/ThreadTask.h"
 #include "weather/DefaultWeatherSource.h"
@@ -95,6 +97,7 @@ bool WeatherMgr::LoadAnswers(const std::string& liveBody, const std::string& for
   WeatherForecast forecast;
   const bool liveOk = ReadLiveAnswer(liveBody, live);
   const bool forecastOk = ReadForecastAnswer(forecastBody, forecast);
+  if (forecastOk) forecast.fetchedAt = std::time(nullptr);
   liveFailed_ = !liveOk;
   std::lock_guard<std::mutex> lock(mutex_);
   live_ = std::move(live);
@@ -168,6 +171,7 @@ bool WeatherMgr::FetchForecast() {
   WeatherForecast forecast;
   bool ok = source_ && source_->FetchForecast(City(), forecast);
   if (!ok) forecast = WeatherForecast{};
+  if (ok) forecast.fetchedAt = std::time(nullptr);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     forecast_ = std::move(forecast);

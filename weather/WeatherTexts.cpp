@@ -1,5 +1,9 @@
 #include "weather/WeatherTexts.h"
 
+#include <ctime>
+
+#include <cstdio>
+
 #include <cstdlib>
 #include <vector>
 
@@ -41,6 +45,21 @@ std::string StripIconPath(const std::string& weather, bool offline) {
 }
 
 std::string CityLine(const std::string& city) { return "当前城市：" + city; }
+
+std::string OfflineCityLine(const std::string& city, int64_t fetchedAt, int64_t now) {
+  std::string line = city + " · 离线";
+  if (fetchedAt <= 0) return line;
+  const time_t then = static_cast<time_t>(fetchedAt), today = static_cast<time_t>(now);
+  std::tm f{}, n{};
+  if (!localtime_r(&then, &f) || !localtime_r(&today, &n)) return line;
+  char text[64];
+  if (f.tm_year == n.tm_year && f.tm_yday == n.tm_yday)
+    std::snprintf(text, sizeof text, "，%02d:%02d 的预报", f.tm_hour, f.tm_min);
+  else
+    std::snprintf(text, sizeof text, "，%d月%d日 %02d:%02d 的预报", f.tm_mon + 1, f.tm_mday,
+                  f.tm_hour, f.tm_min);
+  return line + text;
+}
 
 std::string DayTitle(int index, const std::string& week) {
   if (index == 0) return "今天";

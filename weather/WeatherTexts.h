@@ -15,6 +15,11 @@ std::string StripLabel(const LiveWeather& live);
 std::string StripIconPath(const std::string& weather, bool offline);
 // "当前城市：<city>".
 std::string CityLine(const std::string& city);
+// The city line while the forecast cannot be fetched and the one shown is
+// older: "<city> · 离线，HH:MM 的预报", with "M月D日 " before the time when it
+// was fetched on another day than `now` (local time); without a known
+// fetch time "<city> · 离线".
+std::string OfflineCityLine(const std::string& city, int64_t fetchedAt, int64_t now);
 // Forecast column titles: "今天", "明天", then the weekday of `week` (the
 // number read as an integer, remainder mod 7, 0 "星期天" ... 6 "星期六"; a
 // negative remainder or no number gives "").

@@ -2,11 +2,14 @@
 // from recorded answers.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "WeatherTestSupport.h"
 #include "app/GlobalSetting.h"
 #include "platform/Ini.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/EnvGuard.h"
 #include "tests/support/TempFolder.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIImage.h"
@@ -69,6 +72,16 @@ TEST(WeatherTexts, ForecastColumns_AsShown) {
   EXPECT_EQ(CityLine("南京市"), "当前城市：南京市");
   EXPECT_EQ(ProvinceKey("320100"), "32");
   EXPECT_EQ(ProvinceKey("1000"), "1000");
+}
+
+TEST(WeatherTexts, OfflineCityLine_TimeTodayDateOtherwise) {
+  test::EnvGuard tz("TZ", "UTC");
+  tzset();
+  const int64_t fetched = 1738053000;  // 2025-01-28 08:30 UTC
+  EXPECT_EQ(OfflineCityLine("北京市", fetched, fetched + 3600), "北京市 · 离线，08:30 的预报");
+  EXPECT_EQ(OfflineCityLine("北京市", fetched, fetched + 86400),
+            "北京市 · 离线，1月28日 08:30 的预报");
+  EXPECT_EQ(OfflineCityLine("北京市", 0, fetched), "北京市 · 离线");
 }
 
 TEST(WeatherTexts, Strip_BeforeAndAfterAnswer) {
@@ -270,7 +283,14 @@ TEST_F(WeatherViews, Forecast_FourDays_ColumnsFilled) {
   wnd->OnForecastChanged();
   EXPECT_EQ(Text(wnd.get(), "w_city"), "当前城市：北京市");
   EXPECT_EQ(Text(wnd.get(), "w_md1"), "01月28日");
+  // Offline: the columns keep the last forecast and the line tells its age.
   ASSERT_FALSE(Mgr().LoadAnswers(Fixture("vendor_live.json"), R"({"code":"200"})"));
+  wnd->OnForecastChanged();
+  EXPECT_EQ(Text(wnd.get(), "w_city").rfind("北京市 · 离线，", 0), 0u) << Text(wnd.get(), "w_city");
+  EXPECT_NE(Text(wnd.get(), "w_city").find("的预报"), std::string::npos);
+  EXPECT_EQ(Text(wnd.get(), "w_md1"), "01月28日");
+  // Back online: the city line again.
+  ASSERT_TRUE(Mgr().LoadAnswers(Fixture("vendor_live.json"), Fixture("vendor_forecast.json")));
   wnd->OnForecastChanged();
   EXPECT_EQ(Text(wnd.get(), "w_city"), "当前城市：北京市");
   wnd->CloseHost();
