@@ -132,6 +132,7 @@ class RecordingHost : public CefControlClientLessDel {
     ++frames;
   }
   void OnBrowserGone() override { gone = true; }
+  void OnPageNotice(const PageNotice& notice) override { notices.push_back(notice); }
 
   bool Reported(const std::string& text) const {
     return std::find(reports.begin(), reports.end(), text) != reports.end();
@@ -142,6 +143,7 @@ class RecordingHost : public CefControlClientLessDel {
   std::vector<std::string> reports;
   std::vector<int> callbackIds;
   std::vector<int> errors;
+  std::vector<PageNotice> notices;
   BrowserFrame frame;
   int frames = 0;
   int loads = 0;
@@ -264,6 +266,36 @@ TEST_F(ChromiumPageTest, PlainPage_OpaqueWhiteBackgroundDesktopAgentOneRenderer)
   ASSERT_TRUE(RunUntil([&] { return host_.frame.At(10, 10) == 0xff3366ccu; }));
   // A renderer that is about to go may take a moment.
   EXPECT_TRUE(RunUntil([&] { return renderers() == 1; })) << renderers() << " renderers";
+}
+
+TEST_F(ChromiumPageTest, FieldClickedAndTyped_PointerIsTextAndCaretFollowsTheText) {
+  host_.client.LoadUrl(Url("/input"));
+  ASSERT_TRUE(RunUntil([&] { return host_.loads > 0; }));
+  const auto last = [&](PageNotice::Kind kind) -> const PageNotice* {
+    for (auto it = host_.notices.rbegin(); it != host_.notices.rend(); ++it)
+      if (it->kind == kind) return &*it;
+    return nullptr;
+  };
+  host_.client.SendMouseMove(40, 50, 0, false);
+  ASSERT_TRUE(RunUntil([&] { return last(PageNotice::Kind::kCursor) != nullptr; }));
+  EXPECT_EQ(last(PageNotice::Kind::kCursor)->cursor, "text");
+  host_.client.SendMouseClick(40, 50, false, 0);
+  host_.client.SendMouseClick(40, 50, true, 0);
+  ASSERT_TRUE(RunUntil([&] { return host_.Reported("down 40,50"); }));
+  ASSERT_TRUE(RunUntil([&] { return last(PageNotice::Kind::kCaret) != nullptr; }));
+  const int emptyX = last(PageNotice::Kind::kCaret)->x;
+  host_.client.InsertText("中文中文");
+  // The caret moved right by the width of four 30-px characters, and it is
+  // as tall as a line of the field, inside the view.
+  ASSERT_TRUE(RunUntil([&] {
+    const PageNotice* c = last(PageNotice::Kind::kCaret);
+    return c && c->x >= emptyX + 100;
+  }));
+  const PageNotice* caret = last(PageNotice::Kind::kCaret);
+  EXPECT_LE(caret->x, emptyX + 140);
+  EXPECT_GE(caret->height, 30);
+  EXPECT_GE(caret->y, 0);
+  EXPECT_LE(caret->y + caret->height, 240);
 }
 
 TEST_F(ChromiumPageTest, ScriptDialogs_Opened_AnsweredAndTheScriptGoesOn) {

@@ -2,6 +2,8 @@
 
 #include "browser/CalendarBridge.h"
 #include "browser/DevToolsPipe.h"
+#include "browser/PageWatch.h"
+#include "ui/core/UIMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +192,25 @@ TEST(DevToolsMessageTest, MembersOfTheWrongType_ReadAsAbsentWithoutThrowing) {
   EXPECT_TRUE(m.params.isNull());
   EXPECT_EQ(m.sessionId, "");
   for (const char* bad : {"", "[]", "3", "{broken"}) EXPECT_FALSE(ReadDevToolsMessage(bad, &m));
+}
+
+TEST(PageNoticeTest, Notices_ReadOrRefused) {
+  PageNotice n;
+  ASSERT_TRUE(ParsePageNotice(R"({"cursor":"pointer"})", &n));
+  EXPECT_EQ(n.kind, PageNotice::Kind::kCursor);
+  EXPECT_EQ(CursorIdForCss(n.cursor), uicursor::kHand);
+  EXPECT_EQ(CursorIdForCss("text"), 32513);
+  EXPECT_EQ(CursorIdForCss("url(x.png)"), uicursor::kArrow);
+  ASSERT_TRUE(ParsePageNotice(R"({"caret":[10.4,20,1,18]})", &n));
+  EXPECT_EQ(n.kind, PageNotice::Kind::kCaret);
+  EXPECT_EQ(n.x, 10);
+  EXPECT_EQ(n.height, 18);
+  ASSERT_TRUE(ParsePageNotice(R"({"copy":"复制"})", &n));
+  EXPECT_EQ(n.text, "复制");
+  for (const char* bad : {"", "[]", R"({"cursor":7})", R"({"cursor":""})", R"({"caret":[1,2,3]})",
+                          R"({"caret":[1e300,0,1,1]})", R"({"caret":[0,0,-1,1]})",
+                          R"({"caret":["1",0,1,1]})", R"({"copy":{}})", R"({"other":1})"})
+    EXPECT_FALSE(ParsePageNotice(bad, &n)) << bad;
 }
 
 TEST(CalendarBridgeTest, Bridge_GetSolarTermsWithCallback_AnswersTheYear) {
