@@ -37,8 +37,10 @@ from measuring import cpu_seconds, start_xvfb
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # Where the online button sits in the widget's window (the tool bar's fifth
-# button), in window coordinates.
+# button), and the page's close button (back to the calendar), in window
+# coordinates.
 ONLINE_BUTTON = (235, 521)
+CLOSE_BUTTON = (628, 111)
 
 PAGE = b"""<!DOCTYPE html><html><body style="margin:0;height:100vh;background:#3366cc">
 <script>
@@ -78,6 +80,14 @@ def memory_mb(pids, key):
         except OSError:
             pass
     return total / 1024
+
+
+def cmdline(pid):
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            return f.read()
+    except OSError:
+        return b""
 
 
 def chromium_pids(widget_pid):
@@ -232,6 +242,18 @@ def one_run(program, display, url, idle, clicks):
             time.sleep(idle)
             r["cpu_open"] = (cpu_seconds([pid]) - before) * 1000
             r["cpu_chromium"] = (cpu_seconds(chromium) - before_c) * 1000
+            r["renderers"] = sum(1 for p in chromium if b"--type=renderer" in cmdline(p))
+
+            # Back to the calendar: Chromium keeps running until the page has
+            # been left for 10 minutes.
+            w.move(x + CLOSE_BUTTON[0], y + CLOSE_BUTTON[1])
+            w.press()
+            w.release()
+            time.sleep(3)
+            chromium = chromium_pids(pid)
+            r["rss_left"] = memory_mb([pid], "Rss:")
+            r["chromium_rss_left"] = memory_mb(chromium, "Rss:")
+            r["chromium_pss_left"] = memory_mb(chromium, "Pss:")
         finally:
             w.stop()
     return r
@@ -239,9 +261,12 @@ def one_run(program, display, url, idle, clicks):
 
 def describe(r, idle):
     return (f"first page frame {r['first_frame']:.0f} ms, click-to-frame {r['click_frame']:.0f} ms, "
-            f"widget RSS {r['rss_closed']:.1f} MB closed / {r['rss_open']:.1f} MB open, "
-            f"Chromium {r['chromium_procs']:.0f} processes RSS {r['chromium_rss']:.0f} MB "
-            f"PSS {r['chromium_pss']:.0f} MB, widget CPU per {idle:.0f} s idle: "
+            f"widget RSS {r['rss_closed']:.1f} MB closed / {r['rss_open']:.1f} MB open / "
+            f"{r['rss_left']:.1f} MB after leaving, "
+            f"Chromium {r['chromium_procs']:.0f} processes ({r['renderers']:.0f} renderer) "
+            f"RSS {r['chromium_rss']:.0f} MB PSS {r['chromium_pss']:.0f} MB open, "
+            f"RSS {r['chromium_rss_left']:.0f} MB PSS {r['chromium_pss_left']:.0f} MB after leaving, "
+            f"widget CPU per {idle:.0f} s idle: "
             f"{r['cpu_closed']:.0f} ms closed / {r['cpu_open']:.0f} ms open "
             f"(Chromium {r['cpu_chromium']:.0f} ms)")
 
