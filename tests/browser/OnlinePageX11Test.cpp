@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -70,6 +71,12 @@ class OnlinePageX11Test : public ::testing::Test, public CefNativeCtrlDel {
     probe_ = XOpenDisplay(server_->DisplayName().c_str());
     ASSERT_NE(probe_, nullptr);
     ASSERT_TRUE(WaitFor([&] { return sys_->WindowManagerRunning(); })) << "openbox did not start";
+    // A German keyboard, where AltGr+Q types "@" (none on the default US one).
+    // Set while our connections keep the server up: Xvfb starts afresh,
+    // keyboard included, when its last client leaves.
+    germanKeyboard_ =
+        test::OnPath("setxkbmap") &&
+        std::system(("setxkbmap -display " + server_->DisplayName() + " de").c_str()) == 0;
     clipboard_ = OpenSystemClipboard(*sys_);
     SetProcessClipboard(clipboard_.get());
 
@@ -221,6 +228,7 @@ class OnlinePageX11Test : public ::testing::Test, public CefNativeCtrlDel {
   UIRefPtr<UIHostWnd> host_;
   CefNativeCtrl* ctrl_ = nullptr;  // owned by the host's tree
   std::vector<std::string> reports_;
+  bool germanKeyboard_ = false;
 };
 
 TEST_F(OnlinePageX11Test, Typing_CtrlAReplacesAndShiftHomeSelects) {
@@ -247,6 +255,14 @@ TEST_F(OnlinePageX11Test, Typing_CtrlAReplacesAndShiftHomeSelects) {
   Chord({XK_Shift_L, XK_b});
   Chord({XK_space});
   EXPECT_TRUE(WaitFor([&] { return Value("a") == "xyzB "; })) << Value("a");
+}
+
+TEST_F(OnlinePageX11Test, AltGr_TypesTheCharacterOfItsLevel) {
+  if (!germanKeyboard_) GTEST_SKIP() << "setxkbmap or the German layout is missing";
+  Focus("a");
+  Chord({XK_ISO_Level3_Shift, XK_q});
+  Chord({XK_ISO_Level3_Shift, XK_e});
+  EXPECT_TRUE(WaitFor([&] { return Value("a") == "@€"; })) << Value("a");
 }
 
 TEST_F(OnlinePageX11Test, TabAndShiftTab_MoveBetweenThePagesFields) {
