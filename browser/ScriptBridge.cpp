@@ -160,7 +160,8 @@ void ScriptBridge::OnMessage(const std::string& name, const Json::Value& list,
   } else if (auto cb = callbackFunctionTable_.find(function); cb != callbackFunctionTable_.end()) {
     cb->second(*id, args);
   } else {
-    send("CallCppFunctionCb", Answer(*id, BridgeError("no function named " + function)));
+    // The name is not echoed: it is the page's text, of any length and bytes.
+    send("CallCppFunctionCb", Answer(*id, BridgeError("no such function")));
   }
 }
 

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "base/Utf8.h"
 #include "browser/CalendarBridge.h"
 #include "browser/DevToolsPipe.h"
 #include "browser/JsonField.h"
@@ -17,6 +19,24 @@
 #include "net/JsonRead.h"
 
 namespace {
+
+// Whether every text in `v` is valid UTF-8. Texts from Chromium always are;
+// the fuzzer's may not be, and the writer replaces what is not.
+bool TextsAreUtf8(const Json::Value& v) {
+  if (v.isString()) {
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    return v.getString(&begin, &end) && vr::IsValidUtf8(std::string_view(begin, end - begin));
+  }
+  if (v.isArray() || v.isObject()) {
+    for (const Json::Value& item : v)
+      if (!TextsAreUtf8(item)) return false;
+    if (v.isObject())
+      for (const std::string& name : v.getMemberNames())
+        if (!vr::IsValidUtf8(name)) return false;
+  }
+  return true;
+}
 
 void CheckAnswer(const std::string& name, const Json::Value& list, const Json::Value& call) {
   if (name != "CallCppFunctionCb" || !list.isArray() || list.size() != 2) __builtin_trap();
@@ -28,8 +48,8 @@ void CheckAnswer(const std::string& name, const Json::Value& list, const Json::V
   if (expression.compare(0, head.size(), head) != 0 || expression.back() != ')') __builtin_trap();
   const std::string args = expression.substr(head.size(), expression.size() - head.size() - 1);
   Json::Value read;
-  if (!vr::ReadJson("[" + args + "]", &read, 1000) || read.size() != 2 || read[1] != list)
-    __builtin_trap();
+  if (!vr::ReadJson("[" + args + "]", &read, 1000) || read.size() != 2) __builtin_trap();
+  if (TextsAreUtf8(list) && read[1] != list) __builtin_trap();
 }
 
 }  // namespace
