@@ -105,6 +105,7 @@ CefControlClientLess::CefControlClientLess(EventLoop& loop, CefControlClientLess
   pipe_.SetExitHandler([this] {
     targetId_.clear();
     session_.clear();
+    watchContext_ = 0;
     limitedOrigins_.clear();
     ready_ = false;
     del_->OnBrowserGone();
@@ -152,6 +153,7 @@ void CefControlClientLess::Stop() {
   pipe_.Stop();
   targetId_.clear();
   session_.clear();
+  watchContext_ = 0;
   limitedOrigins_.clear();
   ready_ = false;
 }

@@ -210,6 +210,9 @@ void CefNativeCtrl::OnCharacter(char32_t c) {
     client_->SendKeyEvent(key);
     return;
   }
+  // A shortcut's character (Alt+F gives "f"): its press went as a raw key,
+  // and a browser types nothing for it.
+  if (Modifiers() & (kModCtrl | kModAlt | kModMeta)) return;
   // Text without a key (an input method's): a lone character.
   BrowserKey key;
   key.kind = BrowserKey::Kind::kChar;

@@ -250,9 +250,10 @@ TEST_F(OnlinePageX11Test, Typing_CtrlAReplacesAndShiftHomeSelects) {
   // Ctrl+Z takes the typing back.
   Chord({XK_Control_L, XK_z});
   EXPECT_TRUE(WaitFor([&] { return Value("a") == "xyz"; })) << Value("a");
-  // Shifted letters and a space type what they show.
+  // Shifted letters and a space type what they show; Alt with a letter types nothing.
   Chord({XK_End});
   Chord({XK_Shift_L, XK_b});
+  Chord({XK_Alt_L, XK_f});
   Chord({XK_space});
   EXPECT_TRUE(WaitFor([&] { return Value("a") == "xyzB "; })) << Value("a");
 }
