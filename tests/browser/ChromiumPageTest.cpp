@@ -430,6 +430,10 @@ TEST(ChromiumArgumentsTest, SandboxAndChecks_KeptOnExceptSandboxForRoot) {
     EXPECT_EQ(has(args, "--no-sandbox"), root);
     EXPECT_TRUE(has(args, "--user-data-dir=/data/web"));
     EXPECT_TRUE(has(args, "--renderer-process-limit=1"));
+    // The desktop's keyring is never asked (it pops up a dialog to create one).
+    EXPECT_TRUE(has(args, "--password-store=basic"));
+    // The page's scroll bars show where it scrolls.
+    EXPECT_FALSE(has(args, "--hide-scrollbars"));
     for (const char* off : {"--disable-web-security", "--ignore-certificate-errors",
                             "--allow-file-access-from-files", "--single-process"})
       EXPECT_FALSE(has(args, off)) << off;
