@@ -3,8 +3,6 @@
 #include <json/value.h>
 #include <json/writer.h>
 
-#include <algorithm>
-#include <climits>
 #include <cmath>
 #include <utility>
 
