@@ -90,7 +90,10 @@ std::optional<int> RunIcsCommand(const std::vector<std::string>& args, const Ics
     else
       return Fail(c, kExitUsage, "unexpected argument: " + args[i]);
   }
-  return exporting ? Export(args[1], c) : Import(args[1], confirmed, c);
+  const std::string& file = args[1];
+  const std::string path =
+      file[0] == '/' || c.startFolder.empty() ? file : JoinPath(c.startFolder, file);
+  return exporting ? Export(path, c) : Import(path, confirmed, c);
 }
 
 }  // namespace vr

@@ -15,7 +15,8 @@ namespace vr {
 // Exit 0 on success, 1 when the file or the records could not be read or
 // written (one line on `err` says why), 2 for a malformed command line.
 struct IcsCommandContext {
-  std::string dataFolder;  // holds NoteMgr.db
+  std::string dataFolder;   // holds NoteMgr.db
+  std::string startFolder;  // where relative file names start (the user's folder)
   const Clock* clock = nullptr;
   // Tells a running widget that the records file gained rows.
   std::function<void()> notifyRunning;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/PickImageFile.h"
@@ -21,6 +22,8 @@ class ImagePickerDlg : public UIHostWnd {
   ImagePickerDlg(WindowSystem& system, std::vector<FileFilter> filters);
   // Saving: Open also takes a name not taken yet in an existing folder.
   void SetSaving(bool saving) { saving_ = saving; }
+  // The word before the filters' names ("图片类型", "文件类型"); set before CreateNative.
+  void SetTypeWord(std::string word) { typeWord_ = std::move(word); }
 
   // --- Browsing ---
   // Lists `folder`; false (nothing changes) when it cannot be read.
@@ -57,6 +60,7 @@ class ImagePickerDlg : public UIHostWnd {
 
   std::vector<FileFilter> filters_;
   bool saving_ = false;
+  std::string typeWord_ = "图片类型";
   std::string folder_;
   std::string chosen_;
   std::vector<Entry> entries_;

@@ -19,7 +19,7 @@ class ImportIcsDlg : public UIHostWnd {
   static constexpr const char* kDocument = "xml\\ImportIcsDlg.xml";
   static constexpr int kImport = 1;  // the modal result of "导入"
   // Lines of the list; longer plans end with a line counting the rest.
-  static constexpr size_t kMaxLines = 14;
+  static constexpr size_t kMaxLines = 12;
 
   // Builds the dialog hidden over `owner` (may be null) in the current scheme.
   static UIRefPtr<ImportIcsDlg> Create(WindowSystem& system, UIWindowImp* owner,

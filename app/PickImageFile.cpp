@@ -109,6 +109,7 @@ std::string PickImageFile(UIWindowImp* owner, const std::vector<FileFilter>& fil
   FilePick pick;
   pick.title = kTitle;
   pick.filters = filters;
+  pick.typeWord = "图片类型";
   return Pick(owner, pick, G_USER_DIRECTORY_PICTURES);
 }
 

@@ -22,7 +22,8 @@ struct FilePick {
   std::vector<FileFilter> filters;
   bool save = false;
   std::string suggestedName;
-  std::string startFolder;  // "" the user's documents folder, else home
+  std::string startFolder;            // "" the user's documents folder, else home
+  std::string typeWord = "文件类型";  // before the filters' names in our own picker
 };
 
 // Asks the user for a file over `owner` as PickImageFile does (the portal,

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 #include "platform/SingleInstance.h"
 
 int main(int argc, char** argv) {
+  // File names given on the command line are relative to where the user was,
+  // not to the program's folder the process moves into next.
+  std::error_code noFolder;
+  const std::string startFolder = std::filesystem::current_path(noFolder).string();
   if (!vr::EnterProgramFolder())
     std::fprintf(stderr,
                  "veskorili: cannot enter the program's folder; shipped data may be missing\n");
@@ -21,6 +26,7 @@ int main(int argc, char** argv) {
   vr::SystemClock clock;
   vr::IcsCommandContext ics;
   ics.dataFolder = vr::DataFolder();
+  ics.startFolder = startFolder;
   ics.clock = &clock;
   ics.notifyRunning = [] { (void)vr::SingleInstance().SendRecordsChanged(); };
   if (auto rc = vr::RunIcsCommand(std::vector<std::string>(argv + 1, argv + argc), ics)) return *rc;

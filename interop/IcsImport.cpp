@@ -166,19 +166,20 @@ class Planner {
     const std::string title = Summary(c);
     if (std::string error = DecisiveError(c); !error.empty())
       return Refuse("记事", {}, title, "无法读取：" + error);
-    if (icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY))
-      return Refuse("记事", {}, title, "这是重复事件中单独修改的一次");
-    if (icalcomponent_get_status(c) == ICAL_STATUS_CANCELLED)
-      return Refuse("记事", {}, title, "已取消");
     icaltimetype start = icalcomponent_get_dtstart(c);
     if (icaltime_is_null_time(start) && kind == ICAL_VTODO_COMPONENT)
       start = icalcomponent_get_due(c);
     const std::optional<TimeRecord> when = LocalOf(start);
+    const std::string date = when ? DateText(*when, false) : std::string();
+    if (icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY))
+      return Refuse("记事", date, title, "这是重复事件中单独修改的一次");
+    if (icalcomponent_get_status(c) == ICAL_STATUS_CANCELLED)
+      return Refuse("记事", date, title, "已取消");
     if (!when) return Refuse("记事", {}, title, "没有日期，或日期不在 1900–2100 年之间");
 
     icalproperty* rule = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
     if (rule && icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY))
-      return Refuse("记事", DateText(*when, false), title, "有多条重复规则");
+      return Refuse("记事", date, title, "有多条重复规则");
     if (rule) return TakeRecurring(c, icalproperty_get_rrule(rule), *when, start.is_date);
     if (HasX(c, ics::kLunarProperty))
       return TakeBirthday(c, *when, start.is_date, ParseLunarX(XValue(c, ics::kLunarProperty)));

@@ -137,6 +137,11 @@ TEST_F(IcsCommandTest, RealProgram_WithoutDisplay_ExportsAndImports) {
       << test::ReadFileText(data_.File("log.txt"));
   EXPECT_EQ(std::system((env + "--export-ics " + data_.File("out.ics") + log).c_str()), 0);
   EXPECT_NE(test::ReadFileText(data_.File("out.ics")).find("SUMMARY:看牙医"), std::string::npos);
+  // A file name relative to the folder the command was given in.
+  EXPECT_EQ(
+      std::system(("cd " + data_.Path() + " && " + env + "--export-ics rel.ics" + log).c_str()), 0)
+      << test::ReadFileText(data_.File("log.txt"));
+  EXPECT_NE(test::ReadFileText(data_.File("rel.ics")).find("SUMMARY:看牙医"), std::string::npos);
   EXPECT_NE(std::system((env + "--import-ics " + data_.File("missing.ics") + log).c_str()), 0);
   EXPECT_EQ(test::ReadFileText(data_.File("log.txt")),
             "veskorili: " + data_.File("missing.ics") + ": 无法打开文件\n");
