@@ -1,9 +1,13 @@
 // iCalendar export and import at the size of a heavy user's records: 10,000
 // notes and 1,000 lunar birthdays (each with its RSCALE rule and the dates of
-// 30 years). Each should take well under a second on a 2-core machine.
+// 30 years), and the one-transaction write of what the import takes. Each
+// should take well under a second on a 2-core machine.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,8 @@
 #include "interop/IcsExport.h"
 #include "interop/IcsImport.h"
 #include "interop/IcsText.h"
+#include "platform/Clock.h"
+#include "records/NoteMgr.h"
 
 namespace {
 
@@ -96,5 +102,30 @@ void BM_ImportThatFile(benchmark::State& state) {
   state.counters["records"] = static_cast<double>(added);
 }
 BENCHMARK(BM_ImportThatFile)->Unit(benchmark::kMillisecond);
+
+// The part of an import that runs on the UI thread once the user agreed: all
+// records into an empty records file in one transaction, then announced.
+void BM_WriteTheImportedRecords(benchmark::State& state) {
+  vr::IcsParsed parsed = vr::ParseIcsText(TheRecords().Export());
+  if (!parsed.calendar) {
+    state.SkipWithError(parsed.error.c_str());
+    return;
+  }
+  const vr::IcsImportPlan plan = vr::PlanIcsImport(parsed.calendar.get(), {});
+  std::string pattern = (std::filesystem::temp_directory_path() / "vr-bench-XXXXXX").string();
+  const std::string folder = mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
+  const vr::ManualClock clock(vr::MakeTimeRecord(2026, 6, 1, 12));
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    vr::NoteMgr records(clock);
+    (void)records.LoadFile(folder + "/NoteMgr" + std::to_string(round++) + ".db");
+    state.ResumeTiming();
+    if (!records.AddRecords(plan.notes, plan.birthdays)) state.SkipWithError("write refused");
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_WriteTheImportedRecords)->Unit(benchmark::kMillisecond);
 
 }  // namespace
