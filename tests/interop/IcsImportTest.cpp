@@ -114,6 +114,22 @@ TEST_F(IcsImportTest, GoogleExport_Plan_UtcFoldedYearlyAndExpandedDates) {
   EXPECT_NE(PlanSummary(plan).find("没有农历规则"), std::string::npos);
 }
 
+TEST_F(IcsImportTest, KOrganizerExport_Plan_BirthdayFinishedTodoAndDailyRefused) {
+  const IcsImportPlan plan = Plan(Fixture("korganizer.ics"));
+  ASSERT_EQ(plan.birthdays.size(), 1u);
+  EXPECT_EQ(plan.birthdays[0].name, "Birthday of 赵六");
+  EXPECT_TRUE(plan.birthdays[0].time.SameDate(MakeTimeRecord(1975, 11, 3)));
+  EXPECT_EQ(plan.birthdays[0].remind, kNoRemind);
+  ASSERT_EQ(plan.notes.size(), 1u);
+  const NoteData& passport = plan.notes[0];
+  EXPECT_EQ(passport.inf, "续签护照\n带两张照片");
+  EXPECT_EQ(passport.time, MakeTimeRecord(2026, 4, 15));  // a date-only DUE
+  EXPECT_TRUE(passport.IsFinished());                     // PERCENT-COMPLETE:100
+  EXPECT_EQ(AttrInt(passport.attr, "np"), 2);             // PRIORITY:5, medium
+  EXPECT_EQ(AttrInt(passport.attr, "nc"), 3);             // 个人事项
+  EXPECT_NE(ReasonFor(plan, "晨跑").find("FREQ=DAILY"), std::string::npos);
+}
+
 TEST_F(IcsImportTest, SameFileTwice_Plan_SecondTimeEverythingExisting) {
   const IcsImportPlan first = Plan(Fixture("google.ics"));
   KnownRecords known;
