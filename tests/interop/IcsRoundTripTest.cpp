@@ -261,6 +261,26 @@ TEST_F(IcsRoundTripTest, ExportedFile_IndependentReader_Valid) {
   EXPECT_NE(out.find("VALARM="), std::string::npos) << out;
 }
 
+// libical's own validator (the RFC 5545 property restrictions of each
+// component) finds nothing to flag in an exported file.
+TEST_F(IcsRoundTripTest, ExportedFile_LibicalRestrictions_NoErrors) {
+  IcsParsed parsed = ParseIcsText(Export(GenerateRecords(17, 100)));
+  ASSERT_TRUE(parsed.calendar);
+  EXPECT_EQ(icalrestriction_check(parsed.calendar.get()), 1);
+  int errors = 0, components = 0;
+  for (icalcomponent* c =
+           icalcomponent_get_first_component(parsed.calendar.get(), ICAL_ANY_COMPONENT);
+       c; c = icalcomponent_get_next_component(parsed.calendar.get(), ICAL_ANY_COMPONENT)) {
+    ++components;
+    errors += icalcomponent_count_errors(c);
+    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY); p;
+         p = icalcomponent_get_next_property(c, ICAL_XLICERROR_PROPERTY))
+      ADD_FAILURE() << icalcomponent_get_uid(c) << ": " << icalproperty_get_xlicerror(p);
+  }
+  EXPECT_EQ(components, 108);
+  EXPECT_EQ(errors, 0);
+}
+
 struct AlarmCase {
   int code;
   int hour, minute;
