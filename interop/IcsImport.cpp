@@ -131,7 +131,7 @@ std::optional<int64_t> AlarmOffsetOf(icalcomponent* c, const TimeRecord& anchor)
 std::string DecisiveError(icalcomponent* c) {
   for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY); p;
        p = icalcomponent_get_next_property(c, ICAL_XLICERROR_PROPERTY)) {
-    const std::string text = Text(icalproperty_get_xlicerror(p));
+    std::string text = Text(icalproperty_get_xlicerror(p));
     for (const char* name : {"RRULE", "RDATE", "DTSTART", "DUE"})
       if (text.find(name) != std::string::npos) return text;
   }
