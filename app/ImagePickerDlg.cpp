@@ -65,7 +65,7 @@ ImagePickerDlg::ImagePickerDlg(WindowSystem& system, std::vector<FileFilter> fil
 void ImagePickerDlg::OnCreated() {
   std::string names;
   for (const FileFilter& f : filters_) names += (names.empty() ? "" : "、") + f.name;
-  if (UIControl* label = FindById("filterlabel")) label->SetText("图片类型：" + names);
+  if (UIControl* label = FindById("filterlabel")) label->SetText(typeWord_ + "：" + names);
 }
 
 bool ImagePickerDlg::Matches(const std::string& name) const {
@@ -150,7 +150,7 @@ void ImagePickerDlg::Open(const std::string& typed) {
   std::error_code error;
   if (fs::is_directory(path, error)) {
     ShowFolder(path);
-  } else if (fs::is_regular_file(path, error)) {
+  } else if (UsableFile(path, saving_)) {
     chosen_ = fs::path(path).lexically_normal().string();
     EndModal(1);
   }
@@ -182,15 +182,21 @@ int ImagePickerDlg::OnNotify(const UIEvent& event) {
   return 1;
 }
 
-std::string RunImagePickerDlg(UIWindowImp& owner, const std::vector<FileFilter>& filters,
+std::string RunImagePickerDlg(UIWindowImp& owner, const FilePick& pick,
                               const std::string& startFolder) {
-  UIRefPtr<ImagePickerDlg> picker(new ImagePickerDlg(owner.System(), filters));
+  UIRefPtr<ImagePickerDlg> picker(new ImagePickerDlg(owner.System(), pick.filters));
+  picker->SetSaving(pick.save);
+  picker->SetTypeWord(pick.typeWord);
   WindowParams params;
   params.kind = WindowKind::kDialog;
   params.owner = owner.Native() ? owner.Native()->Id() : 0;
-  params.title = "选择背景图片";
+  params.title = pick.title.c_str();
   if (!picker->CreateNative(params)) return {};
+  if (UIControl* title = picker->FindById("pickertitle")) title->SetText(pick.title);
+  if (UIControl* open = picker->FindById("btnopen"); open && pick.save) open->SetText("保存");
   if (!picker->ShowFolder(startFolder)) picker->ShowFolder("/");
+  if (pick.save && !pick.suggestedName.empty())
+    picker->SetPathText(JoinPath(picker->Folder(), pick.suggestedName));
   picker->SetOwner(&owner);
   picker->CenterWindow(&owner);
   picker->ShowHost(true);

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/PickImageFile.h"
@@ -19,6 +20,10 @@ class ImagePickerDlg : public UIHostWnd {
   static constexpr size_t kMaxEntries = 2000;
 
   ImagePickerDlg(WindowSystem& system, std::vector<FileFilter> filters);
+  // Saving: Open also takes a name not taken yet in an existing folder.
+  void SetSaving(bool saving) { saving_ = saving; }
+  // The word before the filters' names ("图片类型", "文件类型"); set before CreateNative.
+  void SetTypeWord(std::string word) { typeWord_ = std::move(word); }
 
   // --- Browsing ---
   // Lists `folder`; false (nothing changes) when it cannot be read.
@@ -31,6 +36,8 @@ class ImagePickerDlg : public UIHostWnd {
   const std::string& Chosen() const { return chosen_; }
   // The listed names in order, folders first ("name/").
   std::vector<std::string> ListedNames() const;
+  // Puts a path into the edit.
+  void SetPathText(const std::string& text);
   // Whether `name` matches one of the filters (case-insensitive).
   bool Matches(const std::string& name) const;
 
@@ -50,17 +57,18 @@ class ImagePickerDlg : public UIHostWnd {
   };
 
   const Entry* EntryOf(const UIControl* row) const;
-  void SetPathText(const std::string& text);
 
   std::vector<FileFilter> filters_;
+  bool saving_ = false;
+  std::string typeWord_ = "图片类型";
   std::string folder_;
   std::string chosen_;
   std::vector<Entry> entries_;
 };
 
-// Runs the picker modally over `owner`, starting in `startFolder`; the chosen
-// file or "".
-std::string RunImagePickerDlg(UIWindowImp& owner, const std::vector<FileFilter>& filters,
+// Runs the picker modally over `owner`, starting in `startFolder` (for
+// saving, with the suggested name in the edit); the chosen file or "".
+std::string RunImagePickerDlg(UIWindowImp& owner, const FilePick& pick,
                               const std::string& startFolder);
 
 }  // namespace vr

@@ -14,6 +14,22 @@ struct FileFilter {
   std::string pattern;
 };
 
+// A request for a file: to open (an existing file) or to save (a new or
+// existing file in an existing folder), with the picker's title, its type
+// list, where it starts and, for saving, the name it suggests.
+struct FilePick {
+  std::string title;
+  std::vector<FileFilter> filters;
+  bool save = false;
+  std::string suggestedName;
+  std::string startFolder;            // "" the user's documents folder, else home
+  std::string typeWord = "文件类型";  // before the filters' names in our own picker
+};
+
+// Asks the user for a file over `owner` as PickImageFile does (the portal,
+// else zenity or kdialog, else our own picker); "" when the user cancelled.
+std::string PickFile(UIWindowImp* owner, const FilePick& pick);
+
 // Asks the user for one existing picture file over `owner` (may be null) and
 // returns its absolute path, or "" when the user cancelled. The desktop's
 // file-chooser portal is asked first; where none answers, the desktop's own
@@ -21,6 +37,10 @@ struct FileFilter {
 // painting; without either, a small picker window of our own opens. `owner`
 // takes no input meanwhile.
 std::string PickImageFile(UIWindowImp* owner, const std::vector<FileFilter>& filters);
+
+// An existing regular file; for saving also a name not taken yet in an
+// existing folder.
+bool UsableFile(const std::string& path, bool save);
 
 // The shape of PickImageFile, for whoever lets its picker be replaced.
 using ImagePicker =

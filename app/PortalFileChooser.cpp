@@ -24,6 +24,7 @@ struct Request {
   bool done = false;
   bool waiting = true;  // the nested loop runs while true
   PortalChoice choice;
+  bool save = false;  // a file to be written: it need not exist yet
   GDBusConnection* bus = nullptr;
   guint subscription = 0;
   std::string handle;  // the request object the answer comes from
@@ -52,15 +53,13 @@ RequestRef Unbox(gpointer data) {
   return *box;
 }
 
-// The local file a "file://" URI names, when it exists.
-std::string ExistingLocalFile(const char* uri) {
+// The local file a "file://" URI names, when it exists (or, for saving, may be made).
+std::string UsableLocalFile(const char* uri, bool save) {
   gchar* path = g_filename_from_uri(uri, nullptr, nullptr);
   if (!path) return {};
   std::string result = path;
   g_free(path);
-  struct stat st {};
-  if (stat(result.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  return result;
+  return UsableFile(result, save) ? result : std::string();
 }
 
 void OnResponse(GDBusConnection*, const gchar*, const gchar* objectPath, const gchar*, const gchar*,
@@ -77,7 +76,7 @@ void OnResponse(GDBusConnection*, const gchar*, const gchar* objectPath, const g
     const gchar** uris = nullptr;
     std::string path;
     if (g_variant_lookup(results, "uris", "^a&s", &uris) && uris && uris[0])
-      path = ExistingLocalFile(uris[0]);
+      path = UsableLocalFile(uris[0], request->save);
     g_free(uris);
     // A choice that is no local file (a remote location) counts as none.
     request->Finish(
@@ -144,6 +143,7 @@ struct OpenArgs {
   std::string parent;
   std::string title;
   std::vector<FileFilter> filters;
+  std::string currentName;
 };
 
 void OnBus(GObject*, GAsyncResult* result, gpointer data) {
@@ -166,12 +166,19 @@ void OnBus(GObject*, GAsyncResult* result, gpointer data) {
   g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
   g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
   g_variant_builder_add(&options, "{sv}", "modal", g_variant_new_boolean(TRUE));
-  g_variant_builder_add(&options, "{sv}", "multiple", g_variant_new_boolean(FALSE));
+  if (request->save) {
+    if (!args->currentName.empty())
+      g_variant_builder_add(&options, "{sv}", "current_name",
+                            g_variant_new_string(args->currentName.c_str()));
+  } else {
+    g_variant_builder_add(&options, "{sv}", "multiple", g_variant_new_boolean(FALSE));
+  }
   if (!args->filters.empty()) {
     g_variant_builder_add(&options, "{sv}", "filters", Filters(args->filters));
   }
   g_dbus_connection_call(
-      request->bus, kPortal, kPortalPath, "org.freedesktop.portal.FileChooser", "OpenFile",
+      request->bus, kPortal, kPortalPath, "org.freedesktop.portal.FileChooser",
+      request->save ? "SaveFile" : "OpenFile",
       g_variant_new("(ssa{sv})", args->parent.c_str(), args->title.c_str(), &options),
       G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, G_MAXINT, nullptr, &OnOpened, Box(request));
 }
@@ -179,14 +186,17 @@ void OnBus(GObject*, GAsyncResult* result, gpointer data) {
 }  // namespace
 
 PortalChoice ChooseFileThroughPortal(UIWindowImp& owner, const std::string& title,
-                                     const std::vector<FileFilter>& filters) {
+                                     const std::vector<FileFilter>& filters, bool save,
+                                     const std::string& currentName) {
   // Without a bus of the session, GLib would try to start one.
   if (!SessionBusAvailable()) return {};
   auto request = std::make_shared<Request>();
+  request->save = save;
   char parent[32] = "";
   if (const NativeWindow* native = owner.Native())
     std::snprintf(parent, sizeof parent, "x11:%llx", static_cast<unsigned long long>(native->Id()));
-  g_bus_get(G_BUS_TYPE_SESSION, nullptr, &OnBus, new OpenArgs{request, parent, title, filters});
+  g_bus_get(G_BUS_TYPE_SESSION, nullptr, &OnBus,
+            new OpenArgs{request, parent, title, filters, currentName});
 
   WindowLoop& loop = owner.System().Loop();
   std::weak_ptr<int> ownerAlive = owner.AliveToken();

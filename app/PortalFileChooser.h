@@ -19,10 +19,12 @@ struct PortalChoice {
   std::string path;
 };
 
-// Asks org.freedesktop.portal.FileChooser (OpenFile) for one file, the
-// chooser standing over `owner` (given to it as "x11:<window id>"). A nested
-// loop keeps the widget painting meanwhile while `owner` takes no input.
+// Asks org.freedesktop.portal.FileChooser for one file (OpenFile; with
+// `save`, SaveFile suggesting `currentName`), the chooser standing over
+// `owner` (given to it as "x11:<window id>"). A nested loop keeps the widget
+// painting meanwhile while `owner` takes no input.
 PortalChoice ChooseFileThroughPortal(UIWindowImp& owner, const std::string& title,
-                                     const std::vector<FileFilter>& filters);
+                                     const std::vector<FileFilter>& filters, bool save = false,
+                                     const std::string& currentName = {});
 
 }  // namespace vr

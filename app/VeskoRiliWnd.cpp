@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "app/DayMonthArea.h"
+#include "app/ImportIcsDlg.h"
+#include "app/PickImageFile.h"
 #include "app/SettingDlg.h"
 #include "app/TrayIcon.h"
 #include "app/UIPortrait.h"
@@ -15,6 +18,7 @@
 #include "app/theme/Theme.h"
 #include "app/theme/UIMainBgnd.h"
 #include "browser/PageOnline.h"
+#include "interop/IcsExport.h"
 #include "net/NetSettings.h"
 #include "net/UpdateCheck.h"
 #include "net/UrlText.h"
@@ -24,11 +28,13 @@
 #include "pages/PageCalc.h"
 #include "pages/PageNote.h"
 #include "pages/PagePass.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/OpenUrl.h"
 #include "platform/Paths.h"
 #include "platform/WindowSystem.h"
 #include "records/NoteMgr.h"
+#include "ui/controls/UIMessageBox.h"
 #include "ui/core/UIEvent.h"
 #include "ui/core/UIMessages.h"
 #include "ui/core/WindowMessages.h"
@@ -55,7 +61,11 @@ enum MenuCommand {
   kMenuSettings = 4,
   kMenuExit = 5,
   kMenuHide = 6,
+  kMenuImportIcs = 7,
+  kMenuExportIcs = 8,
 };
+
+const std::vector<FileFilter> kIcsFilters = {{"iCalendar 日历文件", "*.ics"}};
 
 // Close buttons of the pages: each returns to the calendar.
 bool IsPageCloseButton(const std::string& id) {
@@ -395,6 +405,12 @@ void VeskoRiliWnd::RunMenuCommand(int id) {
     case kMenuSettings:
       OpenSettings();
       break;
+    case kMenuImportIcs:
+      ImportCalendar();
+      break;
+    case kMenuExportIcs:
+      ExportCalendar();
+      break;
     case kMenuExit:
       System().Loop().Quit();
       break;
@@ -404,6 +420,36 @@ void VeskoRiliWnd::RunMenuCommand(int id) {
 }
 
 void VeskoRiliWnd::OpenSettings() { ShowSettingDlg(this); }
+
+void VeskoRiliWnd::ImportCalendar() {
+  FilePick pick;
+  pick.title = "导入日历";
+  pick.filters = kIcsFilters;
+  const std::string path = PickFile(this, pick);
+  if (!path.empty()) (void)RunImportIcs(*this, path, GlobalNoteMgr());
+}
+
+void VeskoRiliWnd::ExportCalendar() {
+  FilePick pick;
+  pick.title = "导出日历";
+  pick.filters = kIcsFilters;
+  pick.save = true;
+  pick.suggestedName = "Vesko日历.ics";
+  std::string path = PickFile(this, pick);
+  if (path.empty()) return;
+  if (path.size() < 4 || path.compare(path.size() - 4, 4, ".ics") != 0) path += ".ics";
+  const NoteMgr& records = GlobalNoteMgr();
+  IcsExportOptions options;
+  options.now = std::time(nullptr);
+  if (!WriteFileAtomically(path, ExportIcs(records.Notes(), records.Birthdays(), options), 0644)) {
+    MsgBoxWarn(this, "日历文件没能写入：" + path, "确定");
+    return;
+  }
+  MsgBox(this,
+         "已导出 " + std::to_string(records.Notes().size()) + " 条记事和 " +
+             std::to_string(records.Birthdays().size()) + " 个生日。",
+         "确定");
+}
 
 // --- Account ---------------------------------------------------------------------
 

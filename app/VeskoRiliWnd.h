@@ -103,6 +103,10 @@ class VeskoRiliWnd : public UIHostWnd,
   void SetClockText(const TimeRecord& now);
   void ReportFirstFrame();
   void OpenSettings();
+  // The main menu's "导入日历…" and "导出日历…": a file chooser, then the
+  // import preview or the written file.
+  void ImportCalendar();
+  void ExportCalendar();
 
   const Clock& clock_;
   UIControl* root_ = nullptr;  // the document's root, the whole window

@@ -184,6 +184,8 @@ const std::vector<Step>& StartSteps() {
            return false;
          }
          w.instance->ListenForShow(*w.loop, [&w] { w.window->ShowFromOutside(); });
+         // `veskorili --import-ics` wrote to the records file: show what it added.
+         w.instance->SetOnRecordsChanged([] { (void)GlobalNoteMgr().TakeInExternalAdditions(); });
          // The update library reports over the window; then it and the
          // account library are given the window.
          InstallUpdatePrompt([&w]() -> UIWindowImp* { return w.window.get(); });

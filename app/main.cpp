@@ -1,16 +1,35 @@
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/BrowserProcess.h"
+#include "app/IcsCommand.h"
 #include "app/WidgetRun.h"
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/ProcessRole.h"
 #include "platform/SingleInstance.h"
 
 int main(int argc, char** argv) {
+  // File names given on the command line are relative to where the user was,
+  // not to the program's folder the process moves into next.
+  std::error_code noFolder;
+  const std::string startFolder = std::filesystem::current_path(noFolder).string();
   if (!vr::EnterProgramFolder())
     std::fprintf(stderr,
                  "veskorili: cannot enter the program's folder; shipped data may be missing\n");
   if (vr::IsBrowserSubprocess(argc, argv)) return vr::RunBrowserSubprocess(argc, argv);
+
+  // Export and import of iCalendar files need no display and no instance lock:
+  // the records file is shared safely through SQLite's own locking.
+  vr::SystemClock clock;
+  vr::IcsCommandContext ics;
+  ics.dataFolder = vr::DataFolder();
+  ics.startFolder = startFolder;
+  ics.clock = &clock;
+  ics.notifyRunning = [] { (void)vr::SingleInstance().SendRecordsChanged(); };
+  if (auto rc = vr::RunIcsCommand(std::vector<std::string>(argv + 1, argv + argc), ics)) return *rc;
 
   vr::SingleInstance instance;
   if (!instance.Acquire()) {

@@ -96,6 +96,10 @@ bool PageBirthDay::OnBirthdayChanged(const BirthdayData* birthday, RecordChange 
   return true;
 }
 
+void PageBirthDay::OnBirthdaysAdded(const std::vector<const BirthdayData*>&) {
+  SelectClass(SelectedClass());
+}
+
 // --- Buttons -------------------------------------------------------------------------------
 
 BirthdayData* PageBirthDay::BirthdayOfRow(const UIControl* control) const {

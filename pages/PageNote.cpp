@@ -100,6 +100,8 @@ bool PageNote::OnNoteChanged(const NoteData* note, RecordChange change) {
   return true;
 }
 
+void PageNote::OnNotesAdded(const std::vector<const NoteData*>&) { SelectClass(SelectedClass()); }
+
 // --- Buttons -------------------------------------------------------------------------------
 
 NoteData* PageNote::NoteOfRow(const UIControl* control) const {

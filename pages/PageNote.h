@@ -29,6 +29,8 @@ class PageNote : public RecordPage, public NoteMgrDel {
 
   // --- NoteMgrDel ---
   bool OnNoteChanged(const NoteData* note, RecordChange change) override;
+  // The shown class filled anew once, not a row search per note.
+  void OnNotesAdded(const std::vector<const NoteData*>& notes) override;
 
   // --- UIControl ---
   const char* ClassName() const override { return "PageNote"; }

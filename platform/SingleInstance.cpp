@@ -16,7 +16,8 @@
 namespace vr {
 namespace {
 
-constexpr char kShow[] = "show";
+constexpr std::string_view kShow = "show";
+constexpr std::string_view kRecords = "records";
 
 std::string DefaultFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -75,13 +76,18 @@ bool SingleInstance::Acquire() {
   return true;
 }
 
-bool SingleInstance::SendShow() const {
+bool SingleInstance::SendShow() const { return Send(kShow); }
+
+bool SingleInstance::SendRecordsChanged() const { return Send(kRecords); }
+
+bool SingleInstance::Send(std::string_view message) const {
   sockaddr_un addr;
   if (!FillAddress(socketPath_, addr)) return false;
   UniqueFd s(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!s) return false;
   return connect(s.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-         send(s.get(), kShow, sizeof kShow - 1, MSG_NOSIGNAL) == sizeof kShow - 1;
+         send(s.get(), message.data(), message.size(), MSG_NOSIGNAL) ==
+             static_cast<ssize_t>(message.size());
 }
 
 void SingleInstance::ListenForShow(EventLoop& loop, std::function<void()> onShow) {
@@ -99,15 +105,16 @@ void SingleInstance::StopListening() {
 void SingleInstance::AcceptOne() {
   UniqueFd c(accept4(listenFd_.get(), nullptr, nullptr, SOCK_CLOEXEC));
   if (!c) return;
-  // The peer writes its four bytes right after connecting; a short wait keeps
+  // The peer writes its few bytes right after connecting; a short wait keeps
   // a stuck or hostile peer from holding up the UI thread.
   timeval tv{0, 200000};
   setsockopt(c.get(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
   char buf[16];
   ssize_t n = recv(c.get(), buf, sizeof buf, 0);
   c.reset();
-  if (n == static_cast<ssize_t>(sizeof kShow - 1) && std::memcmp(buf, kShow, n) == 0 && onShow_)
-    onShow_();
+  const std::string_view got(buf, n > 0 ? static_cast<size_t>(n) : 0);
+  if (got == kShow && onShow_) onShow_();
+  if (got == kRecords && onRecords_) onRecords_();
 }
 
 }  // namespace vr

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/UniqueFd.h"
 
@@ -28,10 +29,17 @@ class SingleInstance {
   // itself. False when it could not be reached (another user's instance, or a
   // process still starting); the caller ends quietly either way.
   [[nodiscard]] bool SendShow() const;
+  // For another process that changed the records file (the command line's
+  // import): asks the running instance to read the records it added. False
+  // when no instance could be reached, which then needs no telling.
+  [[nodiscard]] bool SendRecordsChanged() const;
 
   // For the running instance: calls `onShow` on the loop's thread for every
   // "show" received.
   void ListenForShow(EventLoop& loop, std::function<void()> onShow);
+  // Calls `onRecords` on the loop's thread for every "records" received
+  // (needs ListenForShow to listen at all).
+  void SetOnRecordsChanged(std::function<void()> onRecords) { onRecords_ = std::move(onRecords); }
   // Leaves the loop before it goes away; the socket stays bound until destruction.
   void StopListening();
 
@@ -40,6 +48,7 @@ class SingleInstance {
 
  private:
   void AcceptOne();
+  [[nodiscard]] bool Send(std::string_view message) const;
 
   std::string lockPath_;
   std::string socketPath_;
@@ -47,6 +56,7 @@ class SingleInstance {
   UniqueFd listenFd_;  // the bound "show" socket
   EventLoop* loop_ = nullptr;
   std::function<void()> onShow_;
+  std::function<void()> onRecords_;
 };
 
 }  // namespace vr

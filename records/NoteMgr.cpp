@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 #include "platform/Paths.h"
 #include "records/TimeMath.h"
@@ -191,6 +192,60 @@ bool NoteMgr::DeleteBirthday(std::string_view guid) {
   DropEntries(id);
   NotifyBirthday(owned.get(), RecordChange::Deleted);
   return true;
+}
+
+// ---------------------------------------------------------------- several at once
+
+bool NoteMgr::AddRecords(const std::vector<NoteData>& notes,
+                         const std::vector<BirthdayData>& birthdays) {
+  if (!store_.IsOpen()) return false;
+  std::unordered_set<std::string_view> noteIds, birthIds;
+  for (const NoteData& n : notes)
+    if (FindNote(n.guid) || !noteIds.insert(n.guid).second) return false;
+  for (const BirthdayData& b : birthdays)
+    if (FindBirthday(b.guid) || !birthIds.insert(b.guid).second) return false;
+  if (!store_.InsertAll(notes, birthdays)) return false;
+  const size_t firstNote = notes_.size();
+  const size_t firstBirthday = birthdays_.size();
+  {
+    std::lock_guard<std::mutex> guard(listLock_);
+    for (const NoteData& n : notes) notes_.push_back(std::make_unique<NoteData>(n));
+    for (const BirthdayData& b : birthdays) birthdays_.push_back(std::make_unique<BirthdayData>(b));
+  }
+  AnnounceAdded(firstNote, firstBirthday);
+  return true;
+}
+
+size_t NoteMgr::TakeInExternalAdditions() {
+  LoadedRecords loaded;
+  if (!store_.Reread(clock_.Now(), loaded)) return 0;
+  const size_t firstNote = notes_.size();
+  const size_t firstBirthday = birthdays_.size();
+  {
+    std::lock_guard<std::mutex> guard(listLock_);
+    for (auto& n : loaded.notes)
+      if (!FindNote(n->guid)) notes_.push_back(std::move(n));
+    for (auto& b : loaded.birthdays)
+      if (!FindBirthday(b->guid)) birthdays_.push_back(std::move(b));
+  }
+  AnnounceAdded(firstNote, firstBirthday);
+  return notes_.size() - firstNote + birthdays_.size() - firstBirthday;
+}
+
+void NoteMgr::AnnounceAdded(size_t firstNote, size_t firstBirthday) {
+  // Observers may look at the lists while being told, so every record is in
+  // place before the first of them hears of any.
+  for (size_t i = firstNote; i < notes_.size(); ++i) ScheduleNote(*notes_[i], false);
+  for (size_t i = firstBirthday; i < birthdays_.size(); ++i)
+    ScheduleBirthday(*birthdays_[i], false);
+  std::vector<const NoteData*> notes;
+  for (size_t i = firstNote; i < notes_.size(); ++i) notes.push_back(notes_[i].get());
+  std::vector<const BirthdayData*> birthdays;
+  for (size_t i = firstBirthday; i < birthdays_.size(); ++i)
+    birthdays.push_back(birthdays_[i].get());
+  if (!notes.empty()) NotifyAll(noteObservers_, [&](NoteMgrDel* o) { o->OnNotesAdded(notes); });
+  if (!birthdays.empty())
+    NotifyAll(birthObservers_, [&](BirthMgrDel* o) { o->OnBirthdaysAdded(birthdays); });
 }
 
 // ---------------------------------------------------------------- passwords

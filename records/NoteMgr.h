@@ -85,6 +85,16 @@ class NoteMgr {
   [[nodiscard]] bool AddPass(const PassData& entry);
   [[nodiscard]] bool UpdatePass(const PassData& entry);
   [[nodiscard]] bool DeletePass(const PassData& entry);
+  // Adds the notes and birthdays all together in one transaction, then
+  // schedules and announces each; false (nothing added) when the file is not
+  // open, an identity exists already or is repeated, or the write failed.
+  [[nodiscard]] bool AddRecords(const std::vector<NoteData>& notes,
+                                const std::vector<BirthdayData>& birthdays);
+  // Takes in the notes and birthdays another process added to the open file
+  // (identities this manager does not know yet) and announces them. Records
+  // changed or deleted elsewhere are left as they are here. Returns how many
+  // were taken in.
+  size_t TakeInExternalAdditions();
   // A flag kept in memory only while no file is open.
   [[nodiscard]] bool AddFlag(int day, int flag);
   [[nodiscard]] bool DeleteFlag(int day, int flag);
@@ -119,6 +129,8 @@ class NoteMgr {
   const RemindDay& CurrentDay();
   // Appends the record's reminder when it falls due on `day`.
   void ScheduleRecord(const RemindData& record, const std::string& guid, const RemindDay& day);
+  // Schedules and announces the records appended from these positions on.
+  void AnnounceAdded(size_t firstNote, size_t firstBirthday);
   void NotifyNote(const NoteData* note, RecordChange change);
   void NotifyFlag(const FlagData* flag, RecordChange change);
   void NotifyBirthday(const BirthdayData* birthday, RecordChange change);

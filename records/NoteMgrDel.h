@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 
 #include "records/BirthdayData.h"
 #include "records/FlagData.h"
@@ -18,12 +19,21 @@ class NoteMgrDel {
   virtual ~NoteMgrDel() = default;
   virtual bool OnNoteChanged(const NoteData* note, RecordChange change) = 0;
   virtual bool OnFlagChanged(const FlagData*, RecordChange) { return false; }
+  // Many notes added at once (an import). Each is announced as Added unless
+  // the view, which would otherwise redo its work per note, refreshes once.
+  virtual void OnNotesAdded(const std::vector<const NoteData*>& notes) {
+    for (const NoteData* n : notes) OnNoteChanged(n, RecordChange::Added);
+  }
 };
 
 class BirthMgrDel {
  public:
   virtual ~BirthMgrDel() = default;
   virtual bool OnBirthdayChanged(const BirthdayData* birthday, RecordChange change) = 0;
+  // Many birthdays added at once, as NoteMgrDel::OnNotesAdded.
+  virtual void OnBirthdaysAdded(const std::vector<const BirthdayData*>& birthdays) {
+    for (const BirthdayData* b : birthdays) OnBirthdayChanged(b, RecordChange::Added);
+  }
 };
 
 class PassMgrDel {

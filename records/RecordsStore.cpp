@@ -287,6 +287,25 @@ bool RecordsStore::DeleteBirthday(std::string_view guid) {
   return Finish(s, "deleting a birthday");
 }
 
+bool RecordsStore::InsertAll(const std::vector<NoteData>& notes,
+                             const std::vector<BirthdayData>& birthdays) {
+  if (!conn_.IsOpen() || !conn_.Exec("BEGIN IMMEDIATE")) {
+    lastError_ = conn_.IsOpen() ? conn_.ErrorMessage() : "records file not open";
+    return false;
+  }
+  bool ok = true;
+  for (const NoteData& n : notes) ok = ok && InsertNote(n);
+  for (const BirthdayData& b : birthdays) ok = ok && InsertBirthday(b);
+  if (ok && conn_.Exec("COMMIT")) return true;
+  if (ok) lastError_ = conn_.ErrorMessage();
+  (void)conn_.Exec("ROLLBACK");
+  return false;
+}
+
+bool RecordsStore::Reread(const TimeRecord& now, LoadedRecords& out) {
+  return conn_.IsOpen() && ReadTables(now, out) == Attempt::Ok;
+}
+
 bool RecordsStore::InsertPass(const PassData& p) {
   SqliteStatement s =
       conn_.Prepare("insert into PassRecord(guid,name,user,pass,url,class) VALUES(?,?,?,?,?,?)");

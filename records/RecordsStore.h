@@ -65,6 +65,13 @@ class RecordsStore {
   // Replaces the "admin" row in one transaction, so a crash never leaves the
   // vault without its code.
   [[nodiscard]] bool ReplaceLockCode(std::string_view code);
+  // Adds all the notes and birthdays in one transaction: either every row is
+  // in the file afterwards or none is (an import never stops half-way).
+  [[nodiscard]] bool InsertAll(const std::vector<NoteData>& notes,
+                               const std::vector<BirthdayData>& birthdays);
+  // Reads the five tables again from the open file, for rows another process
+  // (the command line's import) added while this one had it open.
+  [[nodiscard]] bool Reread(const TimeRecord& now, LoadedRecords& out);
 
   // SQLite's message for the last failed write.
   const std::string& LastError() const { return lastError_; }

@@ -288,6 +288,9 @@ bool UIRiliCtrl::OnNoteChanged(const NoteData*, RecordChange) {
   return true;
 }
 
+// One refill for a whole import instead of one per record.
+void UIRiliCtrl::OnNotesAdded(const std::vector<const NoteData*>&) { Fill(); }
+
 bool UIRiliCtrl::OnFlagChanged(const FlagData*, RecordChange) {
   Fill();
   return true;
@@ -297,5 +300,7 @@ bool UIRiliCtrl::OnBirthdayChanged(const BirthdayData*, RecordChange) {
   Fill();
   return true;
 }
+
+void UIRiliCtrl::OnBirthdaysAdded(const std::vector<const BirthdayData*>&) { Fill(); }
 
 }  // namespace vr

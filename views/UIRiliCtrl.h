@@ -79,8 +79,10 @@ class UIRiliCtrl : public UIControl,
   // --- Observers ---
   void OnSettingChanged(const std::string& key) override;
   bool OnNoteChanged(const NoteData* note, RecordChange change) override;
+  void OnNotesAdded(const std::vector<const NoteData*>& notes) override;
   bool OnFlagChanged(const FlagData* flag, RecordChange change) override;
   bool OnBirthdayChanged(const BirthdayData* birthday, RecordChange change) override;
+  void OnBirthdaysAdded(const std::vector<const BirthdayData*>& birthdays) override;
 
  protected:
   ~UIRiliCtrl() override;

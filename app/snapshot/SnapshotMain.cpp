@@ -25,6 +25,8 @@
 // one is given.
 // --page page5 shows the password vault, locked; --code DIGITS types them on
 // its keypad (--code 480915 opens a vault still on its first code).
+// --window importics the import preview of the calendar file --ics FILE
+// against the data folder's records.
 // --window passedit the vault's entry editor on the --record'th stored entry
 // (0 or none a new one); --window setpass the dialog changing the code.
 // --click ID clicks a control of the window (repeatable, in order); pop-ups
@@ -65,7 +67,8 @@ int Usage() {
       "                          [--flag N] [--record N] [--code DIGITS] [--click ID]...\n"
       "                          [--size WxH]\n"
       "                          [--backdrop RRGGBB|none] --png FILE [--tree FILE.json]\n"
-      "                          [--weather-live FILE] [--weather-forecast FILE]\n");
+      "                          [--weather-live FILE] [--weather-forecast FILE]\n"
+      "                          [--window importics --ics FILE]\n");
   return 2;
 }
 
@@ -115,6 +118,8 @@ bool ParseArgs(int argc, char** argv, SnapshotRequest* r, std::string* now) {
       r->weatherLive = value;
     } else if (arg == "--weather-forecast") {
       r->weatherForecast = value;
+    } else if (arg == "--ics") {
+      r->ics = value;
     } else {
       return false;
     }

@@ -9,6 +9,7 @@
 
 #include "app/DayMonthArea.h"
 #include "app/GlobalSetting.h"
+#include "app/ImportIcsDlg.h"
 #include "app/SettingDlg.h"
 #include "app/VeskoRiliWnd.h"
 #include "app/snapshot/ControlTree.h"
@@ -401,6 +402,21 @@ bool RenderRemind(HeadlessWindowSystem& system, const SnapshotRequest& r, std::s
   return ok;
 }
 
+// The import preview of a calendar file, its plan made at once (the program
+// makes it on a worker while a progress line shows).
+bool RenderImportIcs(HeadlessWindowSystem& system, const SnapshotRequest& r, std::string* error) {
+  UIRefPtr<ImportIcsDlg> dialog = ImportIcsDlg::Create(system, nullptr, r.ics);
+  if (!dialog) {
+    *error = "the import preview could not be built";
+    return false;
+  }
+  const NoteMgr& records = GlobalNoteMgr();
+  dialog->ShowPlan(PlanIcsFile(r.ics, KnownRecords::From(records.Notes(), records.Birthdays())));
+  const bool ok = Capture(system, *dialog, r, error);
+  dialog->CloseHost();
+  return ok;
+}
+
 }  // namespace
 
 bool RenderSnapshot(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
@@ -418,6 +434,7 @@ bool RenderSnapshot(HeadlessWindowSystem& system, const Clock& clock, const Snap
   if (r.window == "remind") return RenderRemind(system, r, error);
   if (r.window == "passedit") return RenderPassEdit(system, clock, r, error);
   if (r.window == "setpass") return RenderSetPass(system, clock, r, error);
+  if (r.window == "importics") return RenderImportIcs(system, r, error);
   *error = "unknown window " + r.window;
   return false;
 }

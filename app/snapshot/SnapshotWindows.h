@@ -31,6 +31,8 @@ struct SnapshotRequest {
   // (a live answer that cannot be read shows the network as down).
   std::string weatherLive;
   std::string weatherForecast;
+  // importics: the calendar file whose import preview shows.
+  std::string ics;
   std::string png;
   std::string tree;  // empty: no control tree
 };

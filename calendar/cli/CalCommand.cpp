@@ -1,9 +1,11 @@
 #include "calendar/cli/CalCommand.h"
 
+#include <ctime>
 #include <tuple>
 
 #include "calendar/LunarCalendar.h"
 #include "calendar/cli/DayText.h"
+#include "interop/CalendarFeed.h"
 
 namespace vr::cal {
 namespace {
@@ -41,7 +43,8 @@ void PrintUsage(std::FILE* out) {
   std::fputs(
       "usage: veskorili-cal [--sunday] [YYYY-MM]\n"
       "       veskorili-cal day YYYY-MM-DD\n"
-      "       veskorili-cal days FROM TO [--csv]\n",
+      "       veskorili-cal days FROM TO [--csv]\n"
+      "       veskorili-cal ics YEAR [YEAR] [--holidays] [--terms] [--festivals] [--lunar]\n",
       out);
 }
 
@@ -70,6 +73,17 @@ int RunDays(const CalDate& from, const CalDate& to, bool csv, std::FILE* out) {
   return kExitOk;
 }
 
+// The feed's span: one year, or FROM..TO; at most a century at a time.
+bool ParseYears(const std::vector<std::string>& words, CalendarFeedOptions& o) {
+  auto year = [](const std::string& text, int& y) {
+    return text.size() == 4 && ReadDigits(text, 0, 4, y) && y >= 1900 && y <= 2100;
+  };
+  if (words.size() < 2 || words.size() > 3 || !year(words[1], o.firstYear)) return false;
+  o.lastYear = o.firstYear;
+  if (words.size() == 3 && !year(words[2], o.lastYear)) return false;
+  return o.firstYear <= o.lastYear;
+}
+
 }  // namespace
 
 bool ParseMonth(const std::string& text, CalDate& date) {
@@ -92,6 +106,7 @@ bool ParseDate(const std::string& text, CalDate& date) {
 int RunCalCommand(const std::vector<std::string>& args, const CalDate& today, std::FILE* out,
                   std::FILE* err) {
   bool sunday = false, csv = false;
+  CalendarFeedOptions feed;
   std::vector<std::string> words;
   for (const std::string& a : args) {
     if (a == "--help" || a == "-h") {
@@ -102,6 +117,14 @@ int RunCalCommand(const std::vector<std::string>& args, const CalDate& today, st
       sunday = true;
     } else if (a == "--csv") {
       csv = true;
+    } else if (a == "--holidays") {
+      feed.holidays = true;
+    } else if (a == "--terms") {
+      feed.terms = true;
+    } else if (a == "--festivals") {
+      feed.festivals = true;
+    } else if (a == "--lunar") {
+      feed.lunar = true;
     } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
       return Fail(err, "unknown option " + a);
     } else {
@@ -115,6 +138,15 @@ int RunCalCommand(const std::vector<std::string>& args, const CalDate& today, st
     if (!ParseDate(words[1], date)) return Fail(err, "not a date: " + words[1]);
     return RunDay(date, out);
   }
+  const bool feedChosen = feed.holidays || feed.terms || feed.festivals || feed.lunar;
+  if (!words.empty() && words[0] == "ics") {
+    if (!ParseYears(words, feed)) return Fail(err, "ics needs YEAR [YEAR] between 1900 and 2100");
+    if (!feedChosen) feed.holidays = feed.terms = feed.festivals = true;
+    feed.now = std::time(nullptr);
+    std::fputs(BuildCalendarFeed(feed).c_str(), out);
+    return kExitOk;
+  }
+  if (feedChosen) return Fail(err, "--holidays, --terms, --festivals and --lunar go with ics");
   if (!words.empty() && words[0] == "days") {
     CalDate from, to;
     if (words.size() != 3) return Fail(err, "days needs two dates FROM TO");

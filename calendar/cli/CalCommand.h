@@ -7,6 +7,9 @@
 //   veskorili-cal [--sunday] [YYYY-MM]        the month as a grid (default: this month)
 //   veskorili-cal day YYYY-MM-DD              one day's full record
 //   veskorili-cal days FROM TO [--csv]        one line per day, FROM..TO inclusive
+//   veskorili-cal ics YEAR [YEAR] [--holidays] [--terms] [--festivals] [--lunar]
+//                                             an iCalendar feed of those years (without
+//                                             a choice: holidays, terms and festivals)
 // Bad arguments print one line to `err` and give exit code 2.
 namespace vr::cal {
 

@@ -104,6 +104,33 @@ TEST_F(PickImageFileTest, ZenityAnswersMissingFile_Pick_Empty) {
   EXPECT_EQ(PickImageFile(owner_.get(), kFilters), "");
 }
 
+// Saving: the pickers are asked to save (and confirm an overwrite) with the
+// suggested name; a name not taken yet in an existing folder is a choice,
+// one in a missing folder is not.
+TEST_F(PickImageFileTest, SaveRequest_Pick_NewFileInExistingFolderChosen) {
+  FilePick pick;
+  pick.title = "导出日历";
+  pick.filters = {{"iCalendar", "*.ics"}};
+  pick.save = true;
+  pick.suggestedName = "Vesko日历.ics";
+  pick.startFolder = files_.Path();
+  const std::string fresh = files_.File("new.ics");
+  FakePicker("zenity", fresh + "\n", 0);
+  EXPECT_EQ(PickFile(owner_.get(), pick), fresh);
+  const std::vector<std::string> args = Lines(files_.File("zenity.args"));
+  ASSERT_GE(args.size(), 5u);
+  EXPECT_EQ(args[1], "--title=导出日历");
+  EXPECT_EQ(args[2], "--filename=" + files_.Path() + "/Vesko日历.ics");
+  EXPECT_EQ(args[3], "--save");
+  EXPECT_EQ(args[4], "--confirm-overwrite");
+  FakePicker("zenity", files_.File("missing/new.ics") + "\n", 0);
+  EXPECT_EQ(PickFile(owner_.get(), pick), "");
+  // Opening wants an existing file.
+  pick.save = false;
+  FakePicker("zenity", fresh + "\n", 0);
+  EXPECT_EQ(PickFile(owner_.get(), pick), "");
+}
+
 TEST_F(PickImageFileTest, OnlyKdialog_Pick_AsksItWithPatternNameFilter) {
   FakePicker("kdialog", chosen_ + "\n", 0);
   EXPECT_EQ(PickImageFile(owner_.get(), kFilters), chosen_);

@@ -197,8 +197,9 @@ TEST_F(TrayIconTest, ExportedMenu_LayoutAndClick_MatchTheMainMenu) {
 
   const NetSettings net = CurrentNetSettings();
   const std::vector<std::pair<int, std::string>> want = {
-      {6, "隐藏窗口"}, {1, "查看官网"}, {2, "检查更新"}, {3, "反馈问题"},
-      {4, "设置选项"}, {0, ""},         {5, "退出软件"}};
+      {6, "隐藏窗口"}, {1, "查看官网"},  {2, "检查更新"},  {3, "反馈问题"},
+      {0, ""},         {7, "导入日历…"}, {8, "导出日历…"}, {0, ""},
+      {4, "设置选项"}, {0, ""},          {5, "退出软件"}};
   ASSERT_EQ(got.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     SCOPED_TRACE(i);

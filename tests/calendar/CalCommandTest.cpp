@@ -65,7 +65,12 @@ TEST(CalCommand, BadArguments_Run_GiveOneLineAndCode2) {
                                                        {"--bogus"},
                                                        {"2024-01", "2024-02"},
                                                        {"--csv"},
-                                                       {"day", "x", "y"}};
+                                                       {"day", "x", "y"},
+                                                       {"ics"},
+                                                       {"ics", "1800"},
+                                                       {"ics", "2027", "2026"},
+                                                       {"ics", "2026", "2027", "2028"},
+                                                       {"2024-01", "--lunar"}};
   for (const auto& args : cases) {
     Result r = RunCal(args);
     EXPECT_EQ(r.code, 2) << args[0];
@@ -158,6 +163,25 @@ TEST(CalCommand, Binary_Run_WritesCsvAndFailsWithCode2) {
   EXPECT_TRUE(StartsWithColumns(lines[1], "20000101,6,1999,11,0,25,3,5,3,2,0,4,6,-1")) << lines[1];
   int status = std::system((bin + " day 2023-02-30 >/dev/null 2>&1").c_str());
   EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// The feed through the real program, read back by an independent reader
+// (python3-icalendar): one year of 休/班 days and solar terms.
+TEST(CalCommand, IcsFeed_Binary_ValidForAnIndependentReader) {
+  char dir[] = "/tmp/vr-cal-ics-XXXXXX";
+  ASSERT_TRUE(mkdtemp(dir));
+  const std::string feed = std::string(dir) + "/feed.ics", out = std::string(dir) + "/out.txt";
+  const std::string bin = std::string(VR_BIN_DIR) + "/veskorili-cal";
+  ASSERT_EQ(std::system((bin + " ics 2026 --holidays --terms > " + feed).c_str()), 0);
+  const int status = std::system(("/usr/bin/python3 " + std::string(VR_SOURCE_DIR) +
+                                  "/tests/interop/validate_ics.py " + feed + " > " + out + " 2>&1")
+                                     .c_str());
+  std::ifstream result(out);
+  std::stringstream text;
+  text << result.rdbuf();
+  EXPECT_EQ(WEXITSTATUS(status), 0) << text.str();
+  EXPECT_NE(text.str().find("VEVENT="), std::string::npos) << text.str();
+  std::system(("rm -rf " + std::string(dir)).c_str());
 }
 
 // The words of a usage text: sub-commands, options and argument forms.

@@ -63,6 +63,27 @@ TEST(SingleInstance, StaleLockAndSocketFiles_DoNotBlock) {
   EXPECT_EQ(shows, 1);
 }
 
+// The command line's import tells the running widget to read the records
+// file again; that message is not taken for "show".
+TEST(SingleInstance, RecordsChanged_FromAnotherProcess_ReachesItsOwnHandler) {
+  TempFolder dir;
+  SteadyLoopTime time;
+  DispatchLoop loop(nullptr, time);
+  SingleInstance running(dir.Path());
+  ASSERT_TRUE(running.Acquire());
+  int shows = 0, records = 0;
+  running.ListenForShow(loop, [&] { ++shows; });
+  running.SetOnRecordsChanged([&] {
+    ++records;
+    loop.Quit();
+  });
+  EXPECT_TRUE(SingleInstance(dir.Path()).SendRecordsChanged());
+  loop.Run();
+  EXPECT_EQ(records, 1);
+  EXPECT_EQ(shows, 0);
+  EXPECT_FALSE(SingleInstance(TempFolder().Path()).SendRecordsChanged());
+}
+
 TEST(SingleInstance, ShowWithNoListener_ReportsUnreachable) {
   TempFolder dir;
   SingleInstance nobody(dir.Path());

@@ -1,0 +1,13 @@
+#include "interop/IcalHandle.h"
+
+namespace vr {
+
+std::string IcalText(icalcomponent* component) {
+  char* text = icalcomponent_as_ical_string_r(component);
+  if (!text) return {};
+  std::string out(text);
+  icalmemory_free_buffer(text);
+  return out;
+}
+
+}  // namespace vr

@@ -1,0 +1,18 @@
+#pragma once
+#include <libical/ical.h>
+
+#include <memory>
+#include <string>
+
+namespace vr {
+
+// libical's component tree, freed with its root.
+struct IcalComponentFree {
+  void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+using IcalComponentPtr = std::unique_ptr<icalcomponent, IcalComponentFree>;
+
+// The RFC 5545 text of a component (CRLF line ends, long lines folded).
+std::string IcalText(icalcomponent* component);
+
+}  // namespace vr
