@@ -42,6 +42,8 @@ std::vector<RecordPage::ClassEntry> Entries() {
 PagePass::PagePass() : RecordPage(kIds, Entries()) {}
 
 PagePass::~PagePass() {
+  alive_.reset();
+  if (checking_.valid()) checking_.wait();
   if (records_) {
     records_->RemovePassObserver(this);
     records_->CloseVault();
@@ -91,6 +93,7 @@ std::string PagePass::RestingNotice() const {
 }
 
 void PagePass::OnHidden() {
+  if (Checking()) dropCheck_ = true;  // a code typed before leaving opens nothing
   if (!locked_) Lock();
 }
 
@@ -105,11 +108,51 @@ void PagePass::OnShown() {
 
 void PagePass::TryCode() {
   PasswordCtrl* keypad = Keypad();
-  if (!keypad || !records_ || waitLeft_ > 0) return;
+  if (!keypad || !records_ || waitLeft_ > 0 || Checking()) return;
   std::string code = keypad->Digits();
   keypad->ClearInput();
-  const NoteMgr::VaultResult result = records_->OpenVault(code);
-  WipeSecret(code);
+  UIWindowImp* window = Window();
+  if (!window) {
+    ShowResult(records_->OpenVault(code));
+    WipeSecret(code);
+    return;
+  }
+  keypad->SetAccepting(false);
+  noticeBeforeCheck_ = keypad->Notice();
+  keypad->SetNotice(kChecking);
+  dropCheck_ = false;
+  WindowLoop& loop = window->System().Loop();
+  checking_ = std::async(std::launch::async, [this, records = records_, code = std::move(code),
+                                              &loop, alive = std::weak_ptr<int>(alive_)]() mutable {
+    NoteMgr::VaultOpening opening = records->PrepareOpenVault(code);
+    WipeSecret(code);
+    // The page waits for this thread before it goes, so `this` is valid
+    // while `alive` is.
+    (void)loop.PostTask([this, alive] {
+      if (!alive.expired()) CodeChecked();
+    });
+    return opening;
+  });
+}
+
+void PagePass::CodeChecked() {
+  if (!checking_.valid()) return;
+  NoteMgr::VaultOpening opening = checking_.get();
+  if (PasswordCtrl* keypad = Keypad()) {
+    keypad->SetAccepting(true);
+    keypad->SetNotice(noticeBeforeCheck_);  // until the answer says more
+  }
+  if (dropCheck_) {
+    dropCheck_ = false;
+    if (PasswordCtrl* keypad = Keypad()) keypad->SetNotice(RestingNotice());
+    return;  // the opening and its key go unused
+  }
+  ShowResult(records_->FinishOpenVault(std::move(opening)));
+}
+
+void PagePass::ShowResult(NoteMgr::VaultResult result) {
+  PasswordCtrl* keypad = Keypad();
+  if (!keypad) return;
   switch (result) {
     case NoteMgr::VaultResult::kOpened:
       throttle_.Succeeded();

@@ -1,9 +1,12 @@
 #pragma once
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "pages/CodeThrottle.h"
 #include "pages/RecordPage.h"
+#include "records/NoteMgr.h"
 #include "records/NoteMgrDel.h"
 
 namespace vr {
@@ -28,6 +31,7 @@ class PagePass : public RecordPage, public PassMgrDel {
   // printf format of the wait after too many wrong codes (seconds).
   static constexpr const char* kWaitNotice = "密码错误次数过多，请等待 %d 秒";
   static constexpr const char* kKeyUnavailable = "系统密钥环没有解锁，无法打开";
+  static constexpr const char* kChecking = "正在验证…";
   static constexpr const char* kOpenFailed = "密码记录无法写入，请检查磁盘后重试";
   static constexpr int kClipboardWipeMs = 30000;
   static constexpr int kIdleLockMs = 5 * 60 * 1000;
@@ -43,9 +47,12 @@ class PagePass : public RecordPage, public PassMgrDel {
 
   void Lock();
   bool Locked() const { return locked_; }
-  // Checks the keypad's six digits: unlocks, or says the code was wrong;
-  // the keypad is emptied either way.
+  // Checks the keypad's six digits on a worker thread (the derivation takes
+  // about 0.6 s); meanwhile the keypad says so and takes no digits. Then it
+  // unlocks, or says why not; the keypad is emptied either way.
   void TryCode();
+  // A code is being checked.
+  bool Checking() const { return checking_.valid(); }
   PasswordCtrl* Keypad() const;
   // The page was brought to the front: a locked page gives the keypad the
   // keyboard, so the code can be typed.
@@ -93,6 +100,9 @@ class PagePass : public RecordPage, public PassMgrDel {
   // The keypad's notice while it takes codes: the default code's hint
   // while that code is in force, else nothing.
   std::string RestingNotice() const;
+  // The worker's answer, on the UI thread.
+  void CodeChecked();
+  void ShowResult(NoteMgr::VaultResult result);
   void StartWait(int seconds);
   void TickWait();
   void RestartIdleTimer();
@@ -100,6 +110,10 @@ class PagePass : public RecordPage, public PassMgrDel {
   NoteMgr* records_ = nullptr;
   bool locked_ = true;
   CodeThrottle throttle_;
+  std::future<NoteMgr::VaultOpening> checking_;
+  std::string noticeBeforeCheck_;
+  bool dropCheck_ = false;  // locked meanwhile: the answer is not used
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // for tasks posted from the worker
   int waitLeft_ = 0;
   std::string copied_;  // what the vault last put on the clipboard
 };

@@ -296,7 +296,7 @@ NoteMgr::KeyMode NoteMgr::VaultKeyMode() const {
   }
 }
 
-std::optional<LockRow> NoteMgr::NewLock(const VaultKey& key, std::string_view code) {
+std::optional<LockRow> NoteMgr::NewLock(const VaultKey& key, std::string_view code) const {
   if (keys_) {
     unsigned char id[16];
     randombytes_buf(id, sizeof id);
@@ -376,40 +376,59 @@ void NoteMgr::DecryptEntries(const VaultKey& key) {
 
 NoteMgr::VaultResult NoteMgr::OpenVault(std::string_view code) {
   if (VaultOpen()) return CheckLockCode(code) ? VaultResult::kOpened : VaultResult::kWrongCode;
-  std::optional<VaultKey> key;
-  std::optional<LockRow> lock;
+  return FinishOpenVault(PrepareOpenVault(code));
+}
+
+NoteMgr::VaultOpening NoteMgr::PrepareOpenVault(std::string_view code) const {
+  VaultOpening out;
   switch (lock_.kind) {
     case LockRow::Kind::kNone:
     case LockRow::Kind::kLegacy: {
-      if (!CheckLockCode(code)) return VaultResult::kWrongCode;
+      if (!CheckLockCode(code)) return out;
       // An empty code passes while none is set; the lock then takes the default.
       const std::string_view lockCode = code.empty() ? kDefaultLockCode : code;
-      key = VaultKey::Random();
-      if (key) lock = NewLock(*key, lockCode);
-      if (!lock) return VaultResult::kFailed;
-      break;
+      out.key = VaultKey::Random();
+      if (out.key) out.newLock = NewLock(*out.key, lockCode);
+      out.result = out.newLock ? VaultResult::kOpened : VaultResult::kFailed;
+      return out;
     }
     case LockRow::Kind::kCode:
-      key = UnwrapKey(lock_, EffectiveCode(lock_, code));
-      if (!key) return VaultResult::kWrongCode;
-      break;
+      out.key = UnwrapKey(lock_, EffectiveCode(lock_, code));
+      out.result = out.key ? VaultResult::kOpened : VaultResult::kWrongCode;
+      return out;
     case LockRow::Kind::kSecretService:
-      if (!CheckLockCode(code)) return VaultResult::kWrongCode;
-      key = keys_ ? keys_->Lookup(lock_.vaultId) : std::nullopt;
-      if (!key) return VaultResult::kKeyUnavailable;
-      break;
+      if (!CheckLockCode(code)) return out;
+      out.key = keys_ ? keys_->Lookup(lock_.vaultId) : std::nullopt;
+      out.result = out.key ? VaultResult::kOpened : VaultResult::kKeyUnavailable;
+      return out;
+  }
+  return out;
+}
+
+NoteMgr::VaultResult NoteMgr::FinishOpenVault(VaultOpening opening) {
+  const auto forgetNewKey = [&] {
+    if (opening.newLock && opening.newLock->kind == LockRow::Kind::kSecretService && keys_)
+      keys_->Forget(opening.newLock->vaultId);
+  };
+  if (opening.result != VaultResult::kOpened || !opening.key) {
+    forgetNewKey();
+    return opening.result == VaultResult::kOpened ? VaultResult::kFailed : opening.result;
+  }
+  if (VaultOpen()) {  // opened meanwhile by another way: that key stays
+    forgetNewKey();
+    return VaultResult::kOpened;
   }
   // Not dumpable from before the first plain text exists.
   (void)SetDumpable(false);
-  const bool newLock = lock.has_value();
-  if (!SealLegacyEntries(*key, newLock ? *lock : lock_, newLock)) {
-    if (newLock && lock->kind == LockRow::Kind::kSecretService) keys_->Forget(lock->vaultId);
+  const bool newLock = opening.newLock.has_value();
+  if (!SealLegacyEntries(*opening.key, newLock ? *opening.newLock : lock_, newLock)) {
+    forgetNewKey();
     (void)SetDumpable(true);
     return VaultResult::kFailed;
   }
-  if (newLock) lock_ = std::move(*lock);
-  DecryptEntries(*key);
-  key_ = std::move(key);
+  if (newLock) lock_ = std::move(*opening.newLock);
+  DecryptEntries(*opening.key);
+  key_ = std::move(opening.key);
   return VaultResult::kOpened;
 }
 

@@ -123,6 +123,18 @@ class NoteMgr {
   // still in the old codec makes its key and rewrites every entry encrypted,
   // in one transaction with the new lock.
   VaultResult OpenVault(std::string_view code);
+  // OpenVault in two halves, so that the slow derivation (about 0.6 s) runs
+  // on a worker thread and the window stays responsive. PrepareOpenVault
+  // reads only the lock as loaded and the key store (the lock cannot change
+  // meanwhile: a closed vault takes no new code); FinishOpenVault, on the UI
+  // thread, stores what the first opening encrypts and decrypts the entries.
+  struct VaultOpening {
+    VaultResult result = VaultResult::kWrongCode;
+    std::optional<VaultKey> key;
+    std::optional<LockRow> newLock;  // the first opening's lock, not stored yet
+  };
+  VaultOpening PrepareOpenVault(std::string_view code) const;
+  VaultResult FinishOpenVault(VaultOpening opening);
   // Wipes the plain texts and the key.
   void CloseVault();
   bool VaultOpen() const { return key_.has_value(); }
@@ -165,7 +177,7 @@ class NoteMgr {
   PassData Sealed(const PassData& entry) const;
   // Makes the lock of a vault that has none yet: a fresh key in the Secret
   // Service or wrapped by `code`.
-  std::optional<LockRow> NewLock(const VaultKey& key, std::string_view code);
+  std::optional<LockRow> NewLock(const VaultKey& key, std::string_view code) const;
   // Seals the entries still in the old codec; writes them with `lock`.
   bool SealLegacyEntries(const VaultKey& key, const LockRow& lock, bool writeLock);
   void DecryptEntries(const VaultKey& key);

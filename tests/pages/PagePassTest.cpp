@@ -4,6 +4,8 @@
 // 30 seconds, and the changes made elsewhere.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -70,7 +72,17 @@ class PagePassTest : public page_test::PageTest {
                               : k == 'D' ? "idkeypass_delete"
                                          : std::string("idpasskey_") + k));
       }
+      WaitForCheck();
     }
+  }
+  // Runs the loop until the code typed last has been checked on its worker.
+  void WaitForCheck() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (page_->Checking() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(milliseconds(2));
+      sys_.RunUntilIdle();
+    }
+    ASSERT_FALSE(page_->Checking()) << "the code was not checked in 20 s";
   }
   void Unlock() {
     Type("480915", false);
