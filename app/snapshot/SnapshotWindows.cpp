@@ -357,6 +357,8 @@ bool RenderBirthdayEdit(HeadlessWindowSystem& system, const Clock& clock, const 
 // change, over a main window that is not shown.
 bool RenderPassEdit(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
                     std::string* error) {
+  // The entries are encrypted until the vault is opened with its code.
+  if (!r.code.empty()) (void)GlobalNoteMgr().OpenVault(r.code);
   const auto& passes = GlobalNoteMgr().Passes();
   if (r.record > static_cast<int>(passes.size())) {
     *error = "there is no password entry " + std::to_string(r.record);
