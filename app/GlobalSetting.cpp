@@ -24,7 +24,7 @@ GlobalSetting::~GlobalSetting() {
 void GlobalSetting::Load(const std::string& dataFolder) {
   // A folder that cannot be made shows as the first failed write; the
   // defaults below are read all the same.
-  (void)MakeFolders(dataFolder);
+  (void)MakePrivateFolder(dataFolder);
   folder_ = dataFolder;
   path_ = JoinPath(dataFolder, kFileName);
   struct stat st {};

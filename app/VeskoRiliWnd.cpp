@@ -224,6 +224,7 @@ void VeskoRiliWnd::RestorePlacement() {
 void VeskoRiliWnd::ShowPage(const std::string& name) {
   if (!pageHost_) return;
   if (online_ && page_ == "page6" && name != "page6") online_->OnHidden();
+  if (pagePass_ && page_ == "page5" && name != "page5") pagePass_->OnHidden();
   page_ = name;
   for (const char* pageName : kPages) {
     UIControl* page = pageHost_->FindById(pageName);

@@ -34,7 +34,7 @@ HolidayUpdate UpdateHolidaySchedule(const HolidayUpdaterConfig& config,
   const std::string stamp = ReadWholeFile(config.stampPath, 64).value_or("");
   if (stamp == std::to_string(today)) return HolidayUpdate::kAlreadyTried;
   (void)MakeFolders(FolderOf(config.stampPath));  // no folder: no stamp, the next start tries again
-  (void)WriteFileAtomically(config.stampPath, std::to_string(today), 0644);
+  (void)WriteFileAtomically(config.stampPath, std::to_string(today), 0600);
 
   PublishedYear published;
   if (!FetchPublishedYear(config.sourceTemplate, year, stop, &published))
@@ -46,7 +46,7 @@ HolidayUpdate UpdateHolidaySchedule(const HolidayUpdaterConfig& config,
   for (const HolidayFileEntry& e : shipped.entries)
     if (!own.count(e.day / 10000)) base.entries.push_back(e);
   const HolidayFileData merged = MergePublishedYear(base, published, config.festivalDay);
-  if (!WriteFileAtomically(config.dataPath, FormatHolidayFile(merged), 0644))
+  if (!WriteFileAtomically(config.dataPath, FormatHolidayFile(merged), 0600))
     return HolidayUpdate::kWriteFailed;
   return HolidayUpdate::kUpdated;
 }

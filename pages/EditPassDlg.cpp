@@ -4,6 +4,7 @@
 #include "pages/RecordFailure.h"
 #include "records/GuidText.h"
 #include "records/NoteMgr.h"
+#include "records/VaultKey.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIMessageBox.h"
 #include "ui/core/UIMessages.h"
@@ -15,19 +16,14 @@ namespace {
 constexpr const char* kClassTexts[] = {"本地", "互联网", "私密", "其他"};
 constexpr int kClasses = 4;
 
-void Wipe(std::string& secret) {
-  secret.assign(secret.size(), '\0');
-  secret.clear();
-}
-
 }  // namespace
 
 EditPassDlg::EditPassDlg(WindowSystem& system, NoteMgr& records)
     : UIHostWnd(system, kDocument), records_(records) {}
 
 EditPassDlg::~EditPassDlg() {
-  Wipe(entry_.pass);
-  Wipe(confirmation_);
+  WipeSecret(entry_.pass);
+  WipeSecret(confirmation_);
 }
 
 int EditPassDlg::Run(UIWindowImp* parent, NoteMgr& records, const PassData* entry) {
@@ -97,9 +93,9 @@ std::string EditPassDlg::EditText(const char* id) {
 bool EditPassDlg::Save() {
   entry_.name = EditText("idpass_ed_name");
   entry_.user = EditText("idpass_ed_user");
-  Wipe(entry_.pass);
+  WipeSecret(entry_.pass);
   entry_.pass = EditText("idpass_ed_pass");
-  Wipe(confirmation_);
+  WipeSecret(confirmation_);
   confirmation_ = EditText("idpass_ed_pass2");
   entry_.url = EditText("idpass_ed_address");
   auto* combo = dynamic_cast<UIComboBox*>(FindById("idpass_class"));

@@ -1,6 +1,7 @@
 #include "pages/PagePass.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "pages/EditPassDlg.h"
 #include "pages/PassInput.h"
@@ -14,6 +15,7 @@
 #include "platform/Clipboard.h"
 #include "platform/WindowSystem.h"
 #include "records/NoteMgr.h"
+#include "records/VaultKey.h"
 #include "ui/controls/UIMessageBox.h"
 #include "ui/controls/UIScrollVertView.h"
 #include "ui/core/UIMessages.h"
@@ -35,19 +37,23 @@ std::vector<RecordPage::ClassEntry> Entries() {
           {"idpass_class4", "其他"}};
 }
 
-// Forgets a secret in place before the string lets its memory go.
-void Forget(std::string& secret) {
-  secret.assign(secret.size(), '\0');
-  secret.clear();
-}
-
 }  // namespace
 
 PagePass::PagePass() : RecordPage(kIds, Entries()) {}
 
 PagePass::~PagePass() {
-  if (records_) records_->RemovePassObserver(this);
-  Forget(copied_);
+  alive_.reset();
+  if (checking_.valid()) checking_.wait();
+  if (records_) {
+    records_->RemovePassObserver(this);
+    records_->CloseVault();
+  }
+  // The program is quitting: a password still on the clipboard goes too.
+  if (!copied_.empty()) {
+    const std::optional<std::string> now = ProcessClipboard().GetText();
+    if (now && *now == copied_) (void)ProcessClipboard().SetText(std::string());
+  }
+  WipeSecret(copied_);
 }
 
 void PagePass::Attach(NoteMgr& records) {
@@ -67,10 +73,28 @@ PasswordCtrl* PagePass::Keypad() const {
 
 void PagePass::ShowLocked(bool locked) {
   locked_ = locked;
+  if (locked) {
+    KillControlTimer(kIdleTimer);
+    // The rows' labels hold plain texts: they go with the key.
+    ClearRows();
+    if (records_) records_->CloseVault();
+  }
   if (UIControl* c = FindById("id_lock_pass")) c->SetVisible(locked, true);
   if (UIControl* c = FindById("id_unlock_pass")) c->SetVisible(!locked, true);
-  if (PasswordCtrl* keypad = Keypad()) keypad->ClearInput();
+  if (PasswordCtrl* keypad = Keypad()) {
+    keypad->ClearInput();
+    if (locked && waitLeft_ == 0) keypad->SetNotice(RestingNotice());
+  }
   Invalidate(nullptr);
+}
+
+std::string PagePass::RestingNotice() const {
+  return records_ && records_->IsDefaultLockCode() ? PasswordCtrl::kDefaultNotice : "";
+}
+
+void PagePass::OnHidden() {
+  if (Checking()) dropCheck_ = true;  // a code typed before leaving opens nothing
+  if (!locked_) Lock();
 }
 
 void PagePass::Lock() {
@@ -84,13 +108,101 @@ void PagePass::OnShown() {
 
 void PagePass::TryCode() {
   PasswordCtrl* keypad = Keypad();
-  if (!keypad || !records_) return;
-  if (records_->CheckLockCode(keypad->Digits())) {
-    ShowLocked(false);
-  } else {
-    keypad->SetNotice(kWrongCode);
-    keypad->ClearInput();
+  if (!keypad || !records_ || waitLeft_ > 0 || Checking()) return;
+  std::string code = keypad->Digits();
+  keypad->ClearInput();
+  UIWindowImp* window = Window();
+  if (!window) {
+    ShowResult(records_->OpenVault(code));
+    WipeSecret(code);
+    return;
   }
+  keypad->SetAccepting(false);
+  noticeBeforeCheck_ = keypad->Notice();
+  keypad->SetNotice(kChecking);
+  dropCheck_ = false;
+  WindowLoop& loop = window->System().Loop();
+  checking_ = std::async(std::launch::async, [this, records = records_, code = std::move(code),
+                                              &loop, alive = std::weak_ptr<int>(alive_)]() mutable {
+    NoteMgr::VaultOpening opening = records->PrepareOpenVault(code);
+    WipeSecret(code);
+    // The page waits for this thread before it goes, so `this` is valid
+    // while `alive` is.
+    (void)loop.PostTask([this, alive] {
+      if (!alive.expired()) CodeChecked();
+    });
+    return opening;
+  });
+}
+
+void PagePass::CodeChecked() {
+  if (!checking_.valid()) return;
+  NoteMgr::VaultOpening opening = checking_.get();
+  if (PasswordCtrl* keypad = Keypad()) {
+    keypad->SetAccepting(true);
+    keypad->SetNotice(noticeBeforeCheck_);  // until the answer says more
+  }
+  if (dropCheck_) {
+    dropCheck_ = false;
+    if (PasswordCtrl* keypad = Keypad()) keypad->SetNotice(RestingNotice());
+    return;  // the opening and its key go unused
+  }
+  ShowResult(records_->FinishOpenVault(std::move(opening)));
+}
+
+void PagePass::ShowResult(NoteMgr::VaultResult result) {
+  PasswordCtrl* keypad = Keypad();
+  if (!keypad) return;
+  switch (result) {
+    case NoteMgr::VaultResult::kOpened:
+      throttle_.Succeeded();
+      ShowLocked(false);
+      SelectClass(SelectedClass());  // the rows, now with their plain texts
+      RestartIdleTimer();
+      return;
+    case NoteMgr::VaultResult::kWrongCode:
+      if (const int wait = throttle_.Failed(); wait > 0) {
+        StartWait(wait);
+      } else {
+        keypad->SetNotice(kWrongCode);
+      }
+      return;
+    case NoteMgr::VaultResult::kKeyUnavailable:
+      keypad->SetNotice(kKeyUnavailable);
+      return;
+    case NoteMgr::VaultResult::kFailed:
+      keypad->SetNotice(kOpenFailed);
+      return;
+  }
+}
+
+void PagePass::StartWait(int seconds) {
+  waitLeft_ = seconds + 1;  // the first tick shows the full wait
+  if (PasswordCtrl* keypad = Keypad()) keypad->SetAccepting(false);
+  TickWait();
+  SetControlTimer(kWaitTimer, 1000);
+}
+
+void PagePass::TickWait() {
+  PasswordCtrl* keypad = Keypad();
+  if (--waitLeft_ <= 0) {
+    waitLeft_ = 0;
+    KillControlTimer(kWaitTimer);
+    if (keypad) {
+      keypad->SetAccepting(true);
+      keypad->SetNotice(kWrongCode);
+    }
+    return;
+  }
+  char text[96];
+  std::snprintf(text, sizeof text, kWaitNotice, waitLeft_);
+  if (keypad) keypad->SetNotice(text);
+}
+
+void PagePass::RestartIdleTimer() {
+  if (locked_) return;
+  KillControlTimer(kIdleTimer);
+  SetControlTimer(kIdleTimer, kIdleLockMs);
 }
 
 // --- Rows --------------------------------------------------------------------------------
@@ -162,6 +274,11 @@ PassData* PagePass::EntryOfRow(const UIControl* control) const {
   return nullptr;
 }
 
+bool PagePass::OnChildEvent(const UIEvent& event) {
+  RestartIdleTimer();
+  return RecordPage::OnChildEvent(event);
+}
+
 bool PagePass::OnPageEvent(const UIEvent& event) {
   if (!records_) return false;
   if (event.name == PasswordCtrl::kInputEvent) {
@@ -218,7 +335,7 @@ void PagePass::Delete(const PassData* entry) {
 
 void PagePass::WatchCopied(const std::string& text) {
   if (text.empty()) return;
-  Forget(copied_);
+  WipeSecret(copied_);
   copied_ = text;
   KillControlTimer(kWipeTimer);
   SetControlTimer(kWipeTimer, kClipboardWipeMs);
@@ -229,7 +346,7 @@ void PagePass::WipeClipboard() {
   // Something copied since then is the user's and stays.
   const std::optional<std::string> now = ProcessClipboard().GetText();
   if (now && *now == copied_) (void)ProcessClipboard().SetText(std::string());
-  Forget(copied_);
+  WipeSecret(copied_);
 }
 
 bool PagePass::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, intptr_t* result) {
@@ -238,6 +355,19 @@ bool PagePass::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, in
     SetHandled(true);
     return true;
   }
+  if (msg == uimsg::kTimer && wparam == kWaitTimer) {
+    TickWait();
+    SetHandled(true);
+    return true;
+  }
+  if (msg == uimsg::kTimer && wparam == kIdleTimer) {
+    Lock();
+    SetHandled(true);
+    return true;
+  }
+  const bool input = (msg >= uimsg::kKeyDown && msg <= uimsg::kKeyDown + 8) ||
+                     (msg >= uimsg::kMouseMove && msg <= uimsg::kMouseHWheel);
+  if (input) RestartIdleTimer();
   return RecordPage::HandleMessage(msg, wparam, lparam, result);
 }
 

@@ -76,7 +76,13 @@ void PasswordCtrl::SetWhite(bool white) {
 
 // --- Input -------------------------------------------------------------------------------
 
+void PasswordCtrl::SetAccepting(bool accepting) {
+  accepting_ = accepting;
+  if (!accepting) ClearInput();
+}
+
 void PasswordCtrl::PressDigit(char digit) {
+  if (!accepting_) return;
   (void)input_->Append(digit);
   // With six digits held, a further digit only asks again.
   if (input_->Full()) FireEvent(kInputEvent);

@@ -30,6 +30,9 @@ class PasswordCtrl : public UIControl {
   const std::string& Digits() const;
   PassInput* Input() const { return input_; }
   PassKey* Key(const std::string& id) const;
+  // While not accepting (a wait after wrong codes), digit keys do nothing.
+  void SetAccepting(bool accepting);
+  bool Accepting() const { return accepting_; }
   // The notice under the dots ("默认密码：480915", or why the code failed).
   void SetNotice(const std::string& text);
   std::string Notice() const;
@@ -49,6 +52,7 @@ class PasswordCtrl : public UIControl {
 
   PassInput* input_ = nullptr;  // owned by the tree
   UIControl* notice_ = nullptr;
+  bool accepting_ = true;
 };
 
 }  // namespace vr

@@ -65,7 +65,8 @@ UIControl* UILabelCpy::HitTest(int x, int y) {
 void UILabelCpy::OnClick() {
   if (Text().empty()) return;
   // The clipboard's own failures go unreported, as with any copy.
-  (void)ProcessClipboard().SetText(Text());
+  // A password is marked so that clipboard managers keep no history of it.
+  (void)(masked_ ? ProcessClipboard().SetSecretText(Text()) : ProcessClipboard().SetText(Text()));
   copied_ = true;
   KillControlTimer(kCopiedTimer);
   SetControlTimer(kCopiedTimer, kCopiedMs);

@@ -13,6 +13,10 @@ class Clipboard {
 
   // Makes `utf8` the clipboard's content; false when the system refused.
   [[nodiscard]] virtual bool SetText(const std::string& utf8) = 0;
+  // Like SetText, for a secret (a password): where the system has a way,
+  // the text is marked so that clipboard managers keep no copy of it (on X11
+  // the `x-kde-passwordManagerHint` target with the value "secret").
+  [[nodiscard]] virtual bool SetSecretText(const std::string& utf8) { return SetText(utf8); }
   // The clipboard's text; nullopt when it holds none, or when its owner did
   // not answer in time.
   virtual std::optional<std::string> GetText() = 0;

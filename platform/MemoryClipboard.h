@@ -8,12 +8,19 @@ namespace vr {
 class MemoryClipboard final : public Clipboard {
  public:
   [[nodiscard]] bool SetText(const std::string& utf8) override;
+  [[nodiscard]] bool SetSecretText(const std::string& utf8) override;
+  // Whether the text now held came through SetSecretText.
+  bool HoldsSecret() const { return secret_; }
   std::optional<std::string> GetText() override { return text_; }
   bool MayHaveText() override { return text_.has_value(); }
-  void Clear() { text_.reset(); }
+  void Clear() {
+    text_.reset();
+    secret_ = false;
+  }
 
  private:
   std::optional<std::string> text_;
+  bool secret_ = false;
 };
 
 }  // namespace vr

@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/UniqueFd.h"
 
@@ -16,6 +18,15 @@ namespace {
 std::string EnvOrEmpty(const char* name) {
   const char* v = std::getenv(name);
   return v ? std::string(v) : std::string();
+}
+
+// Drops the group and other bits of the entry, never following a link.
+void DropOthersAccess(int folderFd, const char* name) {
+  struct stat st {};
+  if (fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return;
+  if ((st.st_mode & 077) == 0) return;
+  (void)fchmodat(folderFd, name, st.st_mode & 07700, 0);
 }
 
 }  // namespace
@@ -68,6 +79,33 @@ bool MakeFolders(const std::string& path) {
   }
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakePrivateFolder(const std::string& path) {
+  if (!MakeFolders(path)) return false;
+  const UniqueFd folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder) return true;  // it exists; what cannot be listed cannot be tightened
+  struct stat st {};
+  if (fstat(folder.get(), &st) == 0 && (st.st_mode & 077) != 0)
+    (void)fchmod(folder.get(), st.st_mode & 07700);
+  const int listingFd = dup(folder.get());
+  DIR* listing = listingFd >= 0 ? fdopendir(listingFd) : nullptr;
+  if (!listing) {
+    if (listingFd >= 0) close(listingFd);
+    return true;
+  }
+  while (const dirent* entry = readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") DropOthersAccess(folder.get(), entry->d_name);
+  }
+  closedir(listing);
+  return true;
+}
+
+bool CreatePrivateFile(const std::string& path) {
+  const UniqueFd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  struct stat st {};
+  return (fd || errno == EEXIST) && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace vr

@@ -21,6 +21,19 @@ std::string ProgramFolder();
 // Creates a folder and its parents (mode 0700 for new ones). True if it exists afterwards.
 [[nodiscard]] bool MakeFolders(const std::string& path);
 
+// Creates a folder that holds the user's own data (the data folder) and makes
+// it private to the user: the folder and the folders in it lose every group
+// and other permission (0700 at most), the files in it likewise (0600 at
+// most). Below a private folder nobody else can reach anything, so deeper
+// levels are left alone. Symbolic links are not followed. True if the folder
+// exists afterwards.
+[[nodiscard]] bool MakePrivateFolder(const std::string& path);
+
+// Creates an empty file readable and writable by the user only (0600) unless
+// something exists at `path` already; for files another library creates with
+// looser defaults (SQLite). True when a regular file is there afterwards.
+[[nodiscard]] bool CreatePrivateFile(const std::string& path);
+
 // ---- Path text (no file system access) ----------------------------------------
 
 // Joins two path pieces with exactly one slash; an empty folder gives `name`.

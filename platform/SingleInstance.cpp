@@ -23,7 +23,8 @@ std::string DefaultFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && runtime[0] == '/' && access(runtime, W_OK) == 0) return runtime;
   std::string data = DataFolder();
-  (void)MakeFolders(data);  // a folder that cannot be made fails the lock's open, which is handled
+  (void)MakePrivateFolder(
+      data);  // a folder that cannot be made fails the lock's open, which is handled
   return data;
 }
 
@@ -54,7 +55,7 @@ SingleInstance::~SingleInstance() {
 }
 
 bool SingleInstance::Acquire() {
-  UniqueFd fd(open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  UniqueFd fd(open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
   // A lock file made by another privilege level may be readable only; a
   // shared descriptor still takes part in flock.
   if (!fd && errno == EACCES) fd.reset(open(lockPath_.c_str(), O_RDONLY | O_CLOEXEC));

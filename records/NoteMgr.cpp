@@ -4,8 +4,14 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include <sodium.h>
+
+#include "platform/CoreDumps.h"
 #include "platform/Paths.h"
+#include "records/StoredTextCodec.h"
 #include "records/TimeMath.h"
+#include "records/VaultCipher.h"
+#include "records/VaultKeyStore.h"
 
 namespace vr {
 namespace {
@@ -40,16 +46,16 @@ std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& list, const T* recor
 
 }  // namespace
 
-NoteMgr::NoteMgr(const Clock& clock) : clock_(clock) {}
+NoteMgr::NoteMgr(const Clock& clock, VaultKeyStore* keys) : clock_(clock), keys_(keys) {}
 
-NoteMgr::~NoteMgr() = default;
+NoteMgr::~NoteMgr() { CloseVault(); }
 
 // ---------------------------------------------------------------- lifecycle
 
 OpenResult NoteMgr::Load() {
   const std::string folder = DataFolder();
-  (void)MakeFolders(
-      folder);  // a folder that cannot be made shows as a database that cannot be opened
+  // A folder that cannot be made shows as a database that cannot be opened.
+  (void)MakePrivateFolder(folder);
   return LoadFile(JoinPath(folder, kFileName));
 }
 
@@ -66,7 +72,7 @@ OpenResult NoteMgr::LoadFile(const std::string& path) {
   }
   std::lock_guard<std::mutex> guard(listLock_);
   notes_ = std::move(loaded.notes);
-  lockCode_ = std::move(loaded.lockCode);
+  lock_ = ParseLockRow(loaded.lockRow);
   flags_ = std::move(loaded.flags);
   passes_ = std::move(loaded.passes);
   birthdays_ = std::move(loaded.birthdays);
@@ -250,9 +256,18 @@ void NoteMgr::AnnounceAdded(size_t firstNote, size_t firstBirthday) {
 
 // ---------------------------------------------------------------- passwords
 
+PassData NoteMgr::Sealed(const PassData& entry) const {
+  PassData sealed = entry;
+  sealed.sealedUser =
+      vault_cipher::Seal(*key_, vault_cipher::FieldContext("user", entry.guid), entry.user);
+  sealed.sealedPass =
+      vault_cipher::Seal(*key_, vault_cipher::FieldContext("pass", entry.guid), entry.pass);
+  return sealed;
+}
+
 bool NoteMgr::AddPass(const PassData& entry) {
-  if (!store_.IsOpen() || FindPass(entry)) return false;
-  auto record = std::make_unique<PassData>(entry);
+  if (!store_.IsOpen() || !VaultOpen() || FindPass(entry)) return false;
+  auto record = std::make_unique<PassData>(Sealed(entry));
   if (!store_.InsertPass(*record)) return false;
   PassData* stored = record.get();
   {
@@ -265,11 +280,14 @@ bool NoteMgr::AddPass(const PassData& entry) {
 
 bool NoteMgr::UpdatePass(const PassData& entry) {
   PassData* stored = FindPass(entry);
-  if (!store_.IsOpen() || !stored) return false;
-  if (!store_.UpdatePass(entry)) return false;
-  if (stored != &entry) {
+  if (!store_.IsOpen() || !VaultOpen() || !stored) return false;
+  PassData sealed = Sealed(entry);
+  if (!store_.UpdatePass(sealed)) return false;
+  {
     std::lock_guard<std::mutex> guard(listLock_);
-    *stored = entry;
+    WipeSecret(stored->user);
+    WipeSecret(stored->pass);
+    *stored = std::move(sealed);
   }
   NotifyPass(stored, RecordChange::Modified);
   return true;
@@ -310,16 +328,176 @@ bool NoteMgr::DeleteFlag(int day, int flag) {
 
 // ---------------------------------------------------------------- vault code
 
-bool NoteMgr::CheckLockCode(std::string_view code) const {
-  if (lockCode_.empty()) return code == kDefaultLockCode || code.empty();
-  return code == lockCode_;
-}
+bool NoteMgr::CheckLockCode(std::string_view code) const { return LockCodeMatches(lock_, code); }
 
 bool NoteMgr::SetLockCode(std::string_view code) {
-  if (!store_.IsOpen()) return false;
-  if (!store_.ReplaceLockCode(code)) return false;
-  lockCode_ = code;
+  if (!store_.IsOpen() || !VaultOpen()) return false;
+  std::optional<LockRow> lock = lock_.kind == LockRow::Kind::kSecretService
+                                    ? HashCodeForSecretService(lock_.vaultId, code, kdfCost_)
+                                    : WrapKeyWithCode(*key_, code, kdfCost_);
+  if (!lock || !store_.ReplaceLockRow(FormatLockRow(*lock))) return false;
+  lock_ = std::move(*lock);
   return true;
+}
+
+NoteMgr::KeyMode NoteMgr::VaultKeyMode() const {
+  switch (lock_.kind) {
+    case LockRow::Kind::kCode:
+      return KeyMode::kCode;
+    case LockRow::Kind::kSecretService:
+      return KeyMode::kSecretService;
+    default:
+      return KeyMode::kNone;
+  }
+}
+
+std::optional<LockRow> NoteMgr::NewLock(const VaultKey& key, std::string_view code) const {
+  if (keys_) {
+    unsigned char id[16];
+    randombytes_buf(id, sizeof id);
+    char hex[2 * sizeof id + 1];
+    sodium_bin2hex(hex, sizeof hex, id, sizeof id);
+    if (keys_->Store(hex, key)) {
+      std::optional<LockRow> lock = HashCodeForSecretService(hex, code, kdfCost_);
+      if (!lock) keys_->Forget(hex);
+      return lock;
+    }
+  }
+  return WrapKeyWithCode(key, code, kdfCost_);
+}
+
+bool NoteMgr::SealLegacyEntries(const VaultKey& key, const LockRow& lock, bool writeLock) {
+  std::vector<PassData> rewritten;
+  for (const auto& entry : passes_) {
+    if (vault_cipher::IsSealed(entry->sealedUser) && vault_cipher::IsSealed(entry->sealedPass))
+      continue;
+    PassData plain = *entry;
+    plain.user = vault_cipher::IsSealed(entry->sealedUser)
+                     ? vault_cipher::Open(key, vault_cipher::FieldContext("user", entry->guid),
+                                          entry->sealedUser)
+                           .value_or(std::string())
+                     : StoredTextCodec::Decode(entry->sealedUser);
+    plain.pass = vault_cipher::IsSealed(entry->sealedPass)
+                     ? vault_cipher::Open(key, vault_cipher::FieldContext("pass", entry->guid),
+                                          entry->sealedPass)
+                           .value_or(std::string())
+                     : StoredTextCodec::Decode(entry->sealedPass);
+    rewritten.push_back(plain);
+    PassData& last = rewritten.back();
+    last.sealedUser =
+        vault_cipher::Seal(key, vault_cipher::FieldContext("user", last.guid), last.user);
+    last.sealedPass =
+        vault_cipher::Seal(key, vault_cipher::FieldContext("pass", last.guid), last.pass);
+    WipeSecret(plain.user);
+    WipeSecret(plain.pass);
+    WipeSecret(last.user);
+    WipeSecret(last.pass);
+  }
+  if (rewritten.empty() && !writeLock) return true;
+  if (store_.IsOpen()) {
+    std::vector<const PassData*> rows;
+    for (const PassData& p : rewritten) rows.push_back(&p);
+    if (!store_.RewriteVault(rows, FormatLockRow(lock))) return false;
+  }
+  std::lock_guard<std::mutex> guard(listLock_);
+  for (const PassData& p : rewritten) {
+    PassData probe;
+    probe.guid = p.guid;
+    if (PassData* stored = FindPass(probe)) {
+      stored->sealedUser = p.sealedUser;
+      stored->sealedPass = p.sealedPass;
+    }
+  }
+  return true;
+}
+
+void NoteMgr::DecryptEntries(const VaultKey& key) {
+  int unreadable = 0;
+  std::lock_guard<std::mutex> guard(listLock_);
+  for (const auto& entry : passes_) {
+    std::optional<std::string> user =
+        vault_cipher::Open(key, vault_cipher::FieldContext("user", entry->guid), entry->sealedUser);
+    std::optional<std::string> pass =
+        vault_cipher::Open(key, vault_cipher::FieldContext("pass", entry->guid), entry->sealedPass);
+    unreadable += !user || !pass;
+    entry->user = user ? std::move(*user) : std::string();
+    entry->pass = pass ? std::move(*pass) : std::string();
+  }
+  // Only the count: the texts stay out of every log.
+  if (unreadable > 0)
+    std::fprintf(stderr, "vault: %d entries could not be decrypted (damaged or from another key)\n",
+                 unreadable);
+}
+
+NoteMgr::VaultResult NoteMgr::OpenVault(std::string_view code) {
+  if (VaultOpen()) return CheckLockCode(code) ? VaultResult::kOpened : VaultResult::kWrongCode;
+  return FinishOpenVault(PrepareOpenVault(code));
+}
+
+NoteMgr::VaultOpening NoteMgr::PrepareOpenVault(std::string_view code) const {
+  VaultOpening out;
+  switch (lock_.kind) {
+    case LockRow::Kind::kNone:
+    case LockRow::Kind::kLegacy: {
+      if (!CheckLockCode(code)) return out;
+      // An empty code passes while none is set; the lock then takes the default.
+      const std::string_view lockCode = code.empty() ? kDefaultLockCode : code;
+      out.key = VaultKey::Random();
+      if (out.key) out.newLock = NewLock(*out.key, lockCode);
+      out.result = out.newLock ? VaultResult::kOpened : VaultResult::kFailed;
+      return out;
+    }
+    case LockRow::Kind::kCode:
+      out.key = UnwrapKey(lock_, EffectiveCode(lock_, code));
+      out.result = out.key ? VaultResult::kOpened : VaultResult::kWrongCode;
+      return out;
+    case LockRow::Kind::kSecretService:
+      if (!CheckLockCode(code)) return out;
+      out.key = keys_ ? keys_->Lookup(lock_.vaultId) : std::nullopt;
+      out.result = out.key ? VaultResult::kOpened : VaultResult::kKeyUnavailable;
+      return out;
+  }
+  return out;
+}
+
+NoteMgr::VaultResult NoteMgr::FinishOpenVault(VaultOpening opening) {
+  const auto forgetNewKey = [&] {
+    if (opening.newLock && opening.newLock->kind == LockRow::Kind::kSecretService && keys_)
+      keys_->Forget(opening.newLock->vaultId);
+  };
+  if (opening.result != VaultResult::kOpened || !opening.key) {
+    forgetNewKey();
+    return opening.result == VaultResult::kOpened ? VaultResult::kFailed : opening.result;
+  }
+  if (VaultOpen()) {  // opened meanwhile by another way: that key stays
+    forgetNewKey();
+    return VaultResult::kOpened;
+  }
+  // Not dumpable from before the first plain text exists.
+  (void)SetDumpable(false);
+  const bool newLock = opening.newLock.has_value();
+  if (!SealLegacyEntries(*opening.key, newLock ? *opening.newLock : lock_, newLock)) {
+    forgetNewKey();
+    (void)SetDumpable(true);
+    return VaultResult::kFailed;
+  }
+  if (newLock) lock_ = std::move(*opening.newLock);
+  DecryptEntries(*opening.key);
+  key_ = std::move(opening.key);
+  return VaultResult::kOpened;
+}
+
+void NoteMgr::CloseVault() {
+  {
+    std::lock_guard<std::mutex> guard(listLock_);
+    for (const auto& entry : passes_) {
+      WipeSecret(entry->user);
+      WipeSecret(entry->pass);
+    }
+  }
+  if (!key_) return;
+  key_.reset();
+  (void)SetDumpable(true);
 }
 
 // ---------------------------------------------------------------- reminders
@@ -415,7 +593,8 @@ void NoteMgr::NotifyPass(const PassData* entry, RecordChange change) {
 
 NoteMgr& GlobalNoteMgr() {
   static SystemClock clock;
-  static NoteMgr manager(clock);
+  static const std::unique_ptr<VaultKeyStore> keys = OpenSecretServiceKeyStore();
+  static NoteMgr manager(clock, keys.get());
   return manager;
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,12 @@
 #include "records/RecordsStore.h"
 #include "records/ReminderList.h"
 #include "records/ReminderPresenter.h"
+#include "records/VaultKey.h"
+#include "records/VaultLock.h"
 
 namespace vr {
+
+class VaultKeyStore;
 
 // The one owner of the user's notes, birthdays, password entries, day flags
 // and vault code. Every record lives in memory and each change is written to
@@ -24,6 +29,13 @@ namespace vr {
 // operation answers false. Memory and file therefore never silently diverge,
 // and the caller (the page that asked) can tell the user and try again.
 //
+// The vault's account names and passwords are encrypted in the file under a
+// random vault key (records/VaultCipher.h). The key is kept in the desktop's
+// Secret Service when one answers with an unlocked collection the first time
+// the vault is opened, else wrapped by a key derived from the code with
+// Argon2id (records/VaultLock.h). Plain texts exist in memory only between
+// OpenVault and CloseVault; meanwhile the process cannot be dumped.
+//
 // Everything runs on the UI thread. The list lock only guards insertions,
 // removals and field copies of notes, birthdays and passwords against a
 // reader on another thread, as the record views expect.
@@ -32,7 +44,8 @@ class NoteMgr {
   template <class T>
   using List = std::vector<std::unique_ptr<T>>;
 
-  explicit NoteMgr(const Clock& clock);
+  // `keys` (not owned, may be null: no Secret Service) must outlive the manager.
+  explicit NoteMgr(const Clock& clock, VaultKeyStore* keys = nullptr);
   ~NoteMgr();
   NoteMgr(const NoteMgr&) = delete;
   NoteMgr& operator=(const NoteMgr&) = delete;
@@ -99,10 +112,47 @@ class NoteMgr {
   [[nodiscard]] bool AddFlag(int day, int flag);
   [[nodiscard]] bool DeleteFlag(int day, int flag);
 
-  // --- Vault code
-  static constexpr std::string_view kDefaultLockCode = "480915";
+  // --- Vault code and key
+  static constexpr std::string_view kDefaultLockCode = vr::kDefaultLockCode;
+  // True when `code` opens the vault (with no code set: "480915" or empty).
+  // Costs one slow derivation once the vault is encrypted.
   bool CheckLockCode(std::string_view code) const;
+  // Gives the open vault a new code: only the key's lock is rewritten (one
+  // row, one transaction), never the entries. False while the vault is closed.
   [[nodiscard]] bool SetLockCode(std::string_view code);
+  // True while no code of the user's own is set (the keypad's hint shows).
+  bool IsDefaultLockCode() const { return lock_.defaultCode; }
+
+  enum class VaultResult {
+    kOpened,
+    kWrongCode,
+    kKeyUnavailable,  // the Secret Service holding the key is not there or is locked
+    kFailed,          // the file refused the encrypted entries; nothing changed
+  };
+  // Checks the code and decrypts the entries. The first opening of a vault
+  // still in the old codec makes its key and rewrites every entry encrypted,
+  // in one transaction with the new lock.
+  VaultResult OpenVault(std::string_view code);
+  // OpenVault in two halves, so that the slow derivation (about 0.6 s) runs
+  // on a worker thread and the window stays responsive. PrepareOpenVault
+  // reads only the lock as loaded and the key store (the lock cannot change
+  // meanwhile: a closed vault takes no new code); FinishOpenVault, on the UI
+  // thread, stores what the first opening encrypts and decrypts the entries.
+  struct VaultOpening {
+    VaultResult result = VaultResult::kWrongCode;
+    std::optional<VaultKey> key;
+    std::optional<LockRow> newLock;  // the first opening's lock, not stored yet
+  };
+  VaultOpening PrepareOpenVault(std::string_view code) const;
+  VaultResult FinishOpenVault(VaultOpening opening);
+  // Wipes the plain texts and the key.
+  void CloseVault();
+  bool VaultOpen() const { return key_.has_value(); }
+  // Where the key is: not yet made, wrapped by the code, in the Secret Service.
+  enum class KeyMode { kNone, kCode, kSecretService };
+  KeyMode VaultKeyMode() const;
+  // The Argon2id cost of new locks (tests and the benchmark lower it).
+  void SetKdfCost(KdfCost cost) { kdfCost_ = cost; }
 
   // --- Today's reminders
   void RebuildToday();
@@ -135,11 +185,22 @@ class NoteMgr {
   void NotifyFlag(const FlagData* flag, RecordChange change);
   void NotifyBirthday(const BirthdayData* birthday, RecordChange change);
   void NotifyPass(const PassData* entry, RecordChange change);
+  // The entry with its account and password sealed under the open key.
+  PassData Sealed(const PassData& entry) const;
+  // Makes the lock of a vault that has none yet: a fresh key in the Secret
+  // Service or wrapped by `code`.
+  std::optional<LockRow> NewLock(const VaultKey& key, std::string_view code) const;
+  // Seals the entries still in the old codec; writes them with `lock`.
+  bool SealLegacyEntries(const VaultKey& key, const LockRow& lock, bool writeLock);
+  void DecryptEntries(const VaultKey& key);
 
   const Clock& clock_;
   RecordsStore store_;
   OpenResult lastLoad_;
-  std::string lockCode_;
+  LockRow lock_;
+  std::optional<VaultKey> key_;
+  VaultKeyStore* keys_ = nullptr;
+  KdfCost kdfCost_ = kVaultKdfCost;
   List<BirthdayData> birthdays_;
   List<NoteData> notes_;
   List<PassData> passes_;
@@ -155,7 +216,8 @@ class NoteMgr {
   ReminderPresenter* presenter_ = nullptr;
 };
 
-// The process-wide records manager on the system clock, made on first use.
+// The process-wide records manager on the system clock with the session's
+// Secret Service, made on first use.
 NoteMgr& GlobalNoteMgr();
 
 }  // namespace vr

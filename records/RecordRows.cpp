@@ -1,7 +1,6 @@
 #include "records/RecordRows.h"
 
 #include "records/AttrText.h"
-#include "records/StoredTextCodec.h"
 #include "records/TextSplit.h"
 #include "records/TimeText.h"
 
@@ -36,8 +35,8 @@ std::optional<PassData> PassFromRow(RowTexts row) {
   PassData p;
   p.guid = Text(row, 0);
   p.name = Text(row, 1);
-  p.user = StoredTextCodec::Decode(Text(row, 2));
-  p.pass = StoredTextCodec::Decode(Text(row, 3));
+  p.sealedUser = Text(row, 2);
+  p.sealedPass = Text(row, 3);
   p.url = Text(row, 4);
   p.category = Int(row, 5);
   return p;
@@ -58,7 +57,7 @@ std::optional<BirthdayData> BirthdayFromRow(RowTexts row, const TimeRecord& now)
 
 std::optional<std::string> LockCodeFromRow(RowTexts row) {
   if (row.size() != 2 || Text(row, 1) != kLockUser) return std::nullopt;
-  return StoredTextCodec::Decode(Text(row, 0));
+  return std::string(Text(row, 0));
 }
 
 }  // namespace vr

@@ -23,11 +23,12 @@ using RowTexts = std::span<const char* const>;
 std::optional<NoteData> NoteFromRow(RowTexts row, const TimeRecord& now);
 // day,flag,attr
 std::optional<FlagData> FlagFromRow(RowTexts row);
-// guid,name,user,pass,url,class (user and pass decoded)
+// guid,name,user,pass,url,class (user and pass kept as stored, in `sealed*`)
 std::optional<PassData> PassFromRow(RowTexts row);
 // guid,name,date,class,remind,solar,attr (solar: true when above 0)
 std::optional<BirthdayData> BirthdayFromRow(RowTexts row, const TimeRecord& now);
-// lockpass,lockuser: the decoded code when the user is exactly "admin".
+// lockpass,lockuser: the stored lock (records/VaultLock.h) when the user is
+// exactly "admin".
 std::optional<std::string> LockCodeFromRow(RowTexts row);
 
 inline constexpr char kLockUser[] = "admin";

@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/Paths.h"
 #include "records/AttrText.h"
 #include "records/RecordRows.h"
-#include "records/StoredTextCodec.h"
 #include "records/TimeText.h"
 
 namespace vr {
@@ -116,12 +116,18 @@ RecordsStore::Attempt RecordsStore::Classify(int code) const {
 
 RecordsStore::Attempt RecordsStore::TryOpen(const std::string& path, const TimeRecord& now,
                                             LoadedRecords& out) {
+  // SQLite would create the file readable by everyone (and its journals
+  // after it); made first, it is the user's alone.
+  (void)CreatePrivateFile(path);
   conn_ = SqliteConnection::Open(path);
   if (!conn_.IsOpen()) return Attempt::Failed;
   // The defaults of Debian's SQLite already are a rollback journal with
   // synchronous=FULL; say so explicitly so a build default cannot weaken it.
+  // secure_delete: what a row held before an update or delete is overwritten
+  // in the file, so passwords of the old codec do not linger in free pages
+  // once the vault has been encrypted.
   if (!conn_.Exec("PRAGMA busy_timeout=" + std::to_string(kBusyTimeoutMs)) ||
-      !conn_.Exec("PRAGMA synchronous=FULL"))
+      !conn_.Exec("PRAGMA synchronous=FULL") || !conn_.Exec("PRAGMA secure_delete=ON"))
     return Classify(conn_.ErrorCode());
   const std::string check = conn_.QueryText("PRAGMA quick_check");
   if (check != "ok") return check.empty() ? Classify(conn_.ErrorCode()) : Attempt::Damaged;
@@ -189,7 +195,7 @@ RecordsStore::Attempt RecordsStore::ReadTables(const TimeRecord& now, LoadedReco
            }),
       read(kTables[1].select,
            [&](RowTexts r) {
-             if (auto code = LockCodeFromRow(r)) out.lockCode = std::move(*code);
+             if (auto code = LockCodeFromRow(r)) out.lockRow = std::move(*code);
            }),
       read(kTables[2].select,
            [&](RowTexts r) {
@@ -311,8 +317,8 @@ bool RecordsStore::InsertPass(const PassData& p) {
       conn_.Prepare("insert into PassRecord(guid,name,user,pass,url,class) VALUES(?,?,?,?,?,?)");
   s.Bind(1, p.guid);
   s.Bind(2, p.name);
-  s.Bind(3, StoredTextCodec::Encode(p.user));
-  s.Bind(4, StoredTextCodec::Encode(p.pass));
+  s.Bind(3, p.sealedUser);
+  s.Bind(4, p.sealedPass);
   s.Bind(5, p.url);
   s.Bind(6, p.category);
   return Finish(s, "adding a password entry");
@@ -322,8 +328,8 @@ bool RecordsStore::UpdatePass(const PassData& p) {
   SqliteStatement s =
       conn_.Prepare("UPDATE PassRecord SET name=?,user=?,pass=?,url=?,class=? WHERE guid=?");
   s.Bind(1, p.name);
-  s.Bind(2, StoredTextCodec::Encode(p.user));
-  s.Bind(3, StoredTextCodec::Encode(p.pass));
+  s.Bind(2, p.sealedUser);
+  s.Bind(3, p.sealedPass);
   s.Bind(4, p.url);
   s.Bind(5, p.category);
   s.Bind(6, p.guid);
@@ -351,25 +357,41 @@ bool RecordsStore::DeleteFlag(int day, int flag) {
   return Finish(s, "deleting a day flag");
 }
 
-bool RecordsStore::ReplaceLockCode(std::string_view code) {
+template <class Body>
+bool RecordsStore::InTransaction(Body&& body) {
   if (!conn_.IsOpen()) return false;
   if (!conn_.Exec("BEGIN IMMEDIATE")) {
     lastError_ = conn_.ErrorMessage();
     return false;
   }
-  SqliteStatement del = conn_.Prepare("DELETE FROM LockRecord WHERE lockuser='admin'");
-  bool ok = Finish(del, "clearing the lock code");
-  if (ok) {
-    SqliteStatement ins = conn_.Prepare("insert into LockRecord(lockpass,lockuser) VALUES(?,?)");
-    ins.Bind(1, StoredTextCodec::Encode(code));
-    ins.Bind(2, std::string_view(kLockUser));
-    ok = Finish(ins, "storing the lock code");
-  }
+  const bool ok = body();
   if (ok && conn_.Exec("COMMIT")) return true;
   if (ok) lastError_ = conn_.ErrorMessage();
   // ROLLBACK fails harmlessly when SQLite already rolled the transaction back.
   (void)conn_.Exec("ROLLBACK");
   return false;
+}
+
+bool RecordsStore::WriteLockRow(std::string_view lockpass) {
+  SqliteStatement del = conn_.Prepare("DELETE FROM LockRecord WHERE lockuser='admin'");
+  if (!Finish(del, "clearing the lock code")) return false;
+  SqliteStatement ins = conn_.Prepare("insert into LockRecord(lockpass,lockuser) VALUES(?,?)");
+  ins.Bind(1, lockpass);
+  ins.Bind(2, std::string_view(kLockUser));
+  return Finish(ins, "storing the lock code");
+}
+
+bool RecordsStore::ReplaceLockRow(std::string_view lockpass) {
+  return InTransaction([&] { return WriteLockRow(lockpass); });
+}
+
+bool RecordsStore::RewriteVault(const std::vector<const PassData*>& entries,
+                                std::string_view lockpass) {
+  return InTransaction([&] {
+    for (const PassData* entry : entries)
+      if (!UpdatePass(*entry)) return false;
+    return WriteLockRow(lockpass);
+  });
 }
 
 }  // namespace vr

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,7 @@ namespace vr {
 // Everything the five tables hold, in row order.
 struct LoadedRecords {
   std::vector<std::unique_ptr<NoteData>> notes;
-  std::string lockCode;  // empty: no code set
+  std::optional<std::string> lockRow;  // the "admin" row's lockpass; none: no row
   std::vector<std::unique_ptr<FlagData>> flags;
   std::vector<std::unique_ptr<PassData>> passes;
   std::vector<std::unique_ptr<BirthdayData>> birthdays;
@@ -62,9 +63,13 @@ class RecordsStore {
   [[nodiscard]] bool DeletePass(std::string_view guid);
   [[nodiscard]] bool InsertFlag(int day, int flag);
   [[nodiscard]] bool DeleteFlag(int day, int flag);
-  // Replaces the "admin" row in one transaction, so a crash never leaves the
-  // vault without its code.
-  [[nodiscard]] bool ReplaceLockCode(std::string_view code);
+  // Replaces the "admin" row (its lockpass as stored) in one transaction, so
+  // a crash never leaves the vault without its lock.
+  [[nodiscard]] bool ReplaceLockRow(std::string_view lockpass);
+  // Stores the vault's fields of every entry given and its lock row in one
+  // transaction: after a crash either all of it is there or none.
+  [[nodiscard]] bool RewriteVault(const std::vector<const PassData*>& entries,
+                                  std::string_view lockpass);
   // Adds all the notes and birthdays in one transaction: either every row is
   // in the file afterwards or none is (an import never stops half-way).
   [[nodiscard]] bool InsertAll(const std::vector<NoteData>& notes,
@@ -84,6 +89,10 @@ class RecordsStore {
   Attempt ReadTables(const TimeRecord& now, LoadedRecords& out);
   Attempt Classify(int code) const;
   [[nodiscard]] bool Finish(SqliteStatement& stmt, const char* what);
+  [[nodiscard]] bool WriteLockRow(std::string_view lockpass);
+  // Runs `body` between BEGIN IMMEDIATE and COMMIT; rolls back when it fails.
+  template <class Body>
+  [[nodiscard]] bool InTransaction(Body&& body);
 
   SqliteConnection conn_;
   std::string lastError_;

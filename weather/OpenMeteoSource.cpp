@@ -131,7 +131,7 @@ void OpenMeteoSource::SaveCache() const {
   // only means the next start asks the geocoder once more.
   (void)MakeFolders(config_.cacheFolder);
   (void)WriteFileAtomically(JoinPath(config_.cacheFolder, kCacheFile),
-                            Json::writeString(writer, root), 0644);
+                            Json::writeString(writer, root), 0600);
 }
 
 std::string OpenMeteoSource::ForecastUrl(const GeoPlace& at, bool daily) const {

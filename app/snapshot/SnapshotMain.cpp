@@ -106,6 +106,7 @@ bool ParseArgs(int argc, char** argv, SnapshotRequest* r, std::string* now) {
       r->clicks.push_back(value);
     } else if (arg == "--code") {
       // Typed on the vault's keypad: its keys clicked in turn.
+      r->code = value;
       for (char digit : value) {
         if (digit < '0' || digit > '9') return false;
         r->clicks.push_back(std::string("idpasskey_") + digit);

@@ -3,9 +3,11 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include "app/DayMonthArea.h"
 #include "app/GlobalSetting.h"
@@ -18,6 +20,7 @@
 #include "pages/EditNoteDlg.h"
 #include "pages/EditPassDlg.h"
 #include "pages/PageCalc.h"
+#include "pages/PagePass.h"
 #include "pages/RemindDlg.h"
 #include "pages/SetPassWordDlg.h"
 #include "platform/CairoPtr.h"
@@ -74,6 +77,14 @@ void ClickControl(HeadlessWindowSystem& system, UIHostWnd& window, const std::st
   control->ScreenOrigin(&origin);
   system.Click({origin.x + control->Width() / 2, origin.y + control->Height() / 2});
   system.RunUntilIdle();
+  // A code typed on the vault's keypad is checked on a worker thread.
+  if (auto* vault = dynamic_cast<PagePass*>(window.FindById("page5"))) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (vault->Checking() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      system.RunUntilIdle();
+    }
+  }
 }
 
 // Draws the windows shown above `base` (pop-ups it opened) into its picture.
@@ -347,6 +358,8 @@ bool RenderBirthdayEdit(HeadlessWindowSystem& system, const Clock& clock, const 
 // change, over a main window that is not shown.
 bool RenderPassEdit(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
                     std::string* error) {
+  // The entries are encrypted until the vault is opened with its code.
+  if (!r.code.empty()) (void)GlobalNoteMgr().OpenVault(r.code);
   const auto& passes = GlobalNoteMgr().Passes();
   if (r.record > static_cast<int>(passes.size())) {
     *error = "there is no password entry " + std::to_string(r.record);

@@ -19,6 +19,9 @@ struct SnapshotRequest {
   // noteedit, birthdayedit: the stored record edited (1-based, 0 a new one);
   // remind: the record whose reminder shows, the notes counted first.
   int record = 0;
+  // --code: also opens the vault for passedit, so a stored entry shows its
+  // account and password.
+  std::string code;
   // Controls (by id) clicked in turn once the window shows, as a user
   // would; pop-ups they open are drawn over the window.
   std::vector<std::string> clicks;

@@ -48,9 +48,9 @@ std::unique_ptr<X11Clipboard> X11Clipboard::Create(X11WindowSystem& system) {
 
 X11Clipboard::X11Clipboard(X11WindowSystem& system, Window window)
     : system_(system), display_(system.GetDisplay()), window_(window) {
-  const char* names[] = {"CLIPBOARD",     "UTF8_STRING",   "TARGETS",
-                         "TIMESTAMP",     "INCR",          "text/plain;charset=utf-8",
-                         "_VR_CLIPBOARD", "_VR_TIME_PROBE"};
+  const char* names[] = {"CLIPBOARD",     "UTF8_STRING",    "TARGETS",
+                         "TIMESTAMP",     "INCR",           "text/plain;charset=utf-8",
+                         "_VR_CLIPBOARD", "_VR_TIME_PROBE", "x-kde-passwordManagerHint"};
   Atom atoms[std::size(names)];
   XInternAtoms(display_, const_cast<char**>(names), static_cast<int>(std::size(names)), False,
                atoms);
@@ -62,6 +62,7 @@ X11Clipboard::X11Clipboard(X11WindowSystem& system, Window window)
   textPlain_ = atoms[5];
   property_ = atoms[6];
   timeProbe_ = atoms[7];
+  passwordHint_ = atoms[8];
 }
 
 X11Clipboard::~X11Clipboard() {
@@ -103,13 +104,18 @@ Time X11Clipboard::ServerTime() {
 
 // --- Owning ----------------------------------------------------------------------------
 
-bool X11Clipboard::SetText(const std::string& utf8) {
+bool X11Clipboard::SetText(const std::string& utf8) { return Own(utf8, false); }
+
+bool X11Clipboard::SetSecretText(const std::string& utf8) { return Own(utf8, true); }
+
+bool X11Clipboard::Own(const std::string& utf8, bool secret) {
   const Time t = ServerTime();
   XSetSelectionOwner(display_, clipboard_, window_, t);
   if (XGetSelectionOwner(display_, clipboard_) != window_) return false;
   owned_ = utf8;
   ownedShared_ = std::make_shared<const std::string>(utf8);
   ownedSince_ = t;
+  ownedSecret_ = secret;
   return true;
 }
 
@@ -128,6 +134,7 @@ bool X11Clipboard::OnEvent(XEvent& ev) {
       if (ev.xselectionclear.selection == clipboard_) {
         owned_.reset();
         ownedShared_.reset();
+        ownedSecret_ = false;
       }
       return true;
     case PropertyNotify:
@@ -180,10 +187,20 @@ void X11Clipboard::AnswerRequest(const XSelectionRequestEvent& req) {
 
 bool X11Clipboard::ServeProperty(const XSelectionRequestEvent& req, Atom property) {
   if (req.target == targets_) {
-    const Atom offered[] = {targets_, timestamp_, utf8_, textPlain_};
+    // KDE's hint, honoured by Klipper and other clipboard managers: a
+    // password is not kept in their history.
+    const Atom offered[] = {targets_, timestamp_, utf8_, textPlain_, passwordHint_};
+    const int count = static_cast<int>(std::size(offered)) - (ownedSecret_ ? 0 : 1);
     XChangeProperty(display_, req.requestor, property, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(offered),
-                    static_cast<int>(std::size(offered)));
+                    reinterpret_cast<const unsigned char*>(offered), count);
+    return true;
+  }
+  if (req.target == passwordHint_) {
+    if (!ownedSecret_) return false;
+    static constexpr char kSecret[] = "secret";
+    XChangeProperty(display_, req.requestor, property, passwordHint_, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(kSecret),
+                    static_cast<int>(sizeof kSecret - 1));
     return true;
   }
   if (req.target == timestamp_) {

@@ -34,6 +34,7 @@ class X11Clipboard final : public Clipboard {
 
   // --- Clipboard ---
   [[nodiscard]] bool SetText(const std::string& utf8) override;
+  [[nodiscard]] bool SetSecretText(const std::string& utf8) override;
   std::optional<std::string> GetText() override;
   bool MayHaveText() override;
 
@@ -64,10 +65,14 @@ class X11Clipboard final : public Clipboard {
   X11WindowSystem& system_;
   Display* display_;
   Window window_;
-  Atom clipboard_, utf8_, targets_, timestamp_, incr_, textPlain_, property_, timeProbe_;
+  bool Own(const std::string& utf8, bool secret);
+
+  Atom clipboard_, utf8_, targets_, timestamp_, incr_, textPlain_, property_, timeProbe_,
+      passwordHint_;
   std::optional<std::string> owned_;
   std::shared_ptr<const std::string> ownedShared_;
   Time ownedSince_ = CurrentTime;
+  bool ownedSecret_ = false;  // offer the password-manager hint with it
   std::vector<Transfer> transfers_;
 };
 

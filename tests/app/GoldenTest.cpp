@@ -65,6 +65,9 @@ void WriteRecords(const std::string& dataFolder) {
   } entries[] = {{"工作邮箱", "zhang.wei@corp.cn", "Mail#2025", "mail.corp.cn", 0},
                  {"QQ", "10086123", "qq_pass!", "im.qq.com", 1},
                  {"网上银行", "6222****1234", "Bank$778", "bank.example.cn", 1}};
+  // Stored in an open vault, its key wrapped cheaply under the first code.
+  records.SetKdfCost(CheapestKdfCost());
+  ASSERT_EQ(records.OpenVault(NoteMgr::kDefaultLockCode), NoteMgr::VaultResult::kOpened);
   for (const auto& e : entries) {
     PassData entry;
     entry.guid = MakeGuidText();

@@ -2,7 +2,9 @@
 // navigation, clock, theme backgrounds and placement from the settings.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "app/AppControls.h"
 #include "app/DayMonthArea.h"
@@ -151,7 +153,7 @@ TEST_F(MainWindowTest, ToolBar_PageButtonsAndCloseButtons_SwitchExactlyOnePage) 
   }
 }
 
-TEST_F(MainWindowTest, VaultPage_CodeTypedOnTheKeyboard_UnlocksUntilLockedAgain) {
+TEST_F(MainWindowTest, VaultPage_CodeTypedOnTheKeyboard_UnlocksUntilThePageIsLeft) {
   VeskoRiliWnd* w = Open("", Start::kCreateAndShow);
   ASSERT_NE(w->VaultPage(), nullptr);
   EXPECT_TRUE(w->VaultPage()->Locked());
@@ -160,13 +162,17 @@ TEST_F(MainWindowTest, VaultPage_CodeTypedOnTheKeyboard_UnlocksUntilLockedAgain)
     sys_.PressKey(digit);
     sys_.ReleaseKey(digit);
   }
-  sys_.RunUntilIdle();
+  // The code is checked on a worker thread.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  do {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    sys_.RunUntilIdle();
+  } while (w->VaultPage()->Checking() && std::chrono::steady_clock::now() < deadline);
   EXPECT_FALSE(w->VaultPage()->Locked());
-  // Another page and back: still open; its lock button closes it.
+  // Another page and back: the vault locked itself when it was left.
   Click("idclosepass");
+  EXPECT_TRUE(w->VaultPage()->Locked());
   Click("idbtnPassword");
-  EXPECT_FALSE(w->VaultPage()->Locked());
-  Click("btn_pw_key");
   EXPECT_TRUE(w->VaultPage()->Locked());
 }
 

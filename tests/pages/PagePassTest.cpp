@@ -4,6 +4,8 @@
 // 30 seconds, and the changes made elsewhere.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "pages/UINoteItem.h"
 #include "pages/UIPassListItem.h"
 #include "platform/Clipboard.h"
+#include "platform/MemoryClipboard.h"
 #include "platform/VirtualKeys.h"
 #include "ui/edit/EditStyle.h"
 #include "ui/edit/UIEditCtrl.h"
@@ -69,7 +72,17 @@ class PagePassTest : public page_test::PageTest {
                               : k == 'D' ? "idkeypass_delete"
                                          : std::string("idpasskey_") + k));
       }
+      WaitForCheck();
     }
+  }
+  // Runs the loop until the code typed last has been checked on its worker.
+  void WaitForCheck() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (page_->Checking() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(milliseconds(2));
+      sys_.RunUntilIdle();
+    }
+    ASSERT_FALSE(page_->Checking()) << "the code was not checked in 20 s";
   }
   void Unlock() {
     Type("480915", false);
@@ -166,6 +179,63 @@ TEST_F(PagePassTest, Unlocked_LockButton_KeypadBackEmpty) {
   EXPECT_TRUE(page_->Locked());
   EXPECT_TRUE(page_->FindById("id_lock_pass")->IsVisibleSelf());
   EXPECT_EQ(Keypad()->Digits(), "");
+}
+
+TEST_F(PagePassTest, CodeChanged_Locked_DefaultCodeHintGone) {
+  Unlock();
+  ASSERT_TRUE(records_.SetLockCode("112233"));
+  ClickAt(page_->FindById("btn_pw_key"));
+  EXPECT_EQ(Keypad()->Notice(), "");
+  Type("480915", false);
+  EXPECT_TRUE(page_->Locked());
+  EXPECT_EQ(Keypad()->Notice(), PagePass::kWrongCode);
+  Type("112233", false);
+  EXPECT_FALSE(page_->Locked());
+  ASSERT_TRUE(records_.SetLockCode("480915"));  // the default again: the hint is true again
+  page_->Lock();
+  EXPECT_EQ(Keypad()->Notice(), "默认密码：480915");
+}
+
+TEST_F(PagePassTest, WrongCodes_SixthInARow_KeypadWaitsLongerEachTime) {
+  Type("000000000000000000000000000000", false);  // five wrong codes: no wait yet
+  EXPECT_EQ(Keypad()->Notice(), PagePass::kWrongCode);
+  EXPECT_EQ(page_->WaitLeft(), 0);
+  Type("000000", false);
+  EXPECT_EQ(page_->WaitLeft(), 5);
+  EXPECT_EQ(Keypad()->Notice(), "密码错误次数过多，请等待 5 秒");
+  Type("480915", false);  // refused while waiting, even the right code
+  EXPECT_TRUE(page_->Locked());
+  EXPECT_EQ(Keypad()->Digits(), "");
+  sys_.AdvanceClock(milliseconds(1000));
+  EXPECT_EQ(Keypad()->Notice(), "密码错误次数过多，请等待 4 秒");
+  sys_.AdvanceClock(milliseconds(4000));
+  EXPECT_EQ(page_->WaitLeft(), 0);
+  Type("000000", false);
+  EXPECT_EQ(page_->WaitLeft(), 10);
+  sys_.AdvanceClock(milliseconds(10000));
+  Type("480915", false);
+  EXPECT_FALSE(page_->Locked());
+  ClickAt(page_->FindById("btn_pw_key"));
+  Type("000000", false);  // the right code started the count again
+  EXPECT_EQ(page_->WaitLeft(), 0);
+}
+
+TEST_F(PagePassTest, Unlocked_LeftOrIdleFiveMinutes_LocksAndForgetsThePasswords) {
+  Unlock();
+  ASSERT_EQ(records_.Passes()[0]->pass, "secret1");
+  page_->OnHidden();
+  EXPECT_TRUE(page_->Locked());
+  EXPECT_FALSE(records_.VaultOpen());
+  EXPECT_EQ(records_.Passes()[0]->pass, "");
+  EXPECT_EQ(page_->RowCount(), 0);
+  Unlock();
+  sys_.AdvanceClock(milliseconds(PagePass::kIdleLockMs - 1000));
+  ClickAt(page_->Entry(1));  // input restarts the wait
+  sys_.AdvanceClock(milliseconds(2000));
+  EXPECT_FALSE(page_->Locked());
+  sys_.AdvanceClock(milliseconds(PagePass::kIdleLockMs));
+  EXPECT_TRUE(page_->Locked());
+  EXPECT_EQ(records_.Passes()[0]->user, "");
 }
 
 TEST_F(PagePassTest, KeypadDots_Typed_FirstOnesFilledInTheScheme) {
@@ -302,6 +372,24 @@ TEST_F(PagePassTest, PasswordLabel_HoverThenClick_ShownThenCopiedFor700ms) {
   sys_.MoveMouse({0, 0});
   sys_.RunUntilIdle();
   EXPECT_EQ(pass->ShownText(), "***");
+}
+
+TEST_F(PagePassTest, CopiedPassword_ProgramQuits_ClipboardWipedAndMarkedSecret) {
+  Unlock();
+  auto& clipboard = dynamic_cast<MemoryClipboard&>(ProcessClipboard());
+  sys_.Click(OnText(RowPart("P2", "idpass_it_user")));
+  sys_.RunUntilIdle();
+  ASSERT_EQ(clipboard.GetText().value_or(""), "bob@corp");
+  EXPECT_FALSE(clipboard.HoldsSecret());
+  UIControl* pass = RowPart("P2", "idpass_it_pass");
+  sys_.MoveMouse(OnText(pass));
+  sys_.Click(OnText(pass));
+  sys_.RunUntilIdle();
+  ASSERT_EQ(clipboard.GetText().value_or(""), "pw2");
+  EXPECT_TRUE(clipboard.HoldsSecret());
+  owner_->CloseHost();  // the page goes with its window, as at quitting
+  owner_.reset();
+  EXPECT_EQ(clipboard.GetText().value_or(""), "");
 }
 
 TEST_F(PagePassTest, CopyLabel_HitTest_OnlyTheTextTakesThePointer) {

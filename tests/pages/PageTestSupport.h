@@ -62,6 +62,10 @@ class PageTest : public ::testing::Test {
     RegisterPageControls();
     SetResLoader(&loader_);
     records_.LoadFile(DbPath());
+    // The vault open on its first code, so entries can be stored; a cheap
+    // derivation keeps the tests fast.
+    records_.SetKdfCost(CheapestKdfCost());
+    EXPECT_EQ(records_.OpenVault(NoteMgr::kDefaultLockCode), NoteMgr::VaultResult::kOpened);
     owner_.reset(new UIHostWnd(sys_, ""));
     WindowParams params;
     params.bounds = kOwnerBounds;

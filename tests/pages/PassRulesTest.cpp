@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
+#include "pages/CodeThrottle.h"
 #include "pages/PassRules.h"
 #include "platform/Clock.h"
 #include "records/NoteMgr.h"
@@ -30,16 +32,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EditRefusalTest,
     ::testing::Values(
         // Every check fails: the account is named first.
-        EditCase{"AllEmpty", {"", "", "", "", "", 0}, "x", "用户名不能为空"},
-        EditCase{"NoPasswordAndNoMatch", {"", "t", "me", "", "", 0}, "x", "密码不能为空"},
-        EditCase{"ConfirmationDiffers", {"", "t", "me", "a1", "", 0}, "a2", "二次输入密码不相同"},
-        EditCase{"EmptyTitleAndAddress", {"", "", "me", "a1", "", 0}, "a1", ""}),
+        EditCase{"AllEmpty", {"", "", "", "", "", 0, {}, {}}, "x", "用户名不能为空"},
+        EditCase{"NoPasswordAndNoMatch", {"", "t", "me", "", "", 0, {}, {}}, "x", "密码不能为空"},
+        EditCase{"ConfirmationDiffers",
+                 {"", "t", "me", "a1", "", 0, {}, {}},
+                 "a2",
+                 "二次输入密码不相同"},
+        EditCase{"EmptyTitleAndAddress", {"", "", "me", "a1", "", 0, {}, {}}, "a1", ""}),
     test::ByName{});
 
 class CodeChangeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(records_.LoadFile(dir_.File("NoteMgr.db")).status, OpenStatus::Opened);
+    records_.SetKdfCost(CheapestKdfCost());
+    ASSERT_EQ(records_.OpenVault(NoteMgr::kDefaultLockCode), NoteMgr::VaultResult::kOpened);
   }
   test::TempFolder dir_;
   ManualClock clock_{TimeRecord{}};
@@ -66,11 +73,11 @@ TEST_F(CodeChangeTest, ChangedCode_CodeChangeRefusal_OnlyNewCodeOpens) {
 }
 
 TEST(PassRulesTest, Fields_Matches_FindsTextInAnyOfFour) {
-  const PassData inPass{"", "mail", "me", "qq123", "", 1};
-  const PassData inUrl{"", "mail", "me", "x", "https://qq.com", 1};
-  const PassData inTitle{"", "QQ邮箱qq", "me", "x", "", 1};
-  const PassData inUser{"", "mail", "qqme", "x", "", 1};
-  const PassData none{"", "QQ", "Qq", "x", "mail.com", 1};
+  const PassData inPass{"", "mail", "me", "qq123", "", 1, {}, {}};
+  const PassData inUrl{"", "mail", "me", "x", "https://qq.com", 1, {}, {}};
+  const PassData inTitle{"", "QQ邮箱qq", "me", "x", "", 1, {}, {}};
+  const PassData inUser{"", "mail", "qqme", "x", "", 1, {}, {}};
+  const PassData none{"", "QQ", "Qq", "x", "mail.com", 1, {}, {}};
   for (const PassData* hit : {&inPass, &inUrl, &inTitle, &inUser}) EXPECT_TRUE(Matches(*hit, "qq"));
   // Exact substrings: no case folding.
   EXPECT_FALSE(Matches(none, "qq"));
@@ -79,3 +86,21 @@ TEST(PassRulesTest, Fields_Matches_FindsTextInAnyOfFour) {
 
 }  // namespace
 }  // namespace vr::pass_rules
+
+namespace vr {
+namespace {
+
+TEST(CodeThrottle, WrongCodesInARow_WaitSeconds_FreeThenDoublingToTheCap) {
+  const std::pair<int, int> table[] = {{0, 0},    {5, 0},    {6, 5},    {7, 10},    {8, 20},
+                                       {12, 320}, {13, 640}, {14, 900}, {1000, 900}};
+  for (const auto& [failures, wait] : table)
+    EXPECT_EQ(CodeThrottle::WaitSeconds(failures), wait) << failures;
+  CodeThrottle throttle;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(throttle.Failed(), 0);
+  EXPECT_EQ(throttle.Failed(), 5);
+  throttle.Succeeded();
+  EXPECT_EQ(throttle.Failed(), 0);
+}
+
+}  // namespace
+}  // namespace vr

@@ -15,7 +15,14 @@ class NoteMgrTest : public ::testing::Test {
  protected:
   std::unique_ptr<NoteMgr> Open() {
     auto mgr = std::make_unique<NoteMgr>(clock);
+    mgr->SetKdfCost(CheapestKdfCost());
     last = mgr->LoadFile(path);
+    return mgr;
+  }
+  // Opened on `code`, as the keypad does before anything is stored in the vault.
+  std::unique_ptr<NoteMgr> OpenWithVault(std::string_view code = NoteMgr::kDefaultLockCode) {
+    auto mgr = Open();
+    EXPECT_EQ(mgr->OpenVault(code), NoteMgr::VaultResult::kOpened);
     return mgr;
   }
 
@@ -45,7 +52,7 @@ TEST_F(NoteMgrTest, FreshInstallation_Load_CreatesFiveEmptyTablesAndDefaultCodeO
 
 TEST_F(NoteMgrTest, NewCode_SetAndRestart_PersistsInExactlyOneAdminRow) {
   {
-    auto mgr = Open();
+    auto mgr = OpenWithVault();
     ASSERT_TRUE(mgr->SetLockCode("111111"));
     ASSERT_TRUE(mgr->SetLockCode("123456"));
     EXPECT_FALSE(mgr->CheckLockCode("480915"));
@@ -55,8 +62,9 @@ TEST_F(NoteMgrTest, NewCode_SetAndRestart_PersistsInExactlyOneAdminRow) {
   const auto rows = raw.Rows("SELECT lockpass,lockuser FROM LockRecord");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0][1], "admin");
-  EXPECT_EQ(StoredTextCodec::Decode(rows[0][0]), "123456");
-  EXPECT_NE(rows[0][0], "123456");
+  // The key wrapped under the code, which is stored nowhere.
+  EXPECT_EQ(rows[0][0].rfind("vr1:code:c:", 0), 0u) << rows[0][0];
+  EXPECT_EQ(rows[0][0].find("123456"), std::string::npos);
   auto again = Open();
   EXPECT_TRUE(again->CheckLockCode("123456"));
   EXPECT_FALSE(again->CheckLockCode("480915"));
@@ -224,10 +232,10 @@ TEST_F(NoteMgrTest, Birthday_AddUpdateDelete_MirrorsFileAndNotifies) {
   EXPECT_EQ(seen.birthdays[2].identity, "B1|张三");
 }
 
-TEST_F(NoteMgrTest, Pass_AddAndRestart_StoresEncodedLoadsPlain) {
-  PassData p{"P1", "邮箱", "alice@example.com", "pa'ss\"word", "https://mail", 1};
+TEST_F(NoteMgrTest, Pass_AddAndRestart_StoresEncryptedDecryptsOnlyWhenOpened) {
+  PassData p{"P1", "邮箱", "alice@example.com", "pa'ss\"word", "https://mail", 1, {}, {}};
   {
-    auto mgr = Open();
+    auto mgr = OpenWithVault();
     RecordingObserver seen;
     seen.WatchAll(*mgr);
     ASSERT_TRUE(mgr->AddPass(p));
@@ -240,10 +248,14 @@ TEST_F(NoteMgrTest, Pass_AddAndRestart_StoresEncodedLoadsPlain) {
   RawDb raw(path);
   const auto rows = raw.Rows("SELECT user,pass FROM PassRecord");
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0][0], StoredTextCodec::Encode("alice@example.com"));
-  EXPECT_EQ(rows[0][1], StoredTextCodec::Encode("new"));
+  EXPECT_EQ(rows[0][0].rfind("vr1:", 0), 0u);
+  EXPECT_EQ(rows[0][1].rfind("vr1:", 0), 0u);
+  EXPECT_NE(rows[0][0], StoredTextCodec::Encode("alice@example.com"));
   auto mgr = Open();
   ASSERT_EQ(mgr->Passes().size(), 1u);
+  EXPECT_EQ(mgr->Passes()[0]->name, "邮箱");
+  EXPECT_EQ(mgr->Passes()[0]->user, "");  // nothing decrypted before the code
+  EXPECT_EQ(mgr->OpenVault("480915"), NoteMgr::VaultResult::kOpened);
   EXPECT_EQ(mgr->Passes()[0]->user, "alice@example.com");
   EXPECT_EQ(mgr->Passes()[0]->pass, "new");
   EXPECT_TRUE(mgr->DeletePass(p));
@@ -282,7 +294,7 @@ TEST_F(NoteMgrTest, UnopenableFile_Load_RunsInMemoryAsTheFailureRulesSay) {
   BirthdayData b;
   b.guid = "B";
   EXPECT_FALSE(mgr->AddBirthday(b));
-  EXPECT_FALSE(mgr->AddPass(PassData{"P", "", "", "", "", 0}));
+  EXPECT_FALSE(mgr->AddPass(PassData{"P", "", "", "", "", 0, {}, {}}));
   EXPECT_FALSE(mgr->SetLockCode("123456"));
   EXPECT_TRUE(mgr->CheckLockCode("480915"));
   EXPECT_TRUE(mgr->AddFlag(20240315, 3));  // memory only
@@ -345,12 +357,12 @@ TEST_F(FailingWritesTest, FailingUpdateAndDelete_Note_LeaveStoredRecordAsItWas) 
 }
 
 TEST_F(FailingWritesTest, FailingWrites_OtherRecords_ReturnFalseWithoutChange) {
-  auto mgr = Open();
+  auto mgr = OpenWithVault();
   BirthdayData b;
   b.guid = "B1";
   b.name = "n";
   ASSERT_TRUE(mgr->AddBirthday(b));
-  PassData p{"P1", "n", "u", "p", "", 0};
+  PassData p{"P1", "n", "u", "p", "", 0, {}, {}};
   ASSERT_TRUE(mgr->AddPass(p));
   ASSERT_TRUE(mgr->AddFlag(20240101, 1));
   for (const char* table : {"BirthDayRecord", "PassRecord", "FlagRecord"})
@@ -375,7 +387,7 @@ TEST_F(FailingWritesTest, FailingWrites_OtherRecords_ReturnFalseWithoutChange) {
 }
 
 TEST_F(FailingWritesTest, FailingInsert_SetLockCode_KeepsOldCodeInMemoryAndFile) {
-  auto mgr = Open();
+  auto mgr = OpenWithVault();
   ASSERT_TRUE(mgr->SetLockCode("111111"));
   Break("LockRecord", "INSERT");
   EXPECT_FALSE(mgr->SetLockCode("222222"));
@@ -385,7 +397,8 @@ TEST_F(FailingWritesTest, FailingInsert_SetLockCode_KeepsOldCodeInMemoryAndFile)
   RawDb raw(path);
   const auto rows = raw.Rows("SELECT lockpass FROM LockRecord WHERE lockuser='admin'");
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(StoredTextCodec::Decode(rows[0][0]), "111111");
+  EXPECT_EQ(ParseLockRow(rows[0][0]).kind, LockRow::Kind::kCode);
+  EXPECT_TRUE(LockCodeMatches(ParseLockRow(rows[0][0]), "111111"));
   Mend("LockRecord", "INSERT");
   EXPECT_TRUE(mgr->SetLockCode("222222"));
   EXPECT_TRUE(mgr->CheckLockCode("222222"));

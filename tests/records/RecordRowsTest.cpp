@@ -67,15 +67,17 @@ TEST(BirthdayFromRow, SolarColumn_Convert_PositiveMeansGregorian) {
   }
 }
 
-TEST(PassFromRow, EncodedColumns_Convert_DecodeUserAndPass) {
+TEST(PassFromRow, StoredColumns_Convert_KeptSealedUntilTheVaultOpens) {
   const std::string user = StoredTextCodec::Encode("alice");
   const std::string pass = StoredTextCodec::Encode("s3cret!");
   const std::array<const char*, 6> row = {"G",          "mail",      user.c_str(),
                                           pass.c_str(), "https://x", "7"};
   const auto p = PassFromRow(Row(row));
   ASSERT_TRUE(p);
-  EXPECT_EQ(p->user, "alice");
-  EXPECT_EQ(p->pass, "s3cret!");
+  EXPECT_EQ(p->sealedUser, user);
+  EXPECT_EQ(p->sealedPass, pass);
+  EXPECT_EQ(p->user, "");
+  EXPECT_EQ(p->pass, "");
   EXPECT_EQ(p->url, "https://x");
   EXPECT_EQ(p->category, 7);  // kept; the vault shows values above 3 as category 0
 }
@@ -85,7 +87,7 @@ TEST(LockCodeFromRow, OtherUsers_Convert_AreIgnored) {
   const std::array<const char*, 2> admin = {code.c_str(), "admin"};
   const std::array<const char*, 2> other = {code.c_str(), "Admin"};
   const std::array<const char*, 2> none = {code.c_str(), nullptr};
-  EXPECT_EQ(LockCodeFromRow(Row(admin)), std::optional<std::string>("123456"));
+  EXPECT_EQ(LockCodeFromRow(Row(admin)), std::optional<std::string>(code));
   EXPECT_FALSE(LockCodeFromRow(Row(other)));
   EXPECT_FALSE(LockCodeFromRow(Row(none)));
 }

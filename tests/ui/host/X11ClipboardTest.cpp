@@ -164,6 +164,39 @@ class X11ClipboardTest : public ::testing::Test {
 
 test::XvfbServer* X11ClipboardTest::server_ = nullptr;
 
+// What a peer reading `target` of the CLIPBOARD selection gets.
+struct HintCase {
+  const char* name;
+  bool secret;
+  const char* hint;  // the x-kde-passwordManagerHint target's value
+};
+
+class X11ClipboardHint : public X11ClipboardTest, public ::testing::WithParamInterface<HintCase> {
+ protected:
+  std::string Read(const char* target) {
+    Child peer;
+    EXPECT_TRUE(Spawn({"xclip", "-display", server_->DisplayName(), "-selection", "clipboard", "-o",
+                       "-t", target},
+                      true, &peer));
+    return RunPeerReading(peer);
+  }
+};
+
+TEST_P(X11ClipboardHint, OwnedText_PeerAsksTargets_PasswordHintOnlyForSecrets) {
+  const HintCase& c = GetParam();
+  ASSERT_TRUE(c.secret ? clipboard_->SetSecretText("pw-1") : clipboard_->SetText("pw-1"));
+  const std::string targets = Read("TARGETS");
+  EXPECT_NE(targets.find("UTF8_STRING"), std::string::npos) << targets;
+  EXPECT_EQ(targets.find("x-kde-passwordManagerHint") != std::string::npos, c.secret) << targets;
+  EXPECT_EQ(Read("x-kde-passwordManagerHint"), c.hint);
+  EXPECT_EQ(Read("UTF8_STRING"), "pw-1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Hint, X11ClipboardHint,
+                         ::testing::Values(HintCase{"Password", true, "secret"},
+                                           HintCase{"PlainText", false, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct SizeCase {
   const char* name;
   size_t bytes;
