@@ -12,6 +12,13 @@ int main(int argc, char** argv) {
                  "veskorili: cannot enter the program's folder; shipped data may be missing\n");
   if (vr::IsBrowserSubprocess(argc, argv)) return vr::RunBrowserSubprocess(argc, argv);
 
+  if (vr::DataFolder().empty()) {
+    // Records kept in a shared folder could be read or planted by other users.
+    std::fprintf(stderr,
+                 "veskorili: no home folder (HOME is not set and the account has none); set HOME "
+                 "or XDG_DATA_HOME to a folder of your own\n");
+    return 1;
+  }
   vr::SingleInstance instance;
   if (!instance.Acquire()) {
     (void)instance.SendShow();  // unreachable instances (another user's) are left alone
