@@ -3,18 +3,18 @@
 memory at the start and at the end, to show that nothing grows day by day.
 
     bench/measure_year.py [--program build/release/bin/veskorili] [--days 365]
-                          [--step 0.6]
 
-The program runs under openbox on a private Xvfb with its wall clock taken
-from a file by libfaketime (the monotonic clock stays real, so its timers
-run as usual). For every simulated day the clock is set to 08:59:59 and
-then to 09:00:01: the day changes (the holiday schedule is read again,
-today's reminders are rebuilt, the weather is asked again from a stub on
-127.0.0.1), and a note of that day reminds at 09:00, so one reminder window
-opens a day; it is closed through the window manager. Every seventh day the
-notes, birthdays and calculator pages are visited and left (clicks on the
-tool bar found through the snapshot tool's control tree). Prints RSS at the
-start (after the first day) and at the end, and every 30 days between.
+The program runs under openbox on a private Xvfb on a libfaketime clock
+that starts at 2025-01-01 08:00 and runs 86,400 times too fast: a simulated
+day passes each real second. Each day changes (the holiday schedule is read
+again, today's reminders are rebuilt, the weather is asked again from a stub
+on 127.0.0.1), and a note of every day reminds at 09:00, so a reminder
+window opens each day (late-marked: the clock moves faster than the
+program's second ticks); the script closes them through the window manager.
+Every seventh day the notes, birthdays and calculator pages are visited and
+left (clicks on the tool bar found through the snapshot tool's control tree).
+Prints RSS at the start (after the first simulated days) and at the end, and
+every 30 days between.
 """
 import argparse
 import datetime
@@ -57,18 +57,11 @@ def tool_bar_points(snapshot, home):
                     "--tree", tree_path], check=True, stdout=subprocess.DEVNULL,
                    env=dict(os.environ, XDG_DATA_HOME=home + "/data"))
     with open(tree_path) as f:
-        tree = json.load(f)
+        nodes = json.load(f)  # every control, its rectangle in window coordinates
     found = {}
-
-    def walk(node, dx, dy):
-        r = node.get("rect") or [0, 0, 0, 0]
-        x, y = dx + r[0], dy + r[1]
-        if node.get("id"):
-            found.setdefault(node["id"], (x + (r[2] - r[0]) // 2, y + (r[3] - r[1]) // 2))
-        for child in node.get("children", []):
-            walk(child, x, y)
-
-    walk(tree, 0, 0)
+    for n in nodes:
+        if n.get("id"):
+            found.setdefault(n["id"], (n["x"] + n["w"] // 2, n["y"] + n["h"] // 2))
     return found
 
 
@@ -87,10 +80,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", default=os.path.join(ROOT, "build/release/bin/veskorili"))
     parser.add_argument("--days", type=int, default=365)
-    parser.add_argument("--step", type=float, default=0.6, help="real seconds per simulated day")
     args = parser.parse_args()
     snapshot = os.path.join(os.path.dirname(args.program), "veskorili-snapshot")
     stub, net_ini = start_weather_stub()
+    stub.handle_error = lambda *args: None  # a request the program gave up on
     server, display = start_xvfb()
     wm = subprocess.Popen(["openbox"], env=dict(os.environ, DISPLAY=display),
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -105,36 +98,27 @@ def main():
             f.write("[VeskoRiLi]\ncity=110000\nnotify=0\nlastwndposx=0\nlastwndposy=0\n")
         make_records(data + "/NoteMgr.db", args.days)
         points = tool_bar_points(snapshot, home)
-        clock = home + "/clock"
-
-        def set_clock(day, hms):
-            with open(clock + ".new", "w") as f:
-                f.write((FIRST_DAY + datetime.timedelta(days=day)).strftime("%Y-%m-%d ") + hms)
-            os.replace(clock + ".new", clock)
-
-        set_clock(0, "08:59:50")
         env = dict(os.environ, DISPLAY=display, XDG_DATA_HOME=home + "/data",
                    XDG_RUNTIME_DIR=home, XDG_CONFIG_HOME=home + "/config",
-                   LD_PRELOAD=FAKETIME, FAKETIME_TIMESTAMP_FILE=clock, FAKETIME_NO_CACHE="1",
-                   FAKETIME_DONT_FAKE_MONOTONIC="1",
-                   ASAN_OPTIONS="detect_leaks=0:verify_asan_link_order=0")
+                   LD_PRELOAD=FAKETIME, FAKETIME="@2025-01-01 08:00:00 x86400",
+                   ASAN_OPTIONS="detect_leaks=0:verify_asan_link_order=0:quarantine_size_mb=0")
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         child = subprocess.Popen([args.program], env=env, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL)
         try:
-            time.sleep(5)
+            time.sleep(3)
             wid = None
             for w in xdotool(display, "search", "--class", "veskorili"):
                 wid = w
             reminders = 0
-            start_rss = None
+            start_rss = rss_mb(child.pid)
+            print(f"start: RSS {start_rss:.1f} MB", flush=True)
+            began = time.monotonic()
             for day in range(args.days):
-                set_clock(day, "08:59:59")
-                time.sleep(args.step / 2)
-                set_clock(day, "09:00:01")
-                time.sleep(args.step / 2)
-                if xdotool(display, "search", "--name", "Vesko日历提醒"):
-                    reminders += 1
+                # One simulated day a real second.
+                time.sleep(max(0.0, began + day + 1 - time.monotonic()))
+                found = xdotool(display, "search", "--name", "Vesko日历提醒")
+                reminders += len(found)
                 close_reminders(display)
                 if wid and day % 7 == 3:
                     for page, close in (("idbtnNote", "idcloseNote"),
@@ -145,14 +129,10 @@ def main():
                                 x, y = points[name]
                                 xdotool(display, "mousemove", "--window", wid, str(x), str(y),
                                         "click", "1")
-                                time.sleep(0.15)
-                if day == 0:
-                    time.sleep(3)  # the first day's start-up work is over
-                    start_rss = rss_mb(child.pid)
-                    print(f"day 1: RSS {start_rss:.1f} MB", flush=True)
-                elif day % 30 == 0:
+                                time.sleep(0.1)
+                if day % 30 == 29:
                     print(f"day {day + 1}: RSS {rss_mb(child.pid):.1f} MB, "
-                          f"{reminders} reminders so far", flush=True)
+                          f"{reminders} reminder windows so far", flush=True)
             time.sleep(3)
             end_rss = rss_mb(child.pid)
             print(f"day {args.days}: RSS {end_rss:.1f} MB; {reminders} reminder windows over "

@@ -294,9 +294,11 @@ std::string KeepAside(const std::string& path) {
   return "";
 }
 
+// The file's own line break for new lines. A lone "\r" (only ever the end
+// of the last line) is no line break to the reader, so it is never copied.
 std::string DefaultEol(const IniDoc& doc) {
   for (const IniLine& l : doc.lines)
-    if (!l.eol.empty()) return l.eol;
+    if (l.eol == "\n" || l.eol == "\r\n") return l.eol;
   return "\n";
 }
 
@@ -309,7 +311,12 @@ void Apply(IniDoc& doc, const std::string& section, const std::string& key,
     l.text = ParseLine(l.text).name + "=" + value;
     return;
   }
-  if (!doc.lines.empty() && doc.lines.back().eol.empty()) doc.lines.back().eol = eol;
+  // The last line must end before a new one starts; its bytes stay.
+  if (!doc.lines.empty()) {
+    std::string& last = doc.lines.back().eol;
+    if (last.empty()) last = eol;
+    if (last == "\r") last = "\r\n";
+  }
   if (loc.section) {
     doc.lines.insert(doc.lines.begin() + static_cast<ptrdiff_t>(loc.lastEntryOrHeader + 1),
                      IniLine{Trim(key) + "=" + value, eol});

@@ -263,6 +263,16 @@ TEST_P(IniHostile, NotARegularFile_ReadAndWrite_LeaveItAndReturn) {
 INSTANTIATE_TEST_SUITE_P(Kinds, IniHostile, ::testing::ValuesIn(test::AllHostileKinds()),
                          [](const auto& info) { return test::HostileKindName(info.param); });
 
+// Found by fuzzing: a file whose only line ends in a lone carriage return.
+// The new lines must be lines to the reader too.
+TEST(Ini, LastLineEndsInLoneReturn_Write_KeyReadsBack) {
+  TempFolder dir;
+  WriteFileText(dir.File("c.ini"), "\xEF\xBB\xBFv\r");
+  ASSERT_TRUE(WriteIniString(dir.File("c.ini"), "S", "k", "va2t"));
+  EXPECT_EQ(ReadIniString(dir.File("c.ini"), "S", "k", ""), "va2t");
+  EXPECT_EQ(ReadFileText(dir.File("c.ini")), "\xEF\xBB\xBFv\r\n[S]\nk=va2t\n");
+}
+
 TEST(Ini, ValueWithLineBreaks_Write_StaysOneLine) {
   TempFolder dir;
   ASSERT_TRUE(WriteIniString(dir.File("c.ini"), "S", "k", "a\r\n[T]\nb=c"));
