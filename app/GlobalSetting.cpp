@@ -76,22 +76,51 @@ void GlobalSetting::SetTheme(const std::string& value) {
 }
 
 bool GlobalSetting::WriteInt(const std::string& key, int32_t value) {
-  if (path_.empty()) return false;  // not loaded: a store in memory only (tests, the snapshot tool)
-  if (WriteIniInt(path_, kSection, key, value)) return true;
-  ReportWriteFailure(key);
-  return false;
+  return WriteString(key, std::to_string(value));
 }
 
 bool GlobalSetting::WriteString(const std::string& key, const std::string& value) {
-  if (path_.empty()) return false;
-  if (WriteIniString(path_, kSection, key, value)) return true;
-  ReportWriteFailure(key);
-  return false;
+  if (path_.empty()) return false;  // not loaded: a store in memory only (tests, the snapshot tool)
+  const IniWrite outcome = WriteIniKey(path_, kSection, key, value);
+  ReportWrite(key, outcome);
+  return outcome.written;
 }
 
-void GlobalSetting::ReportWriteFailure(const std::string& key) const {
+void GlobalSetting::ReportWrite(const std::string& key, const IniWrite& outcome) {
+  if (!outcome.keptAside.empty()) {
+    std::fprintf(stderr, "settings: %s could not be read and was moved to %s\n", path_.c_str(),
+                 outcome.keptAside.c_str());
+    Tell("设置文件 " + path_ + " 无法读取，已另存为 " + outcome.keptAside +
+         "。\n设置已从默认值重新开始。");
+  }
+  if (!outcome.written) ReportWriteFailure(key);
+}
+
+void GlobalSetting::ReportWriteFailure(const std::string& key) {
+  const int error = errno;
   std::fprintf(stderr, "settings: %s could not be written to %s: %s\n", key.c_str(), path_.c_str(),
-               std::strerror(errno));
+               std::strerror(error));
+  Tell("设置无法保存到 " + path_ + "（" + std::strerror(error) +
+       "）。\n本次运行中的更改只保存在内存中，退出后不会保留。");
+}
+
+void GlobalSetting::Tell(const std::string& text) {
+  if (troubleTold_) return;
+  if (!report_) {
+    if (pendingTrouble_.empty()) pendingTrouble_ = text;
+    return;
+  }
+  troubleTold_ = true;
+  report_(text);
+}
+
+void GlobalSetting::SetTroubleReporter(std::function<void(const std::string&)> report) {
+  report_ = std::move(report);
+  if (report_ && !pendingTrouble_.empty()) {
+    std::string text = std::move(pendingTrouble_);
+    pendingTrouble_.clear();
+    Tell(text);
+  }
 }
 
 std::string GlobalSetting::ReadString(const std::string& key, const std::string& fallback) const {

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace vr {
 
 class GlobalSetting;
+struct IniWrite;
 
 // Told about every settings change, synchronously on the UI thread, in the
 // order observers registered. An observer leaves the list by itself when it is
@@ -63,6 +65,12 @@ class GlobalSetting {
   // Keys without a field (the weather's `city`) are read through here.
   std::string ReadString(const std::string& key, const std::string& fallback) const;
 
+  // Trouble the user must hear about: the file could not be written (the
+  // settings then live in memory only) or an unreadable file was moved aside.
+  // Told once per process, through `report` (the widget shows a message box);
+  // trouble met before a reporter is set waits for it.
+  void SetTroubleReporter(std::function<void(const std::string&)> report);
+
   // Observers: called in registration order; registering twice is ignored.
   void AddObserver(GlobalSettingDel* observer);
   void RemoveObserver(GlobalSettingDel* observer);
@@ -95,7 +103,9 @@ class GlobalSetting {
   bool notify = true;  // a desktop notification with each reminder
 
  private:
-  void ReportWriteFailure(const std::string& key) const;
+  void ReportWriteFailure(const std::string& key);
+  void ReportWrite(const std::string& key, const IniWrite& outcome);
+  void Tell(const std::string& text);
   bool ReadFlag(const char* key, bool fallback) const;
   int32_t ReadInt(const char* key, int32_t fallback) const;
 
@@ -103,6 +113,9 @@ class GlobalSetting {
   std::string path_;
   bool fileExisted_ = false;
   std::vector<GlobalSettingDel*> observers_;
+  std::function<void(const std::string&)> report_;
+  std::string pendingTrouble_;
+  bool troubleTold_ = false;
 };
 
 // The process-wide settings, created on first use and loaded at start-up.

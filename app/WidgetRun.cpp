@@ -203,14 +203,22 @@ const std::vector<Step>& StartSteps() {
          w.reminders = std::make_unique<ReminderWindows>(*w.windows, w.window.get());
          w.alerts = std::make_unique<ReminderAlerts>(*w.reminders);
          GlobalNoteMgr().SetReminderPresenter(w.alerts.get());
-         // A damaged records file was set aside at load: say where, once the
-         // loop runs, so the user knows where the old records went.
+         // A damaged records file was set aside at load, or none could be
+         // opened: say so once the loop runs, so the user never takes the
+         // empty lists for lost records.
          const std::string damaged = DamagedDatabaseText(GlobalNoteMgr().LastLoad());
          if (!damaged.empty()) {
            (void)w.loop->PostTask([&w, damaged] {
              if (w.window) MsgBoxWarn(w.window.get(), damaged, "确定");
            });
          }
+         // Settings that can only live in memory (or a settings file that had
+         // to be moved aside) are told once, the same way.
+         GetGlobalSetting().SetTroubleReporter([&w](const std::string& text) {
+           (void)w.loop->PostTask([&w, text] {
+             if (w.window) MsgBoxWarn(w.window.get(), text, "确定");
+           });
+         });
          return true;
        }},
   };
@@ -239,6 +247,7 @@ const std::vector<Stop>& StopSteps() {
          GetIVeskoUpdate()->Shutdown();
          GetIVeskoUserMgr()->ShutdownUserMgr();
          GlobalNoteMgr().SetReminderPresenter(nullptr);
+         GetGlobalSetting().SetTroubleReporter(nullptr);
          w.alerts.reset();
          w.reminders.reset();
          CloseSettingDlg();

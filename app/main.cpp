@@ -21,6 +21,14 @@ int main(int argc, char** argv) {
                  "veskorili: cannot enter the program's folder; shipped data may be missing\n");
   if (vr::IsBrowserSubprocess(argc, argv)) return vr::RunBrowserSubprocess(argc, argv);
 
+  if (vr::DataFolder().empty()) {
+    // Records kept in a shared folder could be read or planted by other users.
+    std::fprintf(stderr,
+                 "veskorili: no home folder (HOME is not set and the account has none); set HOME "
+                 "or XDG_DATA_HOME to a folder of your own\n");
+    return 1;
+  }
+
   // Export and import of iCalendar files need no display and no instance lock:
   // the records file is shared safely through SQLite's own locking.
   vr::SystemClock clock;

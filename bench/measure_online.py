@@ -190,7 +190,8 @@ def one_run(program, display, url, idle, clicks):
     with tempfile.TemporaryDirectory() as home:
         os.makedirs(home + "/data/VeskoRiLi")
         with open(home + "/data/VeskoRiLi/net.ini", "w") as f:
-            f.write(f"[VeskoSoft]\nonline={url}\n")
+            # The holiday updater stays off: nothing leaves the machine.
+            f.write(f"[VeskoSoft]\nonline={url}\nweather=http://127.0.0.1:9/\nholidaysource=\n")
         os.chmod(home, 0o700)
         w = Widget(program, display, home)
         try:

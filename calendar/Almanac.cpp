@@ -8,6 +8,7 @@
 
 #include "base/CivilDate.h"
 #include "platform/Paths.h"
+#include "platform/ReadFile.h"
 
 namespace vr {
 namespace {
@@ -56,6 +57,8 @@ Almanac::~Almanac() = default;
 
 bool Almanac::EnsureOpen() {
   if (db_) return true;
+  // SQLite would open a FIFO or device and block on it: only a regular file.
+  if (!IsRegularFile(path_)) return false;
   sqlite3* raw = nullptr;
   // sqlite3_open_v2 hands back a handle even when it fails; the deleter closes it.
   const int status = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);

@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "base/CivilDate.h"
 #include "platform/Paths.h"
+#include "platform/ReadFile.h"
 
 namespace vr {
 namespace {
@@ -55,9 +58,11 @@ int32_t ParseLeadingInt(std::string_view text) {
 }
 
 bool HolidayTable::LoadFile(const std::string& path) {
-  pugi::xml_document doc;
-  if (!doc.load_file(path.c_str())) return Fill(pugi::xml_document());
-  return Fill(doc);
+  // Through the reader of outside files: a FIFO or device in the file's place
+  // is refused without blocking, and a huge file is never pulled in.
+  std::optional<std::string> text = ReadWholeFile(path, kMaxHolidayFileBytes);
+  if (!text) return Fill(pugi::xml_document());
+  return LoadText(*text);
 }
 
 bool HolidayTable::LoadText(std::string_view xml) {
@@ -91,6 +96,19 @@ void HolidayTable::Attach(DayInfo& info) const {
   info.restDay = FirstOn(restDays_, key);
 }
 
+void HolidayTable::AddMissingYears(const HolidayTable& other) {
+  std::set<int> own;
+  for (const auto* list : {&holidays_, &workDays_, &restDays_})
+    for (const HolidayEntry& e : *list) own.insert(e.day / 10000);
+  auto add = [&own](const std::deque<HolidayEntry>& from, std::deque<HolidayEntry>& to) {
+    for (const HolidayEntry& e : from)
+      if (!own.count(e.day / 10000)) to.push_back(e);
+  };
+  add(other.holidays_, holidays_);
+  add(other.workDays_, workDays_);
+  add(other.restDays_, restDays_);
+}
+
 std::string ChooseHolidayFile(const std::string& programFolder, const std::string& dataFolder) {
   std::string downloaded = JoinPath(dataFolder, "holiday.xml");
   std::error_code error;
@@ -100,24 +118,47 @@ std::string ChooseHolidayFile(const std::string& programFolder, const std::strin
 
 namespace {
 
-// Every table ever loaded, the last one current. Kept for the whole process
-// so that pointers handed out by earlier tables never dangle.
-std::vector<std::unique_ptr<HolidayTable>>& LoadedTables() {
-  static std::vector<std::unique_ptr<HolidayTable>> tables;
+// The current table and the one before it. DayInfo records point into a
+// table; they are filled and read within one step of the UI thread, so the
+// table a reload replaces is kept one reload longer and then freed, and a
+// widget that runs for a year holds two tables, not one a day.
+constexpr size_t kTablesKept = 2;
+
+std::deque<std::unique_ptr<HolidayTable>>& LoadedTables() {
+  static std::deque<std::unique_ptr<HolidayTable>> tables;
   return tables;
 }
 
 }  // namespace
 
 std::string LoadHolidays(const std::string& programFolder, const std::string& dataFolder) {
+  const std::string shippedPath = JoinPath(programFolder, "holiday.xml");
   std::string path = ChooseHolidayFile(programFolder, dataFolder);
   auto table = std::make_unique<HolidayTable>();
+  bool loaded = table->LoadFile(path);
+  if (path != shippedPath) {
+    HolidayTable shipped;
+    if (!shipped.LoadFile(shippedPath)) {
+      // Nothing shipped to add: the data folder's copy stands alone.
+    } else if (!loaded) {
+      // A broken download never hides the shipped schedule.
+      std::fprintf(stderr, "holidays: %s could not be read; the shipped schedule is used\n",
+                   path.c_str());
+      path = shippedPath;
+      *table = std::move(shipped);
+      loaded = true;
+    } else {
+      // A downloaded file lacking some shipped years does not hide them.
+      table->AddMissingYears(shipped);
+    }
+  }
   // A missing or broken file leaves the table empty: the calendar shows no
   // 休/班 days, and start-up goes on.
-  if (!table->LoadFile(path) && !path.empty())
+  if (!loaded && !path.empty())
     std::fprintf(stderr, "holidays: %s could not be read; no rest or working days shown\n",
                  path.c_str());
   LoadedTables().push_back(std::move(table));
+  while (LoadedTables().size() > kTablesKept) LoadedTables().pop_front();
   return path;
 }
 

@@ -30,6 +30,9 @@ using ScheduleDay = HolidayEntry;
 //   </Holiday>
 // Entries keep file order; several sections of one kind accumulate. Entries
 // never move once loaded (a deque), so DayInfo records may point at them.
+// A holiday file larger than this is not read (the shipped one is about 35 KB).
+inline constexpr size_t kMaxHolidayFileBytes = 4u << 20;
+
 class HolidayTable {
  public:
   // ---- Loading ----
@@ -38,6 +41,10 @@ class HolidayTable {
   // element. The reader detects the text encoding (UTF-8, UTF-16, ...).
   [[nodiscard]] bool LoadFile(const std::string& path);
   [[nodiscard]] bool LoadText(std::string_view xml);
+
+  // Adds the entries of `other` that fall in years this table has no entry
+  // in (the shipped years a downloaded file lacks).
+  void AddMissingYears(const HolidayTable& other);
 
   // ---- Lookup ----
   // Sets holiday/workDay/restDay to the first entry of each list dated
@@ -64,16 +71,17 @@ class HolidayTable {
 // beyond the int32 range saturate instead of overflowing.
 int32_t ParseLeadingInt(std::string_view text);
 
-// The holiday file to read: the data folder's copy when a file of that name
-// exists there (even an empty or broken one: it is the newer download), else
-// the program folder's shipped copy.
+// The holiday file to read first: the data folder's copy when a file of that
+// name exists there, else the program folder's shipped copy.
 std::string ChooseHolidayFile(const std::string& programFolder, const std::string& dataFolder);
 
 // ---- The process-wide schedule (start-up loads it; BuildDayInfo attaches it) ----
 
 // Reads the chosen holiday file into the process-wide table and returns the
-// path read. Reloading installs a fresh table; earlier tables stay alive, so
-// DayInfo records filled before keep valid pointers.
+// path read. The data folder's copy gets the shipped years it lacks; when it
+// cannot be read, the shipped file is read instead. Reloading installs a
+// fresh table and keeps the one before it until the next reload (DayInfo
+// records filled just before stay valid); older tables are freed.
 std::string LoadHolidays(const std::string& programFolder, const std::string& dataFolder);
 const HolidayTable& Holidays();
 void AttachHolidays(DayInfo& info);

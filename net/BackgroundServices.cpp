@@ -69,6 +69,15 @@ void BackgroundServices::Start(const ServicesConfig& config) {
           (void)RunStartupWorker(base, path, t->stop, WaitOn(t->stop, wait));
           t->endedPromise.set_value();
         });
+  } else if (!config.holidaySource.sourceTemplate.empty() &&
+             !config.holidaySource.dataPath.empty()) {
+    // No download server: the yearly schedule comes from the public source.
+    updater_ = std::make_shared<Thread>();
+    std::shared_ptr<Thread> t = updater_;
+    t->thread = std::thread([t, source = config.holidaySource, wait = config.holidayWait] {
+      RunHolidayUpdater(source, t->stop, WaitOn(t->stop, wait));
+      t->endedPromise.set_value();
+    });
   }
 }
 

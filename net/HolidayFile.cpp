@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "base/CivilDate.h"
@@ -119,6 +120,53 @@ HolidayFileData MergePublishedYear(const HolidayFileData& base, const PublishedY
     if (day / 10000 == year.year) merged.entries.push_back({HolidayFileEntry::kFest, day, name});
   }
   return merged;
+}
+
+bool CheckHolidayFile(const HolidayFileData& data, std::string* why) {
+  auto refuse = [why](const char* reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  if (data.entries.empty()) return refuse("no entries");
+  struct YearCounts {
+    size_t rest = 0, work = 0, fests = 0;
+  };
+  std::map<int, YearCounts> years;
+  std::map<int32_t, HolidayFileEntry::Kind> scheduled;
+  for (const HolidayFileEntry& e : data.entries) {
+    const CivilDate d = DateFromKey(e.day);
+    if (d.year < 1900 || d.year > 2200 || !IsValidDate(d.year, d.month, d.day))
+      return refuse("not a real date");
+    YearCounts& counts = years[d.year];
+    if (e.kind == HolidayFileEntry::kFest) {
+      if (!IsKnownHolidayName(e.desc) && e.desc != "抗战胜利纪念日")
+        return refuse("an unknown holiday name");
+      ++counts.fests;
+      continue;
+    }
+    auto [it, added] = scheduled.emplace(e.day, e.kind);
+    if (!added && it->second != e.kind) return refuse("a day both off and on");
+    if (added) ++(e.kind == HolidayFileEntry::kFree ? counts.rest : counts.work);
+  }
+  for (const auto& [year, counts] : years)
+    if (counts.rest > kMaxPublishedRestDays || counts.work > kMaxPublishedWorkDays ||
+        counts.fests > kMaxHolidaysPerYear)
+      return refuse("implausible counts");
+  return true;
+}
+
+bool IsValidHolidayFile(const std::string& path, std::string* why) {
+  std::optional<std::string> text = ReadWholeFile(path, kMaxDownloadedHolidayBytes);
+  if (!text) {
+    if (why) *why = "unreadable or too large";
+    return false;
+  }
+  std::optional<HolidayFileData> data = ParseHolidayFile(*text);
+  if (!data) {
+    if (why) *why = "not a holiday document";
+    return false;
+  }
+  return CheckHolidayFile(*data, why);
 }
 
 int YearToFetch(int32_t today, const std::set<int>& coveredYears) {

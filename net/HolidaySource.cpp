@@ -107,6 +107,7 @@ bool FetchPublishedYear(const std::string& sourceTemplate, int year, const std::
   std::string body;
   HttpGetLimits limits;
   limits.maxBytes = kMaxPublishedBytes;
+  limits.timeoutSeconds = 120;  // a year's file is a few KB
   limits.stop = stop;
   if (!HttpGet(HolidaySourceUrl(sourceTemplate, year), body, limits)) return false;
   return ParsePublishedYear(body, year, out, nullptr);

@@ -127,7 +127,9 @@ CurlList UseNamedDnsServers(CURL* h, const std::string& url, const NetSettings& 
   }
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, kHttpMaxRedirects);
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+  // A request that started encrypted never goes on in plain text.
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR,
+                   url.rfind("https://", 0) == 0 ? "https" : kAllowedProtocols);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kHttpConnectTimeoutSeconds);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kHttpStallSeconds);
@@ -188,9 +190,15 @@ class TempFile {
   TempFile& operator=(const TempFile&) = delete;
 
   bool ok() const { return static_cast<bool>(fd_); }
+  const std::string& path() const { return path_; }
 
   // Writes everything or reports a short count (which makes libcurl stop).
-  size_t Write(const char* data, size_t size) {
+  // Past `maxBytes` (0: no limit) nothing more is written.
+  size_t Write(const char* data, size_t size, size_t maxBytes) {
+    if (maxBytes > 0 && size > maxBytes - std::min<uint64_t>(maxBytes, written_)) {
+      overflow_ = true;
+      return 0;
+    }
     size_t done = 0;
     while (done < size) {
       ssize_t n = write(fd_.get(), data + done, size - done);
@@ -202,6 +210,7 @@ class TempFile {
     return done;
   }
   uint64_t written() const { return written_; }
+  bool overflow() const { return overflow_; }
 
   // Flushes and closes; false when the data may not all be on disk.
   bool Finish() {
@@ -238,6 +247,7 @@ class TempFile {
   bool created_ = false;
   bool moved_ = false;  // the file now has the destination's name
   uint64_t written_ = 0;
+  bool overflow_ = false;
 };
 
 // What the libcurl callbacks of one download need.
@@ -246,10 +256,12 @@ struct DownloadContext {
   TempFile* file = nullptr;
   DownloadProgressFn progress = nullptr;
   const std::atomic<bool>* stop = nullptr;
+  size_t maxBytes = 0;
 };
 
 size_t WriteToTemp(char* data, size_t size, size_t count, void* ctx) {
-  return static_cast<DownloadContext*>(ctx)->file->Write(data, size * count);
+  auto* c = static_cast<DownloadContext*>(ctx);
+  return c->file->Write(data, size * count, c->maxBytes);
 }
 
 int ProgressShim(void* ctx, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
@@ -267,6 +279,7 @@ struct DownloadRequest {
   const std::atomic<bool>* stop = nullptr;
   bool replace = false;       // may overwrite an existing destination
   bool requireBytes = false;  // an empty answer does not count as a file
+  EnsureFileChecks checks;    // size limit and judgement of the finished file
 };
 
 // One attempt, no retry: GET into a temporary file, then into place.
@@ -277,8 +290,15 @@ bool Download(const std::string& url, const std::string& path, const DownloadReq
   CurlList resolve;                             // outlives the handle
   CurlHandle h(curl_easy_init());
   if (!h) return false;
-  DownloadContext ctx{req.user, &temp, req.progress, req.stop};
+  DownloadContext ctx{req.user, &temp, req.progress, req.stop, req.checks.maxBytes};
   resolve = SetCommonOptions(h.get(), url, settings);
+  if (req.checks.maxBytes > 0) {  // refused at once when the server announces more
+    curl_easy_setopt(h.get(), CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(req.checks.maxBytes));
+    // A bounded file has a bounded time too: a server dripping a byte a
+    // minute cannot hold the worker for days.
+    curl_easy_setopt(h.get(), CURLOPT_TIMEOUT, kHttpBoundedDownloadSeconds);
+  }
   curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, &WriteToTemp);
   curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &ctx);
   if (req.progress || req.stop) {
@@ -291,6 +311,7 @@ bool Download(const std::string& url, const std::string& path, const DownloadReq
   h.reset();
   ok = temp.Finish() && ok;
   if (ok && req.requireBytes && temp.written() == 0) ok = false;
+  if (ok && req.checks.valid && !req.checks.valid(temp.path())) ok = false;
   return ok && temp.MoveTo(path, req.replace) && Exists(path);
 }
 
@@ -324,10 +345,32 @@ void InitHttpClient() {
 
 bool HttpGet(const std::string& url, std::string& body) { return HttpGet(url, body, {}); }
 
+namespace {
+
+// "scheme://host:port" of a URL, as libcurl reads it; "" when it cannot.
+std::string OriginOf(const std::string& url) {
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), &curl_url_cleanup);
+  if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
+  std::string origin;
+  for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+    char* text = nullptr;
+    if (curl_url_get(u.get(), part, &text, part == CURLUPART_PORT ? CURLU_DEFAULT_PORT : 0) !=
+        CURLUE_OK)
+      return {};
+    origin += std::string(text) + "|";
+    curl_free(text);
+  }
+  return origin;
+}
+
+}  // namespace
+
 bool HttpGet(const std::string& url, std::string& body, const HttpGetLimits& limits) {
   body.clear();
   NetSettings settings = CurrentNetSettings();
   BoundedBody sink{&body, limits.maxBytes, limits.stop};
+  std::string current = url;
+  int redirects = 0;
   for (int attempt = 0; attempt < kHttpGetAttempts; ++attempt) {
     if (sink.Stopped()) break;
     if (attempt > 0) std::this_thread::sleep_for(kGetRetryGap);
@@ -335,7 +378,9 @@ bool HttpGet(const std::string& url, std::string& body, const HttpGetLimits& lim
     CurlList resolve;  // outlives the handle
     CurlHandle h(curl_easy_init());
     if (!h) return false;
-    resolve = SetCommonOptions(h.get(), url, settings);
+    resolve = SetCommonOptions(h.get(), current, settings);
+    // Redirects are followed here, one by one, so none leaves the origin.
+    if (limits.sameOriginOnly) curl_easy_setopt(h.get(), CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, &AppendBounded);
     curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &sink);
     if (limits.timeoutSeconds > 0)
@@ -346,6 +391,20 @@ bool HttpGet(const std::string& url, std::string& body, const HttpGetLimits& lim
       curl_easy_setopt(h.get(), CURLOPT_XFERINFODATA, &sink);
     }
     CURLcode rc = curl_easy_perform(h.get());
+    long status = 0;
+    curl_easy_getinfo(h.get(), CURLINFO_RESPONSE_CODE, &status);
+    char* location = nullptr;
+    if (rc == CURLE_OK && limits.sameOriginOnly && status / 100 == 3 &&
+        curl_easy_getinfo(h.get(), CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+      const std::string next = location;
+      body.clear();
+      if (OriginOf(next).empty() || OriginOf(next) != OriginOf(url) ||
+          ++redirects > kHttpMaxRedirects)
+        return false;  // what the request carries is for its own server only
+      current = next;
+      --attempt;  // a redirect is no failed attempt
+      continue;
+    }
     if (rc == CURLE_OK) return IsSuccess(rc, h.get());
     body.clear();
     // Not a passing fault: another attempt would end the same way.
@@ -364,16 +423,24 @@ bool HttpDownload(const std::string& url, DownloadProgressFn progress, int32_t u
   return Download(url, path, req);
 }
 
-bool HttpEnsureFile(const std::string& path, const std::string& url,
-                    const std::atomic<bool>* stop) {
+bool HttpEnsureFile(const std::string& path, const std::string& url, const std::atomic<bool>* stop,
+                    const EnsureFileChecks& checks) {
   DownloadRequest req;
   req.stop = stop;
+  req.checks = checks;
+  req.requireBytes = true;
   if (!Exists(path)) return Download(url, path, req);
+  // What is in place came complete from an earlier download (or by hand):
+  // only a file known to be broken is fetched again. A length the server
+  // does not send says nothing against the file.
+  struct stat st {};
+  const bool broken = stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0 ||
+                      (checks.valid && !checks.valid(path));
   std::optional<curl_off_t> length = RemoteLength(url);
   if (!length) return false;  // unreachable now: keep the file, try again later
-  if (*length > 0) return true;
+  if (!broken) return true;
+  if (!S_ISREG(st.st_mode)) return false;  // a FIFO or device in its place is never replaced
   req.replace = true;
-  req.requireBytes = true;
   return Download(url, path, req);
 }
 

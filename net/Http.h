@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace vr {
@@ -9,7 +10,8 @@ namespace vr {
 // call uses its own libcurl handle, so calls from several threads may run at
 // once. Certificates and host names are always verified against the system's
 // CA store plus the optional extra CA file of NetSettings. Only http and https
-// URLs are followed, with at most kHttpMaxRedirects redirects.
+// URLs are followed, with at most kHttpMaxRedirects redirects, and a request
+// that starts with https never follows a redirect to plain http.
 
 inline constexpr long kHttpConnectTimeoutSeconds = 10;
 inline constexpr long kHttpMaxRedirects = 20;
@@ -17,6 +19,8 @@ inline constexpr long kHttpMaxRedirects = 20;
 // cannot hold a worker thread for ever.
 inline constexpr long kHttpStallSeconds = 60;
 inline constexpr int kHttpGetAttempts = 3;
+// The whole of a download with a size limit (EnsureFileChecks::maxBytes).
+inline constexpr long kHttpBoundedDownloadSeconds = 300;
 
 // Progress of a download: the caller's value, then bytes to download in all
 // (0 while unknown), downloaded so far, to upload, uploaded. Non-zero aborts.
@@ -39,6 +43,9 @@ struct HttpGetLimits {
   size_t maxBytes = 0;                      // a longer body is given up (0: no limit)
   long timeoutSeconds = 0;                  // the whole transfer, connecting included (0: none)
   const std::atomic<bool>* stop = nullptr;  // set: the transfer is aborted
+  // The URL carries something private (identity, version): a redirect to
+  // another scheme, host or port is not followed and the call fails.
+  bool sameOriginOnly = false;
 };
 // As HttpGet, within `limits`. A body over the limit, a timeout or a stop ends
 // the call at once with false and an empty body, without further attempts.
@@ -51,12 +58,23 @@ struct HttpGetLimits {
 [[nodiscard]] bool HttpDownload(const std::string& url, DownloadProgressFn progress, int32_t user,
                                 const std::string& path);
 
+// What a file fetched by HttpEnsureFile must be before it takes a file's place.
+struct EnsureFileChecks {
+  size_t maxBytes = 0;  // a longer answer is given up (0: no limit)
+  // Judges a complete file (the download, or the present file); null: any
+  // non-empty file will do.
+  std::function<bool(const std::string& path)> valid;
+};
+
 // Makes sure `path` holds the file at `url`. A present file is kept when a
-// header-only request reports a positive length for it. When the server
-// answers without a usable length, the file is fetched again and replaces the
-// present one only when the new copy is complete and not empty. A missing file
-// is downloaded. A set `*stop` aborts a running download.
+// header-only request to the server succeeds, whatever length it reports or
+// none (the file in place is always a complete one); true then. A present
+// file known to be broken (it fails `checks.valid`, or is empty) is fetched
+// again, and a missing file is downloaded; the download takes its place only
+// when it is complete, within `checks.maxBytes` and passes `checks.valid`. A
+// set `*stop` aborts a running download.
 [[nodiscard]] bool HttpEnsureFile(const std::string& path, const std::string& url,
-                                  const std::atomic<bool>* stop = nullptr);
+                                  const std::atomic<bool>* stop = nullptr,
+                                  const EnsureFileChecks& checks = {});
 
 }  // namespace vr

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "net/HolidayFile.h"
 #include "net/Http.h"
 #include "net/UrlText.h"
 #include "platform/Paths.h"
@@ -20,6 +21,20 @@ int32_t TickCount() {
 
 }  // namespace
 
+EnsureFileChecks HolidayDownloadChecks() {
+  EnsureFileChecks checks;
+  checks.maxBytes = kMaxDownloadedHolidayBytes;
+  // An error page with status 200, a truncated or forged file never takes
+  // the place of a schedule: once a file is there the worker stops asking.
+  checks.valid = [](const std::string& path) {
+    std::string why;
+    if (IsValidHolidayFile(path, &why)) return true;
+    std::fprintf(stderr, "holidays: %s is no usable schedule (%s)\n", path.c_str(), why.c_str());
+    return false;
+  };
+  return checks;
+}
+
 std::string HolidayUrl(const std::string& downloadBase, int32_t tick) {
   char query[32];
   std::snprintf(query, sizeof query, "?p=%d", tick);
@@ -34,7 +49,8 @@ bool RunStartupWorker(const std::string& downloadBase, const std::string& holida
     // The data folder may not exist yet on a first start.
     (void)MakeFolders(
         FolderOf(holidayPath));  // a folder that cannot be made fails the fetch: retried
-    if (HttpEnsureFile(holidayPath, HolidayUrl(downloadBase, TickCount()), &stop.Flag()))
+    if (HttpEnsureFile(holidayPath, HolidayUrl(downloadBase, TickCount()), &stop.Flag(),
+                       HolidayDownloadChecks()))
       return true;
   }
 }

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <string>
 
+#include "net/Http.h"
 #include "net/StopSignal.h"
 
 namespace vr {
@@ -14,6 +15,10 @@ namespace vr {
 
 inline constexpr std::chrono::milliseconds kHolidayRetry{5000};
 inline constexpr const char* kHolidayRemotePath = "/file/clock/holiday.xml";
+
+// What a downloaded holiday.xml must be to be kept: at most
+// kMaxDownloadedHolidayBytes and a plausible schedule (CheckHolidayFile).
+EnsureFileChecks HolidayDownloadChecks();
 
 // "<base>/file/clock/holiday.xml?p=<tick>": the tick (milliseconds of the
 // monotonic clock, printed as a signed 32-bit number) only keeps caches from

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int32_t kUpdateOption = 64;
 constexpr size_t kMaxAnswerBytes = 64 * 1024;
+constexpr long kUpdateCheckSeconds = 30;
 constexpr size_t kMaxNotesChars = 400;
 constexpr size_t kMaxPageBytes = 2048;
 constexpr const char* kFeedbackProductName = "Vesko日历";
@@ -153,8 +154,13 @@ UpdateResult CheckForUpdate(const std::string& checkUrl, const std::string& curr
     return r;
   }
   std::string body;
+  // The answer is small; a server that sends more, or takes longer, is
+  // given up on, and the identity in the URL never goes to another host.
   HttpGetLimits limits;
   limits.stop = stop;
+  limits.maxBytes = kMaxAnswerBytes + 1;
+  limits.timeoutSeconds = kUpdateCheckSeconds;
+  limits.sameOriginOnly = true;
   if (!HttpGet(checkUrl, body, limits)) return Failed(kNoAnswer);
   return InterpretUpdateAnswer(body, currentVersion);
 }

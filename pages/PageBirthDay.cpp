@@ -47,6 +47,7 @@ UINoteItem* PageBirthDay::NewClassEntry() const { return new UIBirthdayItem(); }
 // --- Rows ----------------------------------------------------------------------------------
 
 void PageBirthDay::AddRow(BirthdayData* birthday) {
+  if (!RoomForRow()) return;
   UIControl* built = BuildFromDocument(UIBuilder{Host()}, nullptr, UIBirthDayListItem::kDocument);
   auto* row = dynamic_cast<UIBirthDayListItem*>(built);
   if (!row) {

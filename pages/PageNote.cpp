@@ -51,6 +51,7 @@ int PageNote::ClassOf(const NoteData& note) {
 // --- Rows ----------------------------------------------------------------------------------
 
 void PageNote::AddRow(NoteData* note) {
+  if (!RoomForRow()) return;
   UIControl* built = BuildFromDocument(UIBuilder{Host()}, nullptr, UINoteListItem::kDocument);
   auto* row = dynamic_cast<UINoteListItem*>(built);
   if (!row) {

@@ -212,6 +212,7 @@ int PagePass::RowHeight() const { return UIPassListItem::kHeight; }
 UINoteItem* PagePass::NewClassEntry() const { return new UIPassItem(); }
 
 void PagePass::AddRow(PassData* entry) {
+  if (!RoomForRow()) return;
   UIControl* built = BuildFromDocument(UIBuilder{Host()}, nullptr, UIPassListItem::kDocument);
   auto* row = dynamic_cast<UIPassListItem*>(built);
   if (!row) {

@@ -27,6 +27,15 @@ void TellRecordFailureLater(UIWindowImp* parent, const NoteMgr& records, RecordA
 }
 
 std::string DamagedDatabaseText(const OpenResult& load) {
+  if (load.status == OpenStatus::NotOpened) {
+    // Without a word the user would see empty lists and think the records lost.
+    std::string text =
+        "记事数据库文件无法打开，原有的记录没有丢失，但现在无法显示。\n本次运行中新建或修改的记录只"
+        "保存在"
+        "内存中，退出后不会保留。";
+    if (!load.error.empty()) text += "\n原因：" + load.error;
+    return text;
+  }
   if (load.status != OpenStatus::Recovered) return {};
   return "记事数据库文件已损坏，无法读取。\n原文件已改名保存为：\n" + load.keptAside +
          "\n现在使用一个新的空数据库。";

@@ -20,8 +20,9 @@ void TellRecordFailure(UIWindowImp* parent, const NoteMgr& records, RecordAction
 void TellRecordFailureLater(UIWindowImp* parent, const NoteMgr& records, RecordAction action);
 
 // What the user is told once after start-up when the records file was
-// damaged: where the old file was put and that a fresh one is in use. Empty
-// for any other outcome of the load.
+// damaged (where the old file was put and that a fresh one is in use) or
+// could not be opened at all (locked, unreadable, not a file: the records are
+// still there, but this run keeps changes in memory only). Empty when it opened.
 std::string DamagedDatabaseText(const OpenResult& load);
 
 }  // namespace vr

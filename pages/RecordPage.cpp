@@ -1,11 +1,13 @@
 #include "pages/RecordPage.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/theme/ApplyThemeColor.h"
 #include "app/theme/Theme.h"
 #include "pages/UINoteItem.h"
 #include "pages/UIRecordListItem.h"
+#include "ui/controls/UILabel.h"
 #include "ui/controls/UIScrollVertView.h"
 #include "ui/core/IUIContainer.h"
 #include "ui/edit/EditStyle.h"
@@ -16,6 +18,7 @@ namespace vr {
 namespace {
 
 constexpr const char* kSearchEdit = "edit_searchNote";
+constexpr int kLeftOutLineHeight = 20;
 constexpr const char* kSearchButton = "btn_searchNote";
 
 }  // namespace
@@ -91,6 +94,13 @@ UIRecordListItem* RecordPage::FindRow(const std::string& guid) const {
 
 void RecordPage::ClearRows() {
   if (UIScrollVertView* list = List()) list->Content()->RemoveAllChildren();
+  leftOut_ = false;
+}
+
+bool RecordPage::RoomForRow() {
+  if (RowCount() < kMaxListRows) return true;
+  leftOut_ = true;
+  return false;
 }
 
 void RecordPage::AppendRow(UIRecordListItem* row) {
@@ -130,6 +140,20 @@ void RecordPage::Recount() {
 
 void RecordPage::ShowNoRecord() {
   if (UIControl* picture = FindById(ids_.noRecord)) picture->SetVisible(RowCount() == 0, true);
+  if (leftOut_ && !leftOutLine_) {
+    if (UIControl* area = FindById(ids_.area)) {
+      auto* line = new UILabel();
+      line->SetAttribute("text", "记录太多，只列出前 " + std::to_string(kMaxListRows) +
+                                     " 条；其余的记录请用搜索查找。");
+      line->SetAttribute("font", "12");
+      line->SetAttribute("theme", "true");
+      area->AddChild(line);
+      leftOutLine_ = line;
+      ApplyThemeColor(line, white_);
+      Layout(Width(), Height());
+    }
+  }
+  if (leftOutLine_) leftOutLine_->SetVisible(leftOut_, true);
 }
 
 UIWindowImp* RecordPage::Window() const { return dynamic_cast<UIWindowImp*>(Host()); }
@@ -167,7 +191,10 @@ void RecordPage::Layout(int w, int h) {
   const int areaW = w - kClassListWidth - 1, areaH = h - kHeadHeight - 1;
   place(ids_.area, kClassListWidth + 1, kHeadHeight + 1, areaW, areaH);
   place(ids_.add, areaW - 40, 6, 28, 28);
-  place(ids_.list, 1, 41, areaW - 2, areaH - 41);
+  const int lineH = leftOut_ ? kLeftOutLineHeight : 0;
+  place(ids_.list, 1, 41, areaW - 2, areaH - 41 - lineH);
+  if (leftOutLine_)
+    leftOutLine_->SetPos(8, areaH - kLeftOutLineHeight, areaW - 16, kLeftOutLineHeight);
   place(ids_.noRecord, (w - 180) / 2 - 60, (h - 40) / 2 - 50, kNoRecordWidth, kNoRecordHeight);
   for (int i = 0; i < RowCount(); ++i) {
     UIScrollVertView* list = List();

@@ -47,6 +47,11 @@ class RecordPage : public UIControl {
   int EntryCount() const { return static_cast<int>(entries_.size()); }
 
   // --- Rows ---
+  // A list builds at most this many rows (each row is a small tree of
+  // controls; a crafted file with 200,000 notes would otherwise take
+  // gigabytes). The rest is found by searching, as a line under the list says.
+  static constexpr int kMaxListRows = 1000;
+  bool RowsLeftOut() const { return leftOut_; }
   UIScrollVertView* List() const;
   int RowCount() const;
   UIRecordListItem* Row(int index) const;
@@ -82,6 +87,9 @@ class RecordPage : public UIControl {
   // A new class entry of the page's kind (all paint alike).
   virtual UINoteItem* NewClassEntry() const;
 
+  // True while the list has room for one more row; once it is full, the
+  // page notes that rows were left out and the caller builds no row.
+  bool RoomForRow();
   void ClearRows();
   void AppendRow(UIRecordListItem* row);
   bool RemoveRow(const std::string& guid);
@@ -99,6 +107,8 @@ class RecordPage : public UIControl {
   std::vector<UINoteItem*> entries_;  // owned by the tree
   int selected_ = 0;
   bool white_ = true;
+  bool leftOut_ = false;
+  UIControl* leftOutLine_ = nullptr;  // owned by the tree; made when first needed
 };
 
 }  // namespace vr

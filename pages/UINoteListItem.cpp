@@ -26,7 +26,7 @@ void UINoteListItem::Fill(NoteData& note) {
   const auto find = [this](const char* id) { return FindById(id); };
   if (UIControl* text = find("idnote_it_txt")) {
     // One line: the line breaks of the content read as spaces.
-    std::string line = note.inf;
+    std::string line = NotePreview(note.inf, kNoteLineChars);
     for (char& c : line) {
       if (c == '\n' || c == '\r') c = ' ';
     }

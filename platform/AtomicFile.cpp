@@ -40,7 +40,15 @@ bool WriteFileAtomically(const std::string& path, const std::string& data, unsig
   std::string target = ResolveLink(path);
   mode_t mode = static_cast<mode_t>(newMode & 07777);
   struct stat st {};
-  if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+  if (lstat(target.c_str(), &st) == 0) {
+    // Only a regular file is ever replaced: a device node, FIFO, socket or
+    // folder in its place (or at the end of a link) stays as it is.
+    if (!S_ISREG(st.st_mode)) {
+      errno = EINVAL;
+      return false;
+    }
+    mode = st.st_mode & 07777;
+  }
 
   std::string tmp = target + ".XXXXXX";
   UniqueFd fd(mkstemp(tmp.data()));

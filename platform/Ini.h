@@ -12,9 +12,11 @@ namespace vr {
 //   matching surrounding quotes removed, cut to kIniMaxValueChars code points;
 // - lines starting with ";" or "#" are comments; a UTF-8 byte-order mark is
 //   skipped on reading and kept on writing.
-// A file that is missing, unreadable, larger than kIniMaxFileBytes, holds a
-// NUL byte or is not valid UTF-8 reads as if empty; the next write replaces it
-// with a well-formed file.
+// The file is kept as bytes: a value that is not valid UTF-8 (or holds a NUL)
+// reads as absent, and a write changes only its own line, so one bad byte
+// never costs the other keys. UTF-16 with a byte-order mark is read and
+// written back in UTF-16. A file that cannot be read reads as if empty; a
+// writer never replaces what it could not read whole (see WriteIniKey).
 
 // A read returns at most this many code points (a 1024-unit buffer).
 inline constexpr size_t kIniMaxValueChars = 1023;
@@ -40,6 +42,20 @@ int32_t ReadIniInt(const std::string& path, const std::string& section, const st
 // when the file could not be written (it is then left as it was).
 [[nodiscard]] bool WriteIniString(const std::string& path, const std::string& section,
                                   const std::string& key, const std::string& value);
+
+// What a write did. A regular file too large to read (over kIniMaxFileBytes)
+// or in a broken UTF-16 is moved aside to `keptAside` ("<file>.unreadable",
+// then "-2", ...) and a new file takes its place. Nothing is written, and
+// the file stays as it is, when it could not be read (permissions) or is not
+// a regular file: a FIFO, device, socket or folder, itself or at the end of a
+// symbolic link. A link to a regular file keeps the link and replaces its
+// target (dotfile managers link cfg.ini on purpose).
+struct IniWrite {
+  bool written = false;
+  std::string keptAside;  // non-empty: the old file was moved there
+};
+[[nodiscard]] IniWrite WriteIniKey(const std::string& path, const std::string& section,
+                                   const std::string& key, const std::string& value);
 
 // Writes "%d" of `value`.
 [[nodiscard]] bool WriteIniInt(const std::string& path, const std::string& section,

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "platform/UniqueFd.h"
 
@@ -37,11 +39,26 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
+std::string HomeFolder() {
+  std::string home = EnvOrEmpty("HOME");
+  if (!home.empty() && home[0] == '/') return home;
+  // Without HOME (a service, "env -i"), the account's own home: a shared
+  // folder such as /tmp would let another local user make the data folder
+  // first and read the records.
+  std::vector<char> buf(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+      found->pw_dir[0] == '/')
+    return found->pw_dir;
+  return {};
+}
+
 std::string DataFolder() {
   std::string base = EnvOrEmpty("XDG_DATA_HOME");
   if (base.empty() || base[0] != '/') {  // relative values are to be ignored
-    std::string home = EnvOrEmpty("HOME");
-    if (home.empty()) home = "/tmp";
+    const std::string home = HomeFolder();
+    if (home.empty()) return {};
     base = JoinPath(home, ".local/share");
   }
   return JoinPath(base, "VeskoRiLi");

@@ -5,8 +5,14 @@ namespace vr {
 
 // The per-user data folder: $XDG_DATA_HOME/VeskoRiLi, or
 // ~/.local/share/VeskoRiLi when XDG_DATA_HOME is unset or not absolute.
-// Only computed here; whoever writes there first creates it.
+// Only computed here; whoever writes there first creates it. Empty when the
+// user has no home folder at all (see HomeFolder): the program refuses to
+// start rather than keep records in a folder others can reach.
 std::string DataFolder();
+
+// $HOME when it is absolute, else the account's home from the user database;
+// empty when neither gives one.
+std::string HomeFolder();
 
 // Path of the running executable (from /proc/self/exe); empty when unknown.
 std::string ProgramPath();

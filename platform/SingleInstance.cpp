@@ -19,9 +19,10 @@ namespace {
 constexpr std::string_view kShow = "show";
 constexpr std::string_view kRecords = "records";
 
+// The lock lives beside the records it guards: two starts that would share
+// the records always meet at one lock, whatever else their environments say
+// (one with XDG_RUNTIME_DIR and one without used to run side by side).
 std::string DefaultFolder() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && runtime[0] == '/' && access(runtime, W_OK) == 0) return runtime;
   std::string data = DataFolder();
   (void)MakePrivateFolder(
       data);  // a folder that cannot be made fails the lock's open, which is handled

@@ -15,8 +15,8 @@ class EventLoop;
 // drops the lock when a process dies, so a crash never blocks the next start.
 class SingleInstance {
  public:
-  // `folder` holds the lock and the socket; empty means the default
-  // ($XDG_RUNTIME_DIR, else the data folder).
+  // `folder` holds the lock and the socket; empty means the data folder,
+  // where the records are, so every start on the same records meets one lock.
   explicit SingleInstance(std::string folder = {});
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;

@@ -24,4 +24,12 @@ class NoteData final : public RemindData {
   std::string param;  // spare, carried unchanged
 };
 
+// What a view shows of a note without laying out all of it: the first
+// `maxChars` code points of `text`, with "…" when there was more. A note may
+// hold megabytes (a crafted or pasted file); a list line, a grid cell or a
+// reminder never needs more than a screenful.
+std::string NotePreview(const std::string& text, size_t maxChars);
+inline constexpr size_t kNoteLineChars = 200;       // one list or grid line
+inline constexpr size_t kNoteReminderChars = 2000;  // a reminder or detail body
+
 }  // namespace vr

@@ -549,27 +549,36 @@ void NoteMgr::ScheduleBirthday(const BirthdayData& birthday, bool replace) {
 }
 
 void NoteMgr::CheckDue(const TimeRecord& now) {
-  for (const std::string& guid : today_.TakeDue(now)) ShowReminder(guid);
+  for (const ReminderList::Due& due : today_.TakeDue(now))
+    ShowReminder(due.guid, due.late ? std::optional<TimeRecord>(due.time) : std::nullopt);
 }
 
 bool NoteMgr::ReminderFor(std::string_view guid, ReminderContent& out) const {
   if (const NoteData* note = FindNote(guid)) {
-    out = ReminderContent{ReminderContent::kNote, "记事提醒", note->inf};
+    out = ReminderContent{ReminderContent::kNote, "记事提醒",
+                          NotePreview(note->inf, kNoteReminderChars), ""};
     return true;
   }
   if (const BirthdayData* b = FindBirthday(guid)) {
     char date[32];
     std::snprintf(date, sizeof date, "%d/%02d/%02d", b->time.year, b->time.month, b->time.day);
     out = ReminderContent{ReminderContent::kBirthday, "生日提醒",
-                          std::string(date) + " 是 " + b->name + " 的生日"};
+                          std::string(date) + " 是 " + b->name + " 的生日", ""};
     return true;
   }
   return false;
 }
 
-void NoteMgr::ShowReminder(std::string_view guid) {
+void NoteMgr::ShowReminder(std::string_view guid, std::optional<TimeRecord> missedAt) {
   ReminderContent content;
   if (!ReminderFor(guid, content) || !presenter_) return;
+  if (missedAt) {
+    // Shown late (after a sleep or a clock change): say when it was due.
+    char mark[32];
+    std::snprintf(mark, sizeof mark, "已错过 %02d:%02d", missedAt->hour, missedAt->minute);
+    content.missed = mark;
+    content.title += std::string("（") + mark + "）";
+  }
   presenter_->ShowReminder(content);
 }
 

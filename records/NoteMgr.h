@@ -160,9 +160,11 @@ class NoteMgr {
   void ScheduleNote(const NoteData& note, bool replace);
   void ScheduleBirthday(const BirthdayData& birthday, bool replace);
   void DropEntries(std::string_view guid) { today_.Drop(guid); }
-  // Shows every reminder due at `now`, the later-scheduled first.
+  // Shows every reminder due at `now`, the later-scheduled first; one whose
+  // minute passed unseen (sleep, clock moved on) is shown late, marked with
+  // "已错过 HH:MM".
   void CheckDue(const TimeRecord& now);
-  void ShowReminder(std::string_view guid);
+  void ShowReminder(std::string_view guid, std::optional<TimeRecord> missedAt = std::nullopt);
   // What a reminder for this identity would show; false when no record has it.
   [[nodiscard]] bool ReminderFor(std::string_view guid, ReminderContent& out) const;
   // Not owned; null shows nothing.

@@ -9,6 +9,8 @@ struct ReminderContent {
   Kind kind = kNote;
   std::string title;  // "记事提醒" or "生日提醒"
   std::string text;   // the note's whole content, or "<date> 是 <name> 的生日"
+  // "已错过 09:30" when shown late (also added to the title); empty on time.
+  std::string missed;
 };
 
 // Opens reminder pop-ups. The reminder window of the UI implements it; until

@@ -1,6 +1,7 @@
 #include "records/SqliteConnection.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace vr {
 
@@ -8,6 +9,13 @@ void SqliteConnection::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(
 
 SqliteConnection SqliteConnection::Open(const std::string& path) {
   SqliteConnection conn;
+  // SQLite opens whatever the name holds and a FIFO blocks the open: only a
+  // regular file or a missing one (created here) is opened.
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    conn.error_ = SQLITE_CANTOPEN;
+    return conn;
+  }
   sqlite3* raw = nullptr;
   const int rc =
       sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -30,13 +30,15 @@ void NoteDetailItem::Fill(const std::vector<const NoteData*>& notes, bool darkSc
   dark_ = darkScheme;
   RemoveAllChildren();
   for (const NoteData* note : notes) {
-    const int h = RowHeight(note->inf);
+    // Laid out in full, a note of megabytes would hold the UI for minutes.
+    const std::string text = NotePreview(note->inf, kNoteReminderChars);
+    const int h = RowHeight(text);
     auto* row = new UIControl();
     row->SetAttribute("hit", "false");
     AddChild(row);
     row->SetPos(0, 0, kRowWidth, h);
     auto* body = new UINoteDetailButton(note->guid, darkScheme);
-    body->SetText(note->inf);
+    body->SetText(text);
     row->AddChild(body);
     body->SetPos(5, 2, kTextWidth, h - 4);
   }

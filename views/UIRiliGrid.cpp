@@ -108,10 +108,16 @@ void UIRiliGrid::Fill(const DayInfo& day, const DayRecords& records, const RiliT
   flags_->SetFlags(records.HasFlag(1), records.HasFlag(2), records.HasFlag(3));
 
   std::vector<UIRiliGridNoteDetail::Line> lines;
-  lines.reserve(records.notes.size() + records.birthdays.size());
-  for (const NoteData* note : records.notes) lines.emplace_back(note->guid, note->inf);
-  for (const BirthdayData* birthday : records.birthdays)
-    lines.emplace_back(birthday->guid, birthday->name);
+  // A cell shows a few lines: copy no more (a day may hold thousands of
+  // notes, a note megabytes).
+  for (const NoteData* note : records.notes) {
+    if (lines.size() >= UIRiliGridNoteDetail::kMaxLines) break;
+    lines.emplace_back(note->guid, NotePreview(note->inf, kNoteLineChars));
+  }
+  for (const BirthdayData* birthday : records.birthdays) {
+    if (lines.size() >= UIRiliGridNoteDetail::kMaxLines) break;
+    lines.emplace_back(birthday->guid, NotePreview(birthday->name, kNoteLineChars));
+  }
   noteLines_->SetLines(std::move(lines));
 
   const RiliPalette& palette = PaletteFor(rules.themeclr);

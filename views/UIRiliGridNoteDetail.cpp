@@ -14,7 +14,6 @@ namespace {
 
 constexpr const char* kFont = "12";
 constexpr int kMaxLineHeight = 21;
-constexpr size_t kMaxLines = 2;
 constexpr int kStripLeft = 2;   // the strip starts this far in from the left
 constexpr int kStripRight = 4;  // and stops this far short of the right edge
 constexpr int kTextInset = 2;

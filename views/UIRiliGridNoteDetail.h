@@ -13,6 +13,8 @@ namespace vr {
 class UIRiliGridNoteDetail : public UILabel {
  public:
   using Line = std::pair<std::string, std::string>;
+  // The strips a cell has room for; more lines are never kept.
+  static constexpr size_t kMaxLines = 2;
 
   UIRiliGridNoteDetail();
 

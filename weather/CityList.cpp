@@ -5,6 +5,7 @@
 #include <map>
 
 #include "base/Utf8.h"
+#include "platform/ReadFile.h"
 
 namespace vr {
 namespace {
@@ -20,6 +21,12 @@ std::string KeyOf(const std::string& adcode) {
 }  // namespace
 
 ProvinceList LoadCityList(const std::string& path) {
+  // Read by the one reader of outside files (kind checked, size bounded), so
+  // a FIFO or a huge file in its place costs nothing.
+  return ParseCityList(ReadWholeFile(path, kMaxCityListBytes).value_or(""));
+}
+
+ProvinceList ParseCityList(std::string_view xml) {
   ProvinceList list;
   CityRecord autoLocate;
   autoLocate.name = kAutoLocateName;
@@ -29,7 +36,7 @@ ProvinceList LoadCityList(const std::string& path) {
   list.push_back(autoLocate);
 
   pugi::xml_document doc;
-  if (!doc.load_file(path.c_str())) return list;
+  if (xml.empty() || !doc.load_buffer(xml.data(), xml.size())) return list;
   std::map<std::string, size_t> byKey;  // key -> index in list
   for (pugi::xml_node rec : doc.child("dataset").children("record")) {
     CityRecord r;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vr {
@@ -24,6 +25,10 @@ inline constexpr const char* kAutoLocateName = "自动定位";
 // its-last-4-characters key becomes a province, later ones its cities. A
 // missing or broken file gives the "自动定位" entry alone.
 ProvinceList LoadCityList(const std::string& path);
+// The same from the document's text (what LoadCityList reads).
+ProvinceList ParseCityList(std::string_view xml);
+// A city list larger than this is not read (the shipped one is about 40 KB).
+inline constexpr size_t kMaxCityListBytes = 8u << 20;
 
 // The province (first) and city (second) of `adcode` in `list`, or nulls.
 // A province's own adcode finds the province with a null city.

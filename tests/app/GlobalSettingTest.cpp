@@ -10,6 +10,7 @@
 #include "platform/Ini.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FileText.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace vr {
@@ -151,15 +152,96 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagCase{"yes", false, false}, FlagCase{"", true, false}),
     [](const auto& info) { return test::CaseName("value", info.param.value); });
 
-TEST(GlobalSetting, MalformedFile_Load_GivesDefaultsAndNextWriteRepairs) {
+// cfg.ini files as users and other programs leave them. A change of one
+// setting keeps every other setting the file held.
+struct HostileCfgCase {
+  const char* what;
+  std::string content;
+};
+
+void PrintTo(const HostileCfgCase& c, std::ostream* os) { *os << c.what; }
+
+std::string Utf16Le(const std::u16string& text) {
+  std::string out = "\xFF\xFE";
+  for (char16_t c : text) {
+    out += static_cast<char>(c & 0xFF);
+    out += static_cast<char>(c >> 8);
+  }
+  return out;
+}
+
+class HostileCfg : public ::testing::TestWithParam<HostileCfgCase> {};
+
+TEST_P(HostileCfg, OneSettingChanged_EveryOtherSettingStays) {
   TempFolder dir;
-  WriteFileText(dir.File("cfg.ini"), std::string("\xFF\xFE[\0V\0]\0\nblur=0\n", 14));
+  WriteFileText(dir.File("cfg.ini"), GetParam().content);
+  {
+    GlobalSetting s;
+    s.Load(dir.Path());
+    ASSERT_FALSE(s.blur) << GetParam().what;
+    std::vector<std::string> told;
+    s.SetTroubleReporter([&](const std::string& text) { told.push_back(text); });
+    s.SetShowNote(true);
+    EXPECT_TRUE(told.empty());
+  }
+  GlobalSetting again;
+  again.Load(dir.Path());
+  EXPECT_FALSE(again.blur);
+  EXPECT_EQ(again.theme, "theme3");
+  EXPECT_EQ(again.lastwndsizex, 700);
+  EXPECT_TRUE(again.shownote);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileCfg,
+    ::testing::Values(
+        HostileCfgCase{"a byte that is not UTF-8",
+                       "[VeskoRiLi]\nblur=0\nnote=\xC3\x28\ntheme=theme3\nlastwndsizex=700\n"},
+        HostileCfgCase{"a NUL byte", std::string("[VeskoRiLi]\nblur=0\n\0\ntheme=theme3\n", 34) +
+                                         "lastwndsizex=700\n"},
+        HostileCfgCase{"UTF-16 as Windows writes it",
+                       Utf16Le(u"[VeskoRiLi]\r\nblur=0\r\ntheme=theme3\r\nlastwndsizex=700\r\n")},
+        HostileCfgCase{"no final line break",
+                       "[VeskoRiLi]\r\nblur=0\r\ntheme=theme3\r\nlastwndsizex=700"}),
+    [](const auto& info) { return test::NamePart(info.param.what); });
+
+// A file too large to read is moved aside, not overwritten, and the user is
+// told where it went, once.
+TEST(GlobalSetting, FileTooLargeToRead_Change_KeepsItAsideAndTellsOnce) {
+  TempFolder dir;
+  const std::string big = "[VeskoRiLi]\nblur=0\n" + std::string(kIniMaxFileBytes, ';');
+  WriteFileText(dir.File("cfg.ini"), big);
   GlobalSetting s;
   s.Load(dir.Path());
-  EXPECT_TRUE(s.blur);
-  EXPECT_EQ(s.lastwndsizex, 647);
+  s.SetShowNote(true);  // before the widget is there: told later
+  std::vector<std::string> told;
+  s.SetTroubleReporter([&](const std::string& text) { told.push_back(text); });
+  s.SetShowNote(false);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(dir.File("cfg.ini.unreadable")), std::string::npos) << told[0];
+  EXPECT_EQ(ReadFileText(dir.File("cfg.ini.unreadable")), big);
+  EXPECT_EQ(ReadFileText(dir.File("cfg.ini")), "[VeskoRiLi]\nshownote=0\n");
+}
+
+// cfg.ini linked (as dotfile managers do) to something that is not a regular
+// file: the node stays, the setting lives in memory, the user hears it once.
+TEST(GlobalSetting, LinkedToDeviceNode_Change_LeavesItAndTellsOnce) {
+  TempFolder dir;
+  const std::string node = dir.File("zero");
+  if (!test::MakeHostile(node, test::HostileKind::kCharDevice))
+    GTEST_SKIP() << "device nodes need root";
+  std::filesystem::create_symlink(node, dir.File("cfg.ini"));
+  GlobalSetting s;
+  s.Load(dir.Path());
+  std::vector<std::string> told;
+  s.SetTroubleReporter([&](const std::string& text) { told.push_back(text); });
   s.SetShowNote(true);
-  EXPECT_EQ(ReadFileText(dir.File("cfg.ini")), "[VeskoRiLi]\nshownote=1\n");
+  s.SetTheme("theme2");
+  EXPECT_TRUE(s.shownote);
+  EXPECT_EQ(told.size(), 1u);
+  EXPECT_NE(told.empty() ? std::string::npos : told[0].find("内存"), std::string::npos);
+  EXPECT_TRUE(test::StillHostile(node, test::HostileKind::kCharDevice));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("cfg.ini")));
 }
 
 TEST(GlobalSetting, FolderThatCannotBeMade_Load_GivesDefaultsAndSettersStillNotify) {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -104,6 +106,10 @@ class TrayXEmbed : public ::testing::Test {
     env_.emplace_back("XDG_CONFIG_HOME", home_.Path() + "/config");
     env_.emplace_back("NO_AT_BRIDGE", "1");
     noBus_ = std::make_unique<EnvGuard>("DBUS_SESSION_BUS_ADDRESS", nullptr);
+    // No weather or holiday requests leave the machine.
+    std::filesystem::create_directories(home_.Path() + "/data/VeskoRiLi");
+    std::ofstream(home_.Path() + "/data/VeskoRiLi/net.ini")
+        << "[VeskoSoft]\nweather=http://127.0.0.1:9/\nholidaysource=\n";
     StartTray();
     ASSERT_TRUE(Spawn({std::string(VR_BIN_DIR) + "/veskorili"}, &widget_));
     ASSERT_TRUE(WaitFor([] { return TopLevelShown("\"VeskoRiLi\")  647x552"); }));

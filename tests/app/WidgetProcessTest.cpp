@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/HostileFiles.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XvfbServer.h"
 
@@ -40,8 +41,10 @@ void KeepWeatherLocal(const std::string& dataFolder) {
 // A child running the program with its stdout on a pipe.
 class Child {
  public:
-  // `display` empty: no DISPLAY at all.
-  Child(const std::string& runtimeDir, const std::string& display, std::vector<std::string> args) {
+  // `display` empty: no DISPLAY at all. `env` is set last (a null value
+  // unsets the variable).
+  Child(const std::string& runtimeDir, const std::string& display, std::vector<std::string> args,
+        const std::vector<std::pair<std::string, const char*>>& env = {}) {
     KeepWeatherLocal(runtimeDir + "/data/VeskoRiLi");
     int fds[2];
     EXPECT_EQ(pipe(fds), 0);
@@ -57,6 +60,13 @@ class Child {
         unsetenv("DISPLAY");
       } else {
         setenv("DISPLAY", display.c_str(), 1);
+      }
+      for (const auto& [name, value] : env) {
+        if (value) {
+          setenv(name.c_str(), value, 1);
+        } else {
+          unsetenv(name.c_str());
+        }
       }
       std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
       for (auto& a : args) argv.push_back(a.data());
@@ -292,6 +302,37 @@ TEST_F(WidgetProcess, DamagedRecordsFile_Start_KeptAsideAndAMessageOverTheWidget
   EXPECT_EQ(kept.size(), 1u);
   widget.Signal(SIGTERM);
   EXPECT_EQ(widget.Wait(), 0);
+}
+
+// A start without XDG_RUNTIME_DIR beside one with it (a cron job, "env -i",
+// another login) uses the same records, so it must find the same lock.
+TEST_F(WidgetProcess, SecondStartWithoutRuntimeFolder_FindsTheRunningOne) {
+  Child first(dir_.Path(), Display(), {});
+  ASSERT_TRUE(screen_->WaitViewable(true)) << first.text();
+  Child second(dir_.Path(), Display(), {}, {{"XDG_RUNTIME_DIR", nullptr}});
+  EXPECT_EQ(second.Wait(), 0) << "a second widget ran on the same records";
+  first.Signal(SIGTERM);
+  EXPECT_EQ(first.Wait(), 0);
+}
+
+// Files that are not files: a FIFO in place of the settings, the holiday
+// schedule, the records and the user's theme picture. The widget starts all
+// the same, reads none of them and replaces none. (net.ini stays a file here:
+// it keeps the weather on this machine; its reader is the settings reader.)
+TEST_F(WidgetProcess, FifosInPlaceOfItsFiles_Start_ShowsTheWidgetAndLeavesThem) {
+  const std::string folder = dir_.Path() + "/data/VeskoRiLi";
+  std::filesystem::create_directories(folder);
+  const std::vector<std::string> names = {"cfg.ini", "holiday.xml", "NoteMgr.db", "usertheme.png"};
+  for (const std::string& name : names)
+    ASSERT_TRUE(test::MakeHostile(folder + "/" + name, test::HostileKind::kFifo)) << name;
+  Child widget(dir_.Path(), Display(), {});
+  EXPECT_TRUE(screen_->WaitViewable(true, 15000)) << widget.text();
+  // The records file could not be opened: the user is told, over the widget.
+  EXPECT_TRUE(screen_->WaitDialogOverWidget("Vesko日历")) << widget.text();
+  widget.Signal(SIGTERM);
+  EXPECT_EQ(widget.Wait(10000), 0) << widget.text();
+  for (const std::string& name : names)
+    EXPECT_TRUE(test::StillHostile(folder + "/" + name, test::HostileKind::kFifo)) << name;
 }
 
 TEST(WidgetProcessWithoutDisplay, NoDisplay_Start_SaysSoAndExitsOne) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <climits>
 #include <string>
 
@@ -13,6 +15,20 @@ namespace {
 
 using test::Fixture;
 using test::TempFolder;
+
+// Bytes the heap has handed out and not had back.
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator replaces malloc's; it counts what is in use.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
 
 DayInfo DateOnly(int year, int month, int day) {
   DayInfo info{};
@@ -192,26 +208,47 @@ TEST(HolidayFileChoice, NoDownloadedCopy_Choose_UsesProgramFolder) {
   EXPECT_EQ(ChooseHolidayFile(program.Path(), ""), shipped);
 }
 
-class DownloadedCopyWins : public testing::TestWithParam<BrokenCase> {};
+class BrokenDownloadedCopy : public testing::TestWithParam<BrokenCase> {};
 
-// The downloaded copy wins even when it is empty or broken: no marks at all.
-TEST_P(DownloadedCopyWins, BrokenDownloadedCopy_LoadHolidays_IgnoresShippedCopy) {
+// A broken file in the data folder (an error page, a truncated download)
+// never hides the shipped schedule.
+TEST_P(BrokenDownloadedCopy, LoadHolidays_FallsBackToShippedCopy) {
   TempFolder program, data;
-  program.CopyIn(Fixture("holiday_sample.xml"), "holiday.xml");
-  const std::string downloaded = data.CopyIn(Fixture(GetParam().fixture), "holiday.xml");
-  EXPECT_EQ(LoadHolidays(program.Path(), data.Path()), downloaded);
-  EXPECT_FALSE(Holidays().Loaded());
+  const std::string shipped = program.CopyIn(Fixture("holiday_sample.xml"), "holiday.xml");
+  data.CopyIn(Fixture(GetParam().fixture), "holiday.xml");
+  EXPECT_EQ(LoadHolidays(program.Path(), data.Path()), shipped);
+  EXPECT_TRUE(Holidays().Loaded());
   DayInfo info = DateOnly(2025, 1, 29);
   AttachHolidays(info);
-  EXPECT_EQ(info.holiday, nullptr);
-  EXPECT_EQ(info.restDay, nullptr);
+  ASSERT_NE(info.holiday, nullptr);
+  EXPECT_EQ(info.holiday->desc, "春节");
+  EXPECT_NE(info.restDay, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, DownloadedCopyWins,
+INSTANTIATE_TEST_SUITE_P(Fixtures, BrokenDownloadedCopy,
                          testing::Values(BrokenCase{"yj_empty.db"},
                                          BrokenCase{"holiday_truncated.xml"},
                                          BrokenCase{"holiday_wrong_root.xml"}),
                          [](const auto& info) { return test::NamePart(info.param.fixture); });
+
+// A downloaded file that covers 2026 only still shows the shipped 2025; for
+// 2026 the download alone counts.
+TEST(ProcessHolidays, DownloadLackingShippedYears_Load_KeepsThoseYears) {
+  TempFolder program, data;
+  program.CopyIn(Fixture("holiday_sample.xml"), "holiday.xml");
+  const std::string downloaded =
+      data.Write("holiday.xml",
+                 "<Holiday><Fests><Fest ID=\"1\" Day=\"20260217\" Desc=\"春节\"/></Fests>"
+                 "<Free><Day ID=\"1\">20260217</Day></Free></Holiday>");
+  EXPECT_EQ(LoadHolidays(program.Path(), data.Path()), downloaded);
+  DayInfo shippedDay = DateOnly(2025, 1, 29), newDay = DateOnly(2026, 2, 17);
+  AttachHolidays(shippedDay);
+  AttachHolidays(newDay);
+  EXPECT_NE(shippedDay.restDay, nullptr);
+  ASSERT_NE(newDay.holiday, nullptr);
+  EXPECT_EQ(newDay.holiday->desc, "春节");
+  EXPECT_NE(newDay.restDay, nullptr);
+}
 
 TEST(ProcessHolidays, Reload_KeepsEarlierPointersValid) {
   TempFolder program, data;
@@ -225,6 +262,19 @@ TEST(ProcessHolidays, Reload_KeepsEarlierPointersValid) {
   DayInfo again = DateOnly(2025, 1, 29);
   AttachHolidays(again);
   EXPECT_NE(again.holiday, info.holiday);  // the fresh table's entry
+}
+
+// A widget that runs for a year reloads once a day: the tables before the
+// last two are freed (LeakSanitizer and the heap count tell).
+TEST(ProcessHolidays, DailyReloads_HoldAtMostTwoTables) {
+  TempFolder program, data;
+  program.CopyIn(VR_SOURCE_DIR "/data/holiday.xml", "holiday.xml");
+  LoadHolidays(program.Path(), data.Path());
+  LoadHolidays(program.Path(), data.Path());
+  const size_t before = HeapInUse();
+  for (int day = 0; day < 50; ++day) LoadHolidays(program.Path(), data.Path());
+  // One table of the shipped file holds about 50 KB; fifty kept would be 2.5 MB.
+  EXPECT_LT(static_cast<long>(HeapInUse()) - static_cast<long>(before), 200 * 1024);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <map>
 
 #include "TestServer.h"
 #include "calendar/HolidayTable.h"
+#include "net/BackgroundServices.h"
 #include "net/Http.h"
 #include "net/NetSettings.h"
 #include "tests/support/CaseName.h"
@@ -130,6 +132,46 @@ TEST_F(HolidayUpdater, NextYearDueInOctober_Update_MergesItAndKeepsShippedYears)
   table.Attach(old);
   ASSERT_NE(old.holiday, nullptr);
   EXPECT_EQ(old.holiday->desc, "春节 & more");  // escaped and read back
+}
+
+// The services start the updater whenever no download server is set and a
+// source is: the year due is fetched by the thread itself (it used to be
+// configured but never started).
+TEST_F(HolidayUpdater, SourceConfigured_StartServices_RunsTheUpdater) {
+  TestServer server(Serve(Published2026()));
+  ServicesConfig config;
+  config.holidayPath = data_.File("VeskoRiLi/holiday.xml");
+  config.holidaySource = Config(server, 20251015);
+  std::promise<void> checked;
+  bool once = false;
+  config.holidayWait = [&](std::chrono::milliseconds) {
+    if (once) {
+      checked.set_value();
+      return true;  // stop after the first check
+    }
+    once = true;
+    return false;
+  };
+  BackgroundServices services;
+  services.Start(config);
+  ASSERT_EQ(checked.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready)
+      << "the updater never ran";
+  ASSERT_TRUE(services.Stop());
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests()[0].path, "/holiday-cn/2026.json");
+  EXPECT_NE(ReadFileText(config.holidayPath).find("20260217"), std::string::npos);
+  // Without a source nothing runs.
+  BackgroundServices none;
+  ServicesConfig off;
+  off.holidayPath = config.holidayPath;
+  none.Start(off);
+  EXPECT_FALSE(none.HolidayUpdaterRunning());
+}
+
+// The download's checks accept every year the program ships.
+TEST(HolidayFileCheck, ShippedSchedule_Check_Passes) {
+  std::string why;
+  EXPECT_TRUE(IsValidHolidayFile(VR_SOURCE_DIR "/data/holiday.xml", &why)) << why;
 }
 
 TEST_F(HolidayUpdater, TriedToday_UpdateAgain_AsksNobody) {

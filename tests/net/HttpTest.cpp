@@ -273,6 +273,42 @@ TEST_F(HttpTls, RedirectFromHttpToTrustedHttps_Get_Follows) {
   EXPECT_EQ(body, "moved here");
 }
 
+// Once encrypted, a request never goes on in plain text: a redirect from
+// https to http is refused before anything is sent there.
+TEST_F(HttpTls, RedirectFromHttpsToHttp_Get_IsRefused) {
+  Pem pem = ca_.Issue("IP:127.0.0.1");
+  TestServer plain([](const TestRequest&) { return Ok("in the clear"); });
+  TestServer tls([&](const TestRequest&) { return Redirect(plain.Url("/x")); }, &pem);
+  TrustTestCa();
+  std::string body;
+  EXPECT_FALSE(HttpGet(tls.Url("/"), body));
+  HttpGetLimits limits;
+  limits.sameOriginOnly = true;
+  EXPECT_FALSE(HttpGet(tls.Url("/"), body, limits));
+  EXPECT_TRUE(plain.Requests().empty());
+}
+
+// A request that carries private data follows redirects on its own server
+// only: another host or port never sees it.
+TEST_F(Http, PrivateRequestRedirectedElsewhere_Get_IsRefused) {
+  TestServer other([](const TestRequest&) { return Ok("elsewhere"); });
+  TestServer server([&](const TestRequest& r) {
+    if (r.path.rfind("/same", 0) == 0) return Redirect("/final?id=1");
+    if (r.path.rfind("/final", 0) == 0) return Ok("here");
+    if (r.path.rfind("/host", 0) == 0) return Redirect(other.UrlFor("localhost", "/x"));
+    return Redirect(other.Url("/x"));
+  });
+  HttpGetLimits limits;
+  limits.sameOriginOnly = true;
+  std::string body;
+  EXPECT_TRUE(HttpGet(server.Url("/same?id=1"), body, limits));
+  EXPECT_EQ(body, "here");
+  EXPECT_FALSE(HttpGet(server.Url("/port?id=1"), body, limits));
+  EXPECT_FALSE(HttpGet(server.Url("/host?id=1"), body, limits));
+  EXPECT_TRUE(body.empty());
+  EXPECT_TRUE(other.Requests().empty());
+}
+
 TEST_F(HttpTls, DownloadOverUntrustedTls_LeavesNothing) {
   Pem pem = ca_.Issue("IP:127.0.0.1");
   TestServer server([](const TestRequest&) { return Ok("forged holidays"); }, &pem);
@@ -460,58 +496,83 @@ TEST_F(Http, PresentFileAndPositiveLength_EnsureFile_KeepsItWithoutBody) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"holiday.xml"});
 }
 
-TEST_F(Http, PresentFileAndNoLength_EnsureFile_ReplacesItWithCompleteCopy) {
+// What the server says of its length (none, chunked, 0) says nothing against
+// the complete file in place: it is kept, and no body is fetched.
+TEST_F(Http, PresentFileAndNoLength_EnsureFile_KeepsIt) {
   for (auto framing : {TestResponse::Framing::kChunked, TestResponse::Framing::kClose}) {
     TestServer server([&](const TestRequest&) { return WithFraming(Ok("<fresh/>"), framing); });
     TempFolder dir;
     WriteFileText(dir.File("holiday.xml"), "old");
     EXPECT_TRUE(HttpEnsureFile(dir.File("holiday.xml"), server.Url("/h")));
-    EXPECT_EQ(ReadFileText(dir.File("holiday.xml")), "<fresh/>");
-    EXPECT_EQ(Paths(server), (std::vector<std::string>{"HEAD /h", "GET /h"}));
+    EXPECT_EQ(ReadFileText(dir.File("holiday.xml")), "old");
+    EXPECT_EQ(Paths(server), std::vector<std::string>{"HEAD /h"});
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"holiday.xml"});
   }
 }
 
-struct KeptFileCase {
+// Only "<good/>" counts as a file here, as a real schedule check would judge.
+EnsureFileChecks OnlyGood(size_t maxBytes = 0) {
+  EnsureFileChecks checks;
+  checks.maxBytes = maxBytes;
+  checks.valid = [](const std::string& path) { return ReadFileText(path) == "<good/>"; };
+  return checks;
+}
+
+TEST_F(Http, PresentFileKnownBroken_EnsureFile_ReplacesItWithAGoodCopy) {
+  TestServer server([&](const TestRequest&) {
+    return WithFraming(Ok("<good/>"), TestResponse::Framing::kChunked);
+  });
+  TempFolder dir;
+  WriteFileText(dir.File("holiday.xml"), "<html>error</html>");
+  EXPECT_TRUE(HttpEnsureFile(dir.File("holiday.xml"), server.Url("/h"), nullptr, OnlyGood()));
+  EXPECT_EQ(ReadFileText(dir.File("holiday.xml")), "<good/>");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"holiday.xml"});
+}
+
+// A download that fails the checks or the size limit never takes the place
+// of the file, missing or present.
+struct RefusedCase {
   const char* what;
   std::function<TestResponse(const TestRequest&)> answer;
 };
 
-void PrintTo(const KeptFileCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
 
-class HttpEnsureKeeps : public Http, public ::testing::WithParamInterface<KeptFileCase> {};
+class HttpEnsureRefuses : public Http, public ::testing::WithParamInterface<RefusedCase> {};
 
-TEST_P(HttpEnsureKeeps, PresentFileAndUnusableAnswer_EnsureFile_FailsAndKeepsIt) {
-  TestServer server(GetParam().answer);
-  TempFolder dir;
-  WriteFileText(dir.File("holiday.xml"), "old");
-  EXPECT_FALSE(HttpEnsureFile(dir.File("holiday.xml"), server.Url("/h"))) << GetParam().what;
-  EXPECT_EQ(ReadFileText(dir.File("holiday.xml")), "old") << GetParam().what;
-  EXPECT_EQ(dir.Names(), std::vector<std::string>{"holiday.xml"}) << GetParam().what;
+TEST_P(HttpEnsureRefuses, AnswerNotAGoodFile_EnsureFile_FailsAndLeavesTheFolder) {
+  for (bool present : {false, true}) {
+    TestServer server(GetParam().answer);
+    TempFolder dir;
+    if (present) WriteFileText(dir.File("holiday.xml"), "broken");
+    EXPECT_FALSE(HttpEnsureFile(dir.File("holiday.xml"), server.Url("/h"), nullptr, OnlyGood(64)))
+        << GetParam().what;
+    if (present) {
+      EXPECT_EQ(ReadFileText(dir.File("holiday.xml")), "broken") << GetParam().what;
+      EXPECT_EQ(dir.Names(), std::vector<std::string>{"holiday.xml"}) << GetParam().what;
+    } else {
+      EXPECT_TRUE(dir.Names().empty()) << GetParam().what;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, HttpEnsureKeeps,
-    ::testing::Values(KeptFileCase{"length 0", [](const TestRequest&) { return Ok(""); }},
-                      KeptFileCase{"no length, empty body",
-                                   [](const TestRequest&) {
-                                     return WithFraming(Ok(""), TestResponse::Framing::kChunked);
-                                   }},
-                      KeptFileCase{"no length, then 404",
-                                   [](const TestRequest& r) {
-                                     return r.method == "HEAD"
-                                                ? WithFraming(Ok(""),
-                                                              TestResponse::Framing::kChunked)
-                                                : Status(404, "gone");
-                                   }},
-                      KeptFileCase{"no length, then cut short",
-                                   [](const TestRequest& r) {
-                                     if (r.method == "HEAD")
-                                       return WithFraming(Ok(""), TestResponse::Framing::kChunked);
-                                     return WithFraming(CutShort(),
-                                                        TestResponse::Framing::kChunked);
-                                   }},
-                      KeptFileCase{"no answer", [](const TestRequest&) { return Dropped(); }}),
+    Cases, HttpEnsureRefuses,
+    ::testing::Values(RefusedCase{"error page with 200",
+                                  [](const TestRequest&) { return Ok("<html/>"); }},
+                      RefusedCase{"empty", [](const TestRequest&) { return Ok(""); }},
+                      RefusedCase{"over the limit with a length",
+                                  [](const TestRequest&) { return Ok(std::string(1 << 20, 'x')); }},
+                      RefusedCase{"over the limit without a length",
+                                  [](const TestRequest&) {
+                                    return WithFraming(Ok(std::string(1 << 20, 'x')),
+                                                       TestResponse::Framing::kChunked);
+                                  }},
+                      RefusedCase{"404", [](const TestRequest&) { return Status(404, "<good/>"); }},
+                      RefusedCase{"cut short",
+                                  [](const TestRequest&) {
+                                    return WithFraming(CutShort(), TestResponse::Framing::kChunked);
+                                  }}),
     [](const auto& info) { return test::NamePart(info.param.what); });
 
 TEST_F(Http, PresentFileAndServerDown_EnsureFile_FailsAndKeepsIt) {

@@ -8,11 +8,13 @@
 
 #include "TestServer.h"
 #include "net/BackgroundServices.h"
+#include "net/HolidayFile.h"
 #include "net/Http.h"
 #include "net/NetSettings.h"
 #include "net/StartupWorker.h"
 #include "net/UsageReport.h"
 #include "platform/UniqueFd.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 
@@ -48,12 +50,18 @@ class Services : public ::testing::Test {
 
 // ---- The holiday download ----
 
+// A small schedule that passes the download's checks.
+constexpr const char* kGoodSchedule =
+    "<Holiday><Fests><Fest ID=\"1\" Day=\"20270101\" Desc=\"元旦\"/></Fests>"
+    "<Duty><Day ID=\"1\">20270104</Day></Duty>"
+    "<Free><Day ID=\"1\">20270101</Day><Day ID=\"2\">20270102</Day></Free></Holiday>";
+
 TEST_F(Services, FileMissingServerFailsTwice_RunStartupWorker_RetriesEveryFiveSecondsUntilIn) {
   int answers = 0;
   TestServer server([&answers](const TestRequest&) {
     TestResponse r;
     r.status = ++answers <= 2 ? 404 : 200;
-    r.body = answers <= 2 ? "not yet" : "<holiday/>";
+    r.body = answers <= 2 ? "not yet" : kGoodSchedule;
     return r;
   });
   TempFolder folder;
@@ -61,7 +69,7 @@ TEST_F(Services, FileMissingServerFailsTwice_RunStartupWorker_RetriesEveryFiveSe
   StopSignal stop;
   FakeWaits waits(100);
   EXPECT_TRUE(RunStartupWorker(server.Url(""), path, stop, waits.Wait()));
-  EXPECT_EQ(ReadFileText(path), "<holiday/>");
+  EXPECT_EQ(ReadFileText(path), kGoodSchedule);
   EXPECT_EQ(waits.pauses, std::vector<milliseconds>(3, kHolidayRetry));
   const std::vector<TestRequest> requests = server.Requests();
   ASSERT_EQ(requests.size(), 3u);
@@ -78,15 +86,74 @@ TEST_F(Services, FilePresentServerReportsLength_RunStartupWorker_EndsAfterOneHea
     return r;
   });
   TempFolder folder;
-  const std::string path = folder.Write("holiday.xml", "<old/>");
+  const std::string path = folder.Write("holiday.xml", kGoodSchedule);
   StopSignal stop;
   FakeWaits waits(100);
   EXPECT_TRUE(RunStartupWorker(server.Url("/"), path, stop, waits.Wait()));
-  EXPECT_EQ(ReadFileText(path), "<old/>");
+  EXPECT_EQ(ReadFileText(path), kGoodSchedule);
   ASSERT_EQ(server.Requests().size(), 1u);
   EXPECT_EQ(server.Requests()[0].method, "HEAD");
   EXPECT_EQ(server.BodyBytesSent(), 0u);
 }
+
+// What a server may send in place of a schedule: none of it is ever stored,
+// so the worker keeps asking, and a file once in place is good. (An error
+// page with status 200 used to be stored and hid every 休/班 day for good; a
+// 1 GB answer was stored and read at every start.)
+struct BadScheduleCase {
+  const char* what;
+  std::string body;
+};
+
+void PrintTo(const BadScheduleCase& c, std::ostream* os) { *os << c.what; }
+
+class BadSchedule : public Services, public ::testing::WithParamInterface<BadScheduleCase> {};
+
+TEST_P(BadSchedule, ServerSendsIt_RunStartupWorker_StoresNothingAndAsksAgain) {
+  TestServer server([](const TestRequest&) {
+    TestResponse r;
+    r.body = GetParam().body;
+    r.framing = TestResponse::Framing::kChunked;
+    return r;
+  });
+  TempFolder folder;
+  StopSignal stop;
+  FakeWaits waits(2);
+  EXPECT_FALSE(RunStartupWorker(server.Url(""), folder.File("holiday.xml"), stop, waits.Wait()));
+  EXPECT_TRUE(folder.Names().empty()) << GetParam().what;
+  EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+std::string Schedule(const std::string& days) {
+  return "<Holiday><Fests><Fest ID=\"1\" Day=\"20270101\" Desc=\"元旦\"/></Fests>" + days +
+         "</Holiday>";
+}
+
+std::string ManyRestDays() {
+  std::string free = "<Free>";
+  for (int d = 1; d <= 28; ++d)
+    for (int m : {1, 2})
+      free += "<Day>2027" + std::string(m == 1 ? "01" : "02") + (d < 10 ? "0" : "") +
+              std::to_string(d) + "</Day>";
+  return Schedule(free + "</Free>");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, BadSchedule,
+    ::testing::Values(
+        BadScheduleCase{"an error page", "<html><body>502 Bad Gateway</body></html>"},
+        BadScheduleCase{"an empty schedule", "<Holiday></Holiday>"},
+        BadScheduleCase{"a date that does not exist", Schedule("<Free><Day>20270230</Day></Free>")},
+        BadScheduleCase{
+            "a day both off and on",
+            Schedule("<Duty><Day>20270102</Day></Duty><Free><Day>20270102</Day></Free>")},
+        BadScheduleCase{
+            "an unknown holiday",
+            "<Holiday><Fests><Fest Day=\"20270101\" Desc=\"免费领奖\"/></Fests></Holiday>"},
+        BadScheduleCase{"56 rest days in a year", ManyRestDays()},
+        BadScheduleCase{"larger than the limit",
+                        Schedule("<!--" + std::string(kMaxDownloadedHolidayBytes, 'x') + "-->")}),
+    [](const auto& info) { return test::NamePart(info.param.what); });
 
 TEST_F(Services, ServerUnreachable_RunStartupWorker_TriesEachRoundAndChangesNothing) {
   testing::RefusingPort port;

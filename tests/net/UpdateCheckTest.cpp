@@ -185,6 +185,46 @@ TEST_F(UpdateCheck, ServerUnreachable_CheckNow_ReportsFailure) {
   EXPECT_EQ(reports.Asked().outcome, UpdateOutcome::kFailed);
 }
 
+// An answer far larger than any update notice is given up on after a bounded
+// read (it used to be held whole in memory: 1 GB took 1.5 GB).
+TEST_F(UpdateCheck, HugeAnswer_CheckNow_StopsReadingEarly) {
+  for (auto framing : {TestResponse::Framing::kLength, TestResponse::Framing::kClose}) {
+    TestServer server([framing](const TestRequest&) {
+      TestResponse r;
+      r.body = "{\"version\":\"99\",\"notes\":\"" + std::string(32 << 20, 'x') + "\"}";
+      r.framing = framing;
+      return r;
+    });
+    Reports reports;
+    ConfigureUpdateCheck(*GetIVeskoUpdate(), 1, server.Url(""));
+    GetIVeskoUpdate()->CheckNow(1);
+    EXPECT_EQ(reports.Asked().outcome, UpdateOutcome::kFailed);
+    EXPECT_LT(server.BodyBytesSent(), size_t{8} << 20);
+    GetIVeskoUpdate()->Shutdown();
+  }
+}
+
+// The check's URL carries the installation's identity: a redirect to
+// another host is not followed.
+TEST_F(UpdateCheck, RedirectToAnotherHost_CheckNow_FailsAndTellsItNothing) {
+  TestServer other([](const TestRequest&) {
+    TestResponse r;
+    r.body = R"({"version":"99.1","page":"https://example.org/dl"})";
+    return r;
+  });
+  TestServer server([&](const TestRequest&) {
+    TestResponse r;
+    r.status = 302;
+    r.headers.push_back("Location: " + other.UrlFor("localhost", "/steal"));
+    return r;
+  });
+  Reports reports;
+  ConfigureUpdateCheck(*GetIVeskoUpdate(), 1, server.Url(""));
+  GetIVeskoUpdate()->CheckNow(1);
+  EXPECT_EQ(reports.Asked().outcome, UpdateOutcome::kFailed);
+  EXPECT_TRUE(other.Requests().empty());
+}
+
 TEST_F(UpdateCheck, NoApiServer_CheckNow_SaysSoAndAsksNobody) {
   Reports reports;
   ConfigureUpdateCheck(*GetIVeskoUpdate(), 1, "");

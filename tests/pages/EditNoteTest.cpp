@@ -207,13 +207,15 @@ TEST_F(EditNoteTest, Presenter_AddForADayThenEditAnother_OneEditorTakesTheNote) 
   EXPECT_EQ(EditNoteDlg::Current(), nullptr);
 }
 
-TEST(RecordFailureText, DamagedLoad_Text_NamesTheKeptFileOtherLoadsNothing) {
+TEST(RecordFailureText, DamagedOrUnopenedLoad_Text_SaysWhatHappenedOpenedNothing) {
   OpenResult damaged{OpenStatus::Recovered, "/home/u/.local/share/VeskoRiLi/NoteMgr.db.bad", ""};
   const std::string text = DamagedDatabaseText(damaged);
   EXPECT_NE(text.find("/home/u/.local/share/VeskoRiLi/NoteMgr.db.bad"), std::string::npos);
   EXPECT_NE(text.find("新的空数据库"), std::string::npos);
   EXPECT_EQ(DamagedDatabaseText(OpenResult{OpenStatus::Opened, "", ""}), "");
-  EXPECT_EQ(DamagedDatabaseText(OpenResult{OpenStatus::NotOpened, "", "unable"}), "");
+  const std::string unopened = DamagedDatabaseText(OpenResult{OpenStatus::NotOpened, "", "unable"});
+  EXPECT_NE(unopened.find("无法打开"), std::string::npos);
+  EXPECT_NE(unopened.find("unable"), std::string::npos);
   EXPECT_EQ(RecordFailureText(RecordAction::kSave, ""), "记录没有保存成功，请稍后重试。");
 }
 

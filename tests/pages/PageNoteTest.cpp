@@ -194,6 +194,19 @@ TEST_F(PageNoteTest, Search_TextsAnyClass_ExactSubstringAndEmptyListsNothing) {
   EXPECT_EQ(Rows(), std::vector<std::string>{"N2"});
 }
 
+// A records file with far more notes than a list needs: the page builds at
+// most kMaxListRows rows and says that the rest is found by searching.
+TEST_F(PageNoteTest, MoreNotesThanAListHolds_Attach_BuildsTheCapAndSaysSo) {
+  for (int i = 0; i < RecordPage::kMaxListRows + 5; ++i)
+    ASSERT_TRUE(records_.AddNote(MakeNote("M" + std::to_string(i), "很多", 0, false)));
+  page_->SelectClass(0);
+  EXPECT_EQ(page_->RowCount(), RecordPage::kMaxListRows);
+  EXPECT_TRUE(page_->RowsLeftOut());
+  SearchFor("买菜");
+  EXPECT_EQ(Rows(), std::vector<std::string>{"N1"});
+  EXPECT_FALSE(page_->RowsLeftOut());
+}
+
 TEST_F(PageNoteTest, ChangesElsewhere_AddModifyDelete_RowsFollowTheSelectedClass) {
   ASSERT_TRUE(records_.AddNote(MakeNote("N8", "新的备忘", 0, false)));
   EXPECT_EQ(Rows(), (std::vector<std::string>{"N1", "N3", "N8"}));

@@ -71,7 +71,7 @@ TEST_F(RemindDlgTest, ReminderWindow_Open_AboveWithoutFocusCentredOnWidgetMonito
        MonitorInfo{WinRect{1920, 0, 3200, 1024}, WinRect{1920, 0, 3200, 1024}, false}});
   owner_->Native()->SetBounds(WinRect::FromXYWH(2200, 100, 645, 400));
   const uint64_t active = sys_.ActiveWindow();
-  windows_.ShowReminder(ReminderContent{ReminderContent::kNote, "记事提醒", "喝水"});
+  windows_.ShowReminder(ReminderContent{ReminderContent::kNote, "记事提醒", "喝水", ""});
   sys_.RunUntilIdle();
   std::vector<RemindDlg*> open = Open();
   ASSERT_EQ(open.size(), 1u);

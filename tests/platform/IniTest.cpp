@@ -12,6 +12,7 @@
 #include "platform/Ini.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FileText.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace vr {
@@ -72,15 +73,33 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{"no final newline", "[S]\nk=v", "S", "k", "v"},
         StringCase{"bom skipped", "\xEF\xBB\xBF[S]\nk=v\n", "S", "k", "v"},
         StringCase{"utf-8 value", "[S]\nk=北京\n", "S", "k", "北京"},
-        StringCase{"invalid utf-8 makes the file invalid", "[S]\nk=v\n\xC3\x28\n", "S", "k",
-                   "<none>"},
-        StringCase{"utf-16 byte-order mark is invalid", "\xFF\xFE[S]\nk=v\n", "S", "k", "<none>"}),
+        StringCase{"invalid utf-8 elsewhere costs nothing", "[S]\nk=v\n\xC3\x28\n", "S", "k", "v"},
+        StringCase{"invalid utf-8 value reads absent", "[S]\nk=\xC3\x28\n", "S", "k", "<none>"},
+        StringCase{"broken utf-16 is unreadable", "\xFF\xFE[S]\nk=v", "S", "k", "<none>"}),
     [](const auto& info) { return test::NamePart(info.param.what); });
 
-TEST(Ini, FileWithNulByte_Read_GivesFallback) {
+TEST(Ini, FileWithNulByte_Read_CostsOnlyItsKey) {
   TempFolder dir;
-  WriteFileText(dir.File("a.ini"), std::string("[S]\nk=v\n\0\n", 10));
+  WriteFileText(dir.File("a.ini"), std::string("[S]\nk=v\0w\nj=1\n\0\n", 15));
   EXPECT_EQ(ReadIniString(dir.File("a.ini"), "S", "k", "d"), "d");
+  EXPECT_EQ(ReadIniInt(dir.File("a.ini"), "S", "j", 0), 1);
+}
+
+std::string Utf16Le(const std::u16string& text) {
+  std::string out = "\xFF\xFE";
+  for (char16_t c : text) {
+    out += static_cast<char>(c & 0xFF);
+    out += static_cast<char>(c >> 8);
+  }
+  return out;
+}
+
+TEST(Ini, Utf16File_ReadAndWrite_StaysUtf16WithEveryKey) {
+  TempFolder dir;
+  WriteFileText(dir.File("a.ini"), Utf16Le(u"[S]\r\ntheme=主题𝄞\r\nk=1\r\n"));
+  EXPECT_EQ(ReadIniString(dir.File("a.ini"), "S", "theme", ""), "主题𝄞");
+  ASSERT_TRUE(WriteIniInt(dir.File("a.ini"), "S", "k", 2));
+  EXPECT_EQ(ReadFileText(dir.File("a.ini")), Utf16Le(u"[S]\r\ntheme=主题𝄞\r\nk=2\r\n"));
 }
 
 TEST(Ini, LongValue_Read_IsCutTo1023CodePoints) {
@@ -170,12 +189,88 @@ TEST(Ini, FileWithBom_Write_KeepsBom) {
   EXPECT_EQ(ReadFileText(dir.File("c.ini")), "\xEF\xBB\xBF[S]\nk=2\n");
 }
 
-TEST(Ini, InvalidFile_Write_ReplacesItWithWellFormedFile) {
+// A file with stray bytes keeps every byte outside the line written, and
+// every other key reads as before.
+TEST(Ini, FileWithBadBytes_Write_ChangesOnlyItsLine) {
   TempFolder dir;
-  WriteFileText(dir.File("c.ini"), std::string("\x01\x02\0garbage\xFF\n[S]\nk=9\n", 20));
-  EXPECT_EQ(ReadIniInt(dir.File("c.ini"), "S", "k", 5), 5);
+  const std::string head("\x01\x02\0garbage\xFF\n[S]\nk=9\n", 20);
+  WriteFileText(dir.File("c.ini"), head + "bad=\xC3\x28\n");
+  EXPECT_EQ(ReadIniInt(dir.File("c.ini"), "S", "k", 5), 9);
   ASSERT_TRUE(WriteIniInt(dir.File("c.ini"), "S", "j", 3));
-  EXPECT_EQ(ReadFileText(dir.File("c.ini")), "[S]\nj=3\n");
+  EXPECT_EQ(ReadFileText(dir.File("c.ini")), head + "bad=\xC3\x28\nj=3\n");
+  ASSERT_TRUE(WriteIniInt(dir.File("c.ini"), "S", "k", 4));
+  EXPECT_EQ(ReadFileText(dir.File("c.ini")),
+            std::string("\x01\x02\0garbage\xFF\n[S]\nk=4\n", 20) + "bad=\xC3\x28\nj=3\n");
+}
+
+// What cannot be read whole is never replaced by a one-key file: a file too
+// large or in broken UTF-16 is moved aside first (and the writer says where),
+// one that cannot be read at all stays and the write fails.
+TEST(Ini, FileNotReadWhole_Write_KeepsItAside) {
+  TempFolder dir;
+  const std::string big = "[S]\nk=1\n" + std::string(kIniMaxFileBytes, ';');
+  const std::string odd = "\xFF\xFE[S]\nk=v";                 // odd length: not UTF-16
+  const std::string unpaired("\xFF\xFE\x00\xD8\x61\x00", 6);  // a lone high surrogate
+  for (const std::string& content : {big, odd, unpaired}) {
+    WriteFileText(dir.File("c.ini"), content);
+    IniWrite w = WriteIniKey(dir.File("c.ini"), "S", "j", "3");
+    ASSERT_TRUE(w.written);
+    EXPECT_EQ(w.keptAside, dir.File("c.ini.unreadable"));
+    EXPECT_EQ(ReadFileText(w.keptAside), content);
+    EXPECT_EQ(ReadFileText(dir.File("c.ini")), "[S]\nj=3\n");
+    std::filesystem::remove(w.keptAside);
+  }
+}
+
+TEST(Ini, UnreadableFile_Write_FailsAndLeavesIt) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  TempFolder dir;
+  WriteFileText(dir.File("c.ini"), "[S]\nk=1\n");
+  ASSERT_EQ(chmod(dir.File("c.ini").c_str(), 0200), 0);
+  EXPECT_FALSE(WriteIniInt(dir.File("c.ini"), "S", "j", 3));
+  ASSERT_EQ(chmod(dir.File("c.ini").c_str(), 0600), 0);
+  EXPECT_EQ(ReadFileText(dir.File("c.ini")), "[S]\nk=1\n");
+}
+
+// A device node, FIFO, socket or folder in the file's place, or at the end of
+// a symbolic link, is never replaced and never blocks the reader or writer.
+class IniHostile : public ::testing::TestWithParam<test::HostileKind> {};
+
+TEST_P(IniHostile, NotARegularFile_ReadAndWrite_LeaveItAndReturn) {
+  TempFolder dir;
+  const std::string node = dir.File("node");
+  if (!test::MakeHostile(node, GetParam())) GTEST_SKIP() << "cannot make the node here";
+  std::filesystem::create_symlink(node, dir.File("cfg.ini"));
+  for (const std::string& path : {node, dir.File("cfg.ini")}) {
+    int32_t read = 0;
+    IniWrite w;
+    EXPECT_TRUE(test::FinishesWithin(
+        [&] {
+          read = ReadIniInt(path, "S", "k", 7);
+          w = WriteIniKey(path, "S", "k", "1");
+        },
+        std::chrono::seconds(5), node))
+        << path;
+    EXPECT_EQ(read, 7);
+    EXPECT_FALSE(w.written) << path;
+    EXPECT_TRUE(w.keptAside.empty());
+    EXPECT_TRUE(test::StillHostile(node, GetParam())) << path;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("cfg.ini")));
+  EXPECT_EQ(EntriesIn(dir.Path()), 2u);  // no temporary file left
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, IniHostile, ::testing::ValuesIn(test::AllHostileKinds()),
+                         [](const auto& info) { return test::HostileKindName(info.param); });
+
+// Found by fuzzing: a file whose only line ends in a lone carriage return.
+// The new lines must be lines to the reader too.
+TEST(Ini, LastLineEndsInLoneReturn_Write_KeyReadsBack) {
+  TempFolder dir;
+  WriteFileText(dir.File("c.ini"), "\xEF\xBB\xBFv\r");
+  ASSERT_TRUE(WriteIniString(dir.File("c.ini"), "S", "k", "va2t"));
+  EXPECT_EQ(ReadIniString(dir.File("c.ini"), "S", "k", ""), "va2t");
+  EXPECT_EQ(ReadFileText(dir.File("c.ini")), "\xEF\xBB\xBFv\r\n[S]\nk=va2t\n");
 }
 
 TEST(Ini, ValueWithLineBreaks_Write_StaysOneLine) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include "tests/support/EnvGuard.h"
 #include "tests/support/TempFolder.h"
 
 namespace vr {
@@ -39,6 +43,19 @@ TEST(Paths, RunningTest_ProgramPath_IsThisExecutableInProgramFolder) {
   ASSERT_FALSE(self.empty());
   EXPECT_EQ(self.substr(self.rfind('/') + 1), "platform_tests");
   EXPECT_EQ(ProgramFolder(), FolderOf(self));
+}
+
+// Without HOME (a service, "env -i") the records must not land in a folder
+// every local user shares, such as /tmp: the account's own home is used.
+TEST(Paths, NoHomeVariable_DataFolder_IsUnderTheAccountsHome) {
+  test::EnvGuard noHome("HOME", nullptr), noXdg("XDG_DATA_HOME", nullptr);
+  const passwd* self = getpwuid(getuid());
+  ASSERT_NE(self, nullptr);
+  EXPECT_EQ(DataFolder(), std::string(self->pw_dir) + "/.local/share/VeskoRiLi");
+  test::EnvGuard relative("HOME", "relative/home");
+  EXPECT_EQ(DataFolder(), std::string(self->pw_dir) + "/.local/share/VeskoRiLi");
+  test::EnvGuard xdg("XDG_DATA_HOME", "/srv/data");
+  EXPECT_EQ(DataFolder(), "/srv/data/VeskoRiLi");
 }
 
 TEST(Paths, Folders_SyncFolder_TrueOnlyForAFolder) {

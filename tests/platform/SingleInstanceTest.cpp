@@ -10,6 +10,7 @@
 
 #include "platform/DispatchLoop.h"
 #include "platform/SingleInstance.h"
+#include "tests/support/EnvGuard.h"
 #include "tests/support/TempFolder.h"
 
 namespace vr {
@@ -23,6 +24,26 @@ TEST(SingleInstance, SecondAcquire_WhileFirstHolds_Fails) {
   ASSERT_TRUE(first.Acquire());
   SingleInstance second(dir.Path());
   EXPECT_FALSE(second.Acquire());
+}
+
+// Two starts on the same records, one with XDG_RUNTIME_DIR and one without,
+// must meet at one lock (they used to lock in two places and both ran).
+TEST(SingleInstance, WithAndWithoutRuntimeFolder_DefaultLock_IsTheSame) {
+  TempFolder data, runtime;
+  test::EnvGuard xdgData("XDG_DATA_HOME", data.Path().c_str());
+  std::string withRuntime, without;
+  {
+    test::EnvGuard run("XDG_RUNTIME_DIR", runtime.Path().c_str());
+    SingleInstance first;
+    withRuntime = first.LockPath();
+    ASSERT_TRUE(first.Acquire());
+    test::EnvGuard noRun("XDG_RUNTIME_DIR", nullptr);
+    SingleInstance second;
+    without = second.LockPath();
+    EXPECT_FALSE(second.Acquire());
+  }
+  EXPECT_EQ(withRuntime, without);
+  EXPECT_EQ(withRuntime, data.Path() + "/VeskoRiLi/veskorili.lock");
 }
 
 TEST(SingleInstance, LockReleased_NextAcquireSucceeds) {

@@ -8,6 +8,7 @@
 #include "records/ReminderList.h"
 #include "records/TimeMath.h"
 #include "records/TimeText.h"
+#include "tests/support/CaseName.h"
 
 namespace vr {
 namespace {
@@ -162,27 +163,71 @@ TEST(LunarDateCache, SweptDates_Add_AgreeWithDirectComputation) {
 
 // ------------------------------------------------------------- today's list
 
+// "guid" for one on time, "guid late" for one shown late.
+Texts TakeDue(ReminderList& list, const TimeRecord& now) {
+  Texts out;
+  for (const ReminderList::Due& d : list.TakeDue(now))
+    out.push_back(d.guid + (d.late ? " late" : ""));
+  return out;
+}
+
 TEST(ReminderList, TwoDueInOneSecond_TakeDue_LaterScheduledFirst) {
   ReminderList list;
   list.Append("A", T(2024, 3, 15, 15, 0, 0));
   list.Append("B", T(2024, 3, 15, 15, 0, 0));
   list.Append("C", T(2024, 3, 15, 15, 1, 0));
-  EXPECT_EQ(list.TakeDue(T(2024, 3, 15, 14, 59, 59)), Texts{});
-  EXPECT_EQ(list.TakeDue(T(2024, 3, 15, 15, 0, 0)), (Texts{"B", "A"}));
-  EXPECT_EQ(list.TakeDue(T(2024, 3, 15, 15, 0, 1)), Texts{});
+  EXPECT_EQ(TakeDue(list, T(2024, 3, 15, 14, 59, 59)), Texts{});
+  EXPECT_EQ(TakeDue(list, T(2024, 3, 15, 15, 0, 0)), (Texts{"B", "A"}));
+  EXPECT_EQ(TakeDue(list, T(2024, 3, 15, 15, 0, 1)), Texts{});
   ASSERT_EQ(list.Entries().size(), 1u);
   list.Drop("C");
   EXPECT_TRUE(list.Entries().empty());
 }
 
-TEST(ReminderList, MissedMinute_TakeDue_IsNotCaughtUp) {
+// The clock as the time service sees it across a sleep, a wall clock moved
+// forward or back, and a start after the minute. Each row: the times the
+// list is asked at, in order, and what each shows.
+struct ClockCase {
+  const char* what;
+  std::vector<std::pair<TimeRecord, Texts>> steps;
+};
+
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.what; }
+
+class ReminderClock : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(ReminderClock, ListedAt150030_ClockMoves_ShowsAsExpected) {
   ReminderList list;
   list.Append("A", T(2024, 3, 15, 15, 0, 30));
-  EXPECT_EQ(list.TakeDue(T(2024, 3, 15, 15, 0, 29)), Texts{});
-  EXPECT_EQ(list.TakeDue(T(2024, 3, 15, 15, 1, 31)), Texts{});
-  EXPECT_EQ(list.TakeDue(T(2024, 3, 16, 15, 0, 31)), Texts{});  // another date
-  EXPECT_EQ(list.TakeDue(T(2024, 3, 15, 15, 0, 45)), Texts{"A"});
+  for (const auto& [now, expected] : GetParam().steps) {
+    EXPECT_EQ(TakeDue(list, now), expected)
+        << GetParam().what << " at " << now.hour << ":" << now.minute << ":" << now.second;
+    // A rebuild of the day lists it again (unless it was shown).
+    if (list.Entries().empty()) list.Append("A", T(2024, 3, 15, 15, 0, 30));
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReminderClock,
+    ::testing::Values(
+        ClockCase{"on time", {{T(2024, 3, 15, 15, 0, 29), {}}, {T(2024, 3, 15, 15, 0, 30), {"A"}}}},
+        ClockCase{"slept across it",
+                  {{T(2024, 3, 15, 15, 0, 29), {}},
+                   {T(2024, 3, 15, 15, 1, 39), {"A late"}},
+                   {T(2024, 3, 15, 15, 1, 40), {}}}},
+        ClockCase{"slept past midnight",
+                  {{T(2024, 3, 15, 14, 0, 0), {}}, {T(2024, 3, 16, 9, 0, 0), {"A late"}}}},
+        ClockCase{"missed by more than a day",
+                  {{T(2024, 3, 15, 14, 0, 0), {}}, {T(2024, 3, 16, 15, 0, 31), {}}}},
+        ClockCase{"clock set back after it",
+                  {{T(2024, 3, 15, 15, 0, 30), {"A"}},
+                   {T(2024, 3, 15, 14, 0, 0), {}},
+                   {T(2024, 3, 15, 15, 0, 30), {}},
+                   {T(2024, 3, 15, 16, 0, 0), {}}}},
+        ClockCase{"started after its minute",
+                  {{T(2024, 3, 15, 15, 1, 31), {}}, {T(2024, 3, 15, 15, 2, 0), {}}}},
+        ClockCase{"first look late in its minute", {{T(2024, 3, 15, 15, 0, 45), {"A"}}}}),
+    [](const auto& info) { return test::NamePart(info.param.what); });
 
 // ------------------------------------------------------------- the manager, driven second by
 // second
@@ -231,6 +276,33 @@ TEST_F(RemindersTest, NoteAt150030_TickThroughMinute_ShowsAt150030) {
   EXPECT_TRUE(shown.shown.empty());
   RunUntil(T(2024, 3, 15, 15, 0, 30));
   EXPECT_EQ(Shown(), Texts{"记事提醒:half"});
+}
+
+// A laptop that sleeps across the due minute shows the reminder when it
+// wakes, marked with the time it was due, once.
+TEST_F(RemindersTest, SleptAcrossTheMinute_Wake_ShowsItLateOnce) {
+  ASSERT_TRUE(mgr.AddNote(test::MakeNote("G1", T(2024, 3, 15, 15, 0, 0), 1, "开会")));
+  RunUntil(T(2024, 3, 15, 14, 59, 50));
+  clock.Set(T(2024, 3, 15, 15, 1, 0));  // 70 s asleep
+  mgr.CheckDue(clock.Now());
+  EXPECT_EQ(Shown(), Texts{"记事提醒（已错过 15:00）:开会"});
+  ASSERT_EQ(shown.shown.size(), 1u);
+  EXPECT_EQ(shown.shown[0].missed, "已错过 15:00");
+  mgr.RebuildToday(clock.Now());  // a rebuild of the same day does not bring it back
+  RunUntil(T(2024, 3, 15, 15, 3, 0));
+  EXPECT_EQ(shown.shown.size(), 1u);
+}
+
+// A crafted note of 20 MB due now: the reminder shows a preview of it, never
+// the whole text (laid out whole, it took a core and 1.5 GB).
+TEST_F(RemindersTest, HugeNoteDue_CheckDue_ShowsAPreview) {
+  ASSERT_TRUE(
+      mgr.AddNote(test::MakeNote("G1", T(2024, 3, 15, 15, 0, 0), 1, std::string(20 << 20, 'x'))));
+  RunUntil(T(2024, 3, 15, 15, 0, 0));
+  ASSERT_EQ(shown.shown.size(), 1u);
+  EXPECT_EQ(shown.shown[0].text, std::string(kNoteReminderChars, 'x') + "…");
+  EXPECT_EQ(NotePreview("短文", 5), "短文");
+  EXPECT_EQ(NotePreview("一二三四五六", 3), "一二三…");
 }
 
 TEST_F(RemindersTest, FirstTickLateInMinute_CheckDue_StillShows) {

@@ -237,6 +237,22 @@ TEST_P(CellModeTest, Mode_Refresh_ArrangesTheCell) {
             (std::vector<UIRiliGridNoteDetail::Line>{{"n1", "体检"}, {"b1", "小红"}}));
 }
 
+// A day with hundreds of notes, one of megabytes: the cell keeps the lines
+// it can show, each cut to a line's length.
+TEST_F(RiliCtrlTest, CrowdedDay_Refresh_KeepsOnlyWhatTheCellShows) {
+  ASSERT_TRUE(
+      env_.Records().AddNote(rili_test::Note("big", 2021, 5, 20, std::string(4 << 20, 'x'))));
+  for (int i = 0; i < 300; ++i)
+    ASSERT_TRUE(
+        env_.Records().AddNote(rili_test::Note("n" + std::to_string(i), 2021, 5, 20, "体检")));
+  env_.Settings().shownote = true;
+  ctrl_->SetYearMonth(2021, 5, 1);
+  const auto& lines = CellAt(2021, 5, 20)->NoteLines()->Lines();
+  ASSERT_EQ(lines.size(), UIRiliGridNoteDetail::kMaxLines);
+  EXPECT_EQ(lines[0].first, "big");
+  EXPECT_EQ(lines[0].second, std::string(kNoteLineChars, 'x') + "…");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Modes, CellModeTest,
     ::testing::Values(
