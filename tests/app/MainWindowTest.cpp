@@ -232,16 +232,22 @@ TEST_F(MainWindowTest, HideCommand_ShowFromOutside_ShowsAgain) {
   EXPECT_TRUE(w->Native()->IsVisible());
 }
 
-TEST_F(MainWindowTest, LockButton_Click_StoresLockAndSwapsButtons) {
+TEST_F(MainWindowTest, LockButton_Click_StoresLockAndSwapsButtonsInPlace) {
   VeskoRiliWnd* w = Open();
+  // The row is right-aligned: the settings and menu buttons (24 px, 4 px
+  // apart) end at 230, the shown one of lock and unlock left of them.
+  const UIRect lockPlace = UIRect::FromXYWH(230 - 24 - 4 - 24 - 4 - 24, 0, 24, 24);
+  EXPECT_EQ(Find("idmain_lock")->Rect(), lockPlace);
   Click("idmain_lock");
   EXPECT_TRUE(GetGlobalSetting().lockwnd);
   EXPECT_FALSE(w->CaptionDrag());
   EXPECT_FALSE(Find("idmain_lock")->IsVisibleSelf());
   EXPECT_TRUE(Find("idmain_unlock")->IsVisibleSelf());
+  EXPECT_EQ(Find("idmain_unlock")->Rect(), lockPlace);
   Click("idmain_unlock");
   EXPECT_FALSE(GetGlobalSetting().lockwnd);
   EXPECT_TRUE(w->CaptionDrag());
+  EXPECT_EQ(Find("idmain_lock")->Rect(), lockPlace);
 }
 
 // The day detail panel and the year/month box as the window wires them.
