@@ -60,8 +60,12 @@ void WndPosMgr::SetLock(bool locked, bool save) {
     if (!locked && unlock_->IsVisibleSelf()) unlock_->Invalidate(nullptr);
     unlock_->SetVisible(locked, true);
   }
+  // The caption row is placed by the top bar that holds it (right-aligned,
+  // hidden buttons taking no room); the row's own layout knows no order, so
+  // the bar lays it out again.
   if (UIControl* caption = lock_ ? lock_->Parent() : nullptr) {
-    caption->Relayout();
+    UIControl* bar = caption->Parent();
+    (bar ? bar : caption)->Relayout();
     caption->Invalidate(nullptr);
   }
   if (window_) {

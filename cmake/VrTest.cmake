@@ -4,6 +4,12 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# Every test has a deadline: a hang fails that test instead of using up the
+# whole run's time. Generous for a loaded 2-core machine with the sanitizers
+# on; a healthy case takes seconds. Waits inside tests have their own, shorter
+# deadlines (tests/support/WaitUntil.h).
+set(VR_TEST_TIMEOUT 600)
+
 function(vr_add_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -18,6 +24,6 @@ function(vr_add_test)
   # printed parameter value appended.
   gtest_discover_tests(${T_NAME}
     NO_PRETTY_VALUES
-    PROPERTIES LABELS ${T_LABEL}
+    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${VR_TEST_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
 endfunction()

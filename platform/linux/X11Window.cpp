@@ -113,7 +113,9 @@ void X11Window::CreateInputContext() {
   XIM im = system_.OpenedInputMethod();
   if (!im) return;
   if (system_.InputStyle() == (XIMPreeditPosition | XIMStatusNothing)) {
-    XPoint spot{0, 0};
+    // A context made again (the server came back) starts at the known caret.
+    XPoint spot{static_cast<short>(std::clamp(textInputRect_.left, -32768, 32767)),
+                static_cast<short>(std::clamp(textInputRect_.bottom, -32768, 32767))};
     XFreePtr<void> preedit(XVaCreateNestedList(0, XNSpotLocation, &spot, XNFontSet,
                                                system_.PreeditFontSet(), nullptr));
     ic_.reset(XCreateIC(im, XNInputStyle, XIMPreeditPosition | XIMStatusNothing, XNClientWindow,
@@ -129,6 +131,11 @@ void X11Window::InputMethodOpened() {
   if (ic_) return;
   CreateInputContext();
   if (ic_ && focused_) XSetICFocus(ic_.get());
+}
+
+void X11Window::InputMethodClosed() {
+  (void)ic_.release();  // already freed by Xlib
+  overTheSpot_ = false;
 }
 
 void X11Window::SetTextInputRect(const WinRect& caret) {
@@ -290,12 +297,23 @@ bool X11Window::BeginMoveDrag(WinPoint p, MouseButton button) {
   return true;
 }
 
-// A window of the desktop's own type: the managers tried (openbox, xfwm4)
-// keep it under every other window and on every workspace, leave it out of
-// task bars, pagers and "show desktop", and neither constrain nor move it, so
-// it may sit beyond a screen edge with one pixel on screen. The type is read
-// when the window maps; the states are asked for too, for managers that
-// honour only those.
+// A widget on the desktop is kept below the others, sticky and out of task
+// bars and pagers. Its window type is the desktop's own: the managers tried
+// (scripts/check-desktop-widget) keep such a window under every other one,
+// on every workspace and through "show desktop", and neither constrain nor
+// move it, so it may sit beyond a screen edge with one pixel on screen.
+// openbox alone takes the mouse wheel over desktop windows for switching
+// workspaces (its default bindings, context "Desktop"); there it is a
+// splash-type window, which openbox treats the same way otherwise. (xfwm4
+// keeps splash windows inside the screen, so that type cannot serve all.)
+// The type is read when the window maps; the states are asked for too, for
+// managers that honour only those.
+Atom X11Window::DesktopWidgetType() {
+  const X11Atoms& a = system_.Atoms();
+  return system_.WindowManagerName() == "Openbox" ? a.netWmWindowTypeSplash
+                                                  : a.netWmWindowTypeDesktop;
+}
+
 void X11Window::SetDesktopWidget(bool on) {
   desktopWidget_ = on;
   if (on) corners_.Clear();
@@ -304,7 +322,7 @@ void X11Window::SetDesktopWidget(bool on) {
   if (!mapped_) {
     layer_ = layer;
     const X11Atoms& a = system_.Atoms();
-    Atom type = on ? a.netWmWindowTypeDesktop : a.netWmWindowTypeNormal;
+    Atom type = on ? DesktopWidgetType() : a.netWmWindowTypeNormal;
     XChangeProperty(display_, xid_, a.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&type), 1);
     WriteInitialState();

@@ -78,12 +78,18 @@ class X11Window final : public NativeWindow {
   bool NoteCompositorChanged();
   // A kExpose of the whole client area.
   WindowEvent WholeExpose() const;
-  // The system's input method opened after this window was made.
+  // The system's input method opened after this window was made, or again
+  // after its server came back.
   void InputMethodOpened();
+  // The input method's server went away: Xlib has destroyed the context.
+  void InputMethodClosed();
 
  private:
   void ChangeState(bool add, unsigned long state1, unsigned long state2);
   void WriteInitialState();
+  // The window type that keeps a desktop widget in place under the running
+  // window manager.
+  Atom DesktopWidgetType();
   void CreateInputContext();
   // The desktop picture under the window at its current place, or null.
   cairo_surface_t* DesktopUnder(int width, int height);

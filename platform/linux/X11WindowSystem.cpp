@@ -85,7 +85,8 @@ void InternAtoms(Display* d, X11Atoms& a) {
                          "_XROOTPMAP_ID",
                          "ESETROOT_PMAP_ID",
                          "_NET_WM_DESKTOP",
-                         "_NET_WM_WINDOW_TYPE_DESKTOP"};
+                         "_NET_WM_WINDOW_TYPE_DESKTOP",
+                         "XIM_SERVERS"};
   Atom* slots[] = {&a.wmProtocols,
                    &a.wmDeleteWindow,
                    &a.wmTransientFor,
@@ -118,7 +119,8 @@ void InternAtoms(Display* d, X11Atoms& a) {
                    &a.xrootpmapId,
                    &a.esetrootPmapId,
                    &a.netWmDesktop,
-                   &a.netWmWindowTypeDesktop};
+                   &a.netWmWindowTypeDesktop,
+                   &a.ximServers};
   static_assert(std::size(names) == std::size(slots));
   constexpr int n = static_cast<int>(std::size(names));
   Atom atoms[n];
@@ -235,17 +237,40 @@ XIM X11WindowSystem::InputMethod() {
 void X11WindowSystem::OpenInputMethodOnce() {
   if (imTried_) return;
   imTried_ = true;
+  imLocale_ = XSupportsLocale();
+  if (!imLocale_) return;
+  XSetLocaleModifiers("");  // honours XMODIFIERS (@im=fcitx, @im=ibus)
+  ReopenInputMethod();
+}
+
+void X11WindowSystem::ReopenInputMethod() {
+  if (im_ || !imLocale_) return;
+  // Without a method (a named server that is gone or not started yet) keys
+  // type through the plain keymap until the root's XIM_SERVERS changes.
   OpenInputMethod();
   if (!im_) return;
   for (auto& [xid, window] : windows_) window->InputMethodOpened();
 }
 
+void X11WindowSystem::OnInputMethodDestroyed(XIM, XPointer self, XPointer) {
+  auto* system = reinterpret_cast<X11WindowSystem*>(self);
+  // Xlib frees the method and its contexts itself after this call: every
+  // pointer to them is dropped here, never freed again, never used again.
+  (void)system->im_.release();
+  for (auto& [xid, window] : system->windows_) window->InputMethodClosed();
+  // Refused only while the loop shuts down, when no window needs typing.
+  (void)system->loop_.PostTask([system] { system->ReopenInputMethod(); });
+}
+
 void X11WindowSystem::OpenInputMethod() {
-  if (!XSupportsLocale()) return;
-  XSetLocaleModifiers("");  // honours XMODIFIERS (@im=fcitx, @im=ibus)
   im_.reset(XOpenIM(display_.get(), nullptr, nullptr, nullptr));
   if (!im_) return;
+  // Without it a server that goes away leaves the method and its contexts
+  // dangling: the next key looked up through them crashes in Xlib.
+  XIMCallback destroyed{reinterpret_cast<XPointer>(this), &X11WindowSystem::OnInputMethodDestroyed};
+  XSetIMValues(im_.get(), XNDestroyCallback, &destroyed, nullptr);
   imStyle_ = XIMPreeditNothing | XIMStatusNothing;
+  imFonts_.reset();
   XIMStyles* returned = nullptr;
   const bool queried = XGetIMValues(im_.get(), XNQueryInputStyle, &returned, nullptr) == nullptr;
   XFreePtr<XIMStyles> styles(returned);
@@ -357,6 +382,26 @@ bool X11WindowSystem::WindowManagerRunning() {
   return !check.empty() && check[0] != 0;
 }
 
+std::string X11WindowSystem::WindowManagerName() {
+  std::vector<long> check =
+      ReadLongs(display_.get(), root_, atoms_.netSupportingWmCheck, XA_WINDOW);
+  if (check.empty() || check[0] == 0) return {};
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* returned = nullptr;
+  std::string name;
+  // A check window that is gone (a manager that died) is an error to ignore.
+  X11ErrorTrap trap(display_.get());
+  if (XGetWindowProperty(display_.get(), static_cast<Window>(check[0]), atoms_.netWmName, 0, 256,
+                         False, atoms_.utf8String, &type, &format, &count, &after,
+                         &returned) == Success) {
+    XFreePtr<unsigned char> data(returned);
+    if (data && format == 8) name.assign(reinterpret_cast<const char*>(data.get()), count);
+  }
+  return name;
+}
+
 Pixmap X11WindowSystem::DesktopPixmap() {
   if (!desktopPixmap_) {
     desktopPixmap_ = 0;
@@ -455,6 +500,48 @@ void X11WindowSystem::DropCapture(X11Window& window) {
   capture_ = 0;
   XUngrabPointer(display_.get(), CurrentTime);
   XFlush(display_.get());
+  DeliverMissedCrossings();
+}
+
+Window X11WindowSystem::WindowUnderPointer() {
+  // Down from the root through the manager's frames to the deepest window;
+  // ours have no child windows.
+  Window at = root_;
+  for (int depth = 0; depth < 8; ++depth) {
+    Window rootReturn, child = None;
+    int rx, ry, wx, wy;
+    unsigned mask;
+    if (!XQueryPointer(display_.get(), at, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask) ||
+        child == None)
+      break;
+    at = child;
+  }
+  return windows_.count(at) ? at : 0;
+}
+
+void X11WindowSystem::DeliverMissedCrossings() {
+  const Window under = WindowUnderPointer();
+  if (under == pointerIn_) return;
+  const Window left = pointerIn_;
+  pointerIn_ = under;
+  if (left) PostCrossing(left, WindowEventType::kMouseLeave);
+  if (under) PostCrossing(under, WindowEventType::kMouseEnter);
+}
+
+void X11WindowSystem::PostCrossing(Window xid, WindowEventType type) {
+  // Posted: the capture ends inside a handler, which must not be re-entered.
+  // Refused only while the loop shuts down, when no window wants the news.
+  (void)loop_.PostTask([this, xid, type] {
+    auto it = windows_.find(xid);
+    if (it == windows_.end()) return;
+    const WinPoint pointer = PointerPosition();
+    const WinRect bounds = it->second->Bounds();
+    WindowEvent e;
+    e.type = type;
+    e.screenPos = pointer;
+    e.pos = {pointer.x - bounds.left, pointer.y - bounds.top};
+    it->second->Handler().OnWindowEvent(e);
+  });
 }
 
 void X11WindowSystem::PostCaptureLost(uint64_t id) {
@@ -512,6 +599,15 @@ bool X11WindowSystem::TakeRootEvent(const XEvent& ev) {
     });
     return true;
   }
+  // An input method server announces itself (again) on the root. Xlib's
+  // own watch for this (XRegisterIMInstantiateCallback) leaks the method it
+  // opens to probe each announcement; this opens the one it keeps.
+  if (ev.type == PropertyNotify && ev.xproperty.window == root_ &&
+      ev.xproperty.atom == atoms_.ximServers && ev.xproperty.state == PropertyNewValue &&
+      imTried_) {
+    ReopenInputMethod();
+    return false;  // not taken: others may watch the root's properties too
+  }
   if (ev.type == PropertyNotify && ev.xproperty.window == root_ &&
       (ev.xproperty.atom == atoms_.xrootpmapId || ev.xproperty.atom == atoms_.esetrootPmapId)) {
     desktopPixmap_.reset();
@@ -529,6 +625,7 @@ bool X11WindowSystem::TakeRootEvent(const XEvent& ev) {
 
 void X11WindowSystem::Forget(Window xid) {
   windows_.erase(xid);
+  if (pointerIn_ == xid) pointerIn_ = 0;
   if (capture_ == xid) capture_ = 0;
   if (moveDragWindow_ == xid) moveDragWindow_ = 0;
 }
@@ -661,9 +758,14 @@ void X11WindowSystem::Translate(X11Window& w, XEvent& ev, std::vector<WindowEven
     case LeaveNotify: {
       const XCrossingEvent& c = ev.xcrossing;
       // Crossings caused by grabs, and while we hold the capture, are not
-      // pointer movements the window should see.
+      // pointer movements the window should see (the end of our capture
+      // delivers what was missed, DeliverMissedCrossings).
       if (c.mode == NotifyGrab || c.detail == NotifyInferior || capture_ == w.Id()) break;
-      e.type = ev.type == EnterNotify ? WindowEventType::kMouseEnter : WindowEventType::kMouseLeave;
+      const bool enter = ev.type == EnterNotify;
+      // Each crossing once: the end of a grab may have told it already.
+      if (enter == (pointerIn_ == w.Xid())) break;
+      pointerIn_ = enter ? w.Xid() : 0;
+      e.type = enter ? WindowEventType::kMouseEnter : WindowEventType::kMouseLeave;
       e.pos = {c.x, c.y};
       e.screenPos = {c.x_root, c.y_root};
       e.mods = ModsFromState(c.state);

@@ -26,7 +26,7 @@ struct X11Atoms {
       netWmWindowTypeDialog, netWmWindowTypeUtility, netWmWindowTypePopupMenu,
       netWmWindowTypeTooltip, netWmWindowTypeSplash, netWorkarea, netCurrentDesktop,
       netActiveWindow, netSupported, netSupportingWmCheck, netWmMoveresize, kdeBlurBehindRegion,
-      netWmIcon, xrootpmapId, esetrootPmapId, netWmDesktop, netWmWindowTypeDesktop;
+      netWmIcon, xrootpmapId, esetrootPmapId, netWmDesktop, netWmWindowTypeDesktop, ximServers;
   Atom netWmCmScreen;  // _NET_WM_CM_S<screen>: owned by the screen's compositing manager
 };
 
@@ -63,6 +63,10 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   // The input method, opened on first ask or on the loop's first idle pass:
   // reading the compose tables takes milliseconds the first frame need not
   // wait for. Windows made before it get their contexts when it opens.
+  // A method served by another program (ibus, fcitx) may go away and come
+  // back: meanwhile this is null and keys type through the plain keymap;
+  // when the server returns, the method is opened again and every window
+  // gets a new context.
   XIM InputMethod();
   XIM OpenedInputMethod() const { return im_.get(); }
   // The input style new input contexts ask for: over-the-spot pre-edit
@@ -78,6 +82,9 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   // is stale.
   uint64_t DesktopGeneration() const { return desktopGeneration_; }
   bool WindowManagerRunning();
+  // The running manager's name as it publishes it (_NET_WM_NAME of its
+  // check window), empty without one.
+  std::string WindowManagerName();
   // Sends a client message to the root window, as EWMH requests are sent.
   void SendRootMessage(Window window, Atom type, long d0, long d1 = 0, long d2 = 0, long d3 = 0,
                        long d4 = 0);
@@ -122,6 +129,13 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
 
   void OpenInputMethod();
   void OpenInputMethodOnce();
+  // Opens the method when there is none (its server was gone or not yet
+  // started); windows get contexts.
+  void ReopenInputMethod();
+  // Xlib's call when the server went away: Xlib has already closed the
+  // method and destroyed its contexts. It runs inside Xlib's event
+  // filtering, so it only drops our pointers and posts the rest.
+  static void OnInputMethodDestroyed(XIM im, XPointer self, XPointer unused);
   void Translate(X11Window& window, XEvent& ev, std::vector<WindowEvent>& out);
   void TranslateButton(X11Window& window, const XButtonEvent& b, bool down,
                        std::vector<WindowEvent>& out);
@@ -129,6 +143,13 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   void TranslateConfigure(X11Window& window, const XConfigureEvent& c,
                           std::vector<WindowEvent>& out);
   void PostCaptureLost(uint64_t window);
+  // Crossings are not seen while a pointer grab holds (ours, for a capture):
+  // once it ends, the window the pointer was last known in hears that it
+  // left, and the one it is in now that it came, as on Windows.
+  void DeliverMissedCrossings();
+  void PostCrossing(Window xid, WindowEventType type);
+  // Our window the pointer is in now, 0 when none; a query of the server.
+  Window WindowUnderPointer();
   // Root window happenings: the compositing manager's selection changed
   // hands, or the desktop picture changed. True when `ev` was one and taken.
   bool TakeRootEvent(const XEvent& ev);
@@ -160,12 +181,16 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   uint64_t desktopGeneration_ = 0;
   XIMPtr im_;
   bool imTried_ = false;
+  bool imLocale_ = false;  // Xlib supports the character locale: a method may open
   XIMStyle imStyle_ = 0;
   XFontSetPtr imFonts_;
   std::map<PointerShape, Cursor> cursors_;
   std::map<Window, X11Window*> windows_;
   std::set<unsigned> keysDown_;  // keycodes, to tell auto-repeat
   uint64_t capture_ = 0;
+  // Our window the pointer was last reported in (by crossings we passed on),
+  // 0 when none.
+  Window pointerIn_ = 0;
   ClickTracker clicks_{std::chrono::milliseconds(500)};
   SteadyLoopTime time_;
   RawEventFilter rawFilter_;

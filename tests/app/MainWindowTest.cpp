@@ -197,6 +197,30 @@ TEST_F(MainWindowTest, BarOpacity_ThemeSteps_UseOneAlphaByteEverywhere) {
   EXPECT_NE(Find("idbtnNote")->GetAttribute("back").find("img\\black\\"), std::string::npos);
 }
 
+// The resize grip in the bottom-right corner shows a mark of dots, light on
+// the dark bars and dark on the light ones.
+TEST_F(MainWindowTest, ResizeGrip_BothSchemes_MarkInTheSchemesTextColour) {
+  VeskoRiliWnd* w = Open("backalpha=100\nthemeclr=1\n", Start::kCreateAndShow);
+  const uint64_t id = w->Native()->Id();
+  const UIControl* grip = Find("idUIReSizeCtrl");
+  ASSERT_NE(grip, nullptr);
+  UIPoint origin;
+  grip->ScreenOrigin(&origin);
+  const WinRect bounds = w->Native()->Bounds();
+  // A dot's centre (12, 12) of the 16-pixel grip, and a bare spot beside it.
+  const int x = origin.x - bounds.left, y = origin.y - bounds.top;
+  auto brightness = [&](int dx, int dy) {
+    const uint32_t p = sys_.ScreenPixel(id, x + dx, y + dy);
+    return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+  };
+  EXPECT_GT(brightness(12, 12), brightness(2, 12) + 150) << "no light mark on the dark bar";
+  GlobalSetting& s = GetGlobalSetting();
+  s.themeclr = false;
+  s.Notify("themeclr");
+  sys_.RunUntilIdle();
+  EXPECT_LT(brightness(12, 12) + 150, brightness(2, 12)) << "no dark mark on the light bar";
+}
+
 TEST_F(MainWindowTest, NoteToggles_Click_StoreShownoteAndSwapButtons) {
   Open();
   EXPECT_FALSE(Find("id_shownote1")->IsVisibleSelf());
@@ -238,16 +262,22 @@ TEST_F(MainWindowTest, HideCommand_ShowFromOutside_ShowsAgain) {
   EXPECT_TRUE(w->Native()->IsVisible());
 }
 
-TEST_F(MainWindowTest, LockButton_Click_StoresLockAndSwapsButtons) {
+TEST_F(MainWindowTest, LockButton_Click_StoresLockAndSwapsButtonsInPlace) {
   VeskoRiliWnd* w = Open();
+  // The row is right-aligned: the settings and menu buttons (24 px, 4 px
+  // apart) end at 230, the shown one of lock and unlock left of them.
+  const UIRect lockPlace = UIRect::FromXYWH(230 - 24 - 4 - 24 - 4 - 24, 0, 24, 24);
+  EXPECT_EQ(Find("idmain_lock")->Rect(), lockPlace);
   Click("idmain_lock");
   EXPECT_TRUE(GetGlobalSetting().lockwnd);
   EXPECT_FALSE(w->CaptionDrag());
   EXPECT_FALSE(Find("idmain_lock")->IsVisibleSelf());
   EXPECT_TRUE(Find("idmain_unlock")->IsVisibleSelf());
+  EXPECT_EQ(Find("idmain_unlock")->Rect(), lockPlace);
   Click("idmain_unlock");
   EXPECT_FALSE(GetGlobalSetting().lockwnd);
   EXPECT_TRUE(w->CaptionDrag());
+  EXPECT_EQ(Find("idmain_lock")->Rect(), lockPlace);
 }
 
 // The day detail panel and the year/month box as the window wires them.

@@ -13,18 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/WaitUntil.h"
+
 namespace vr::test {
 
 // Runs `pump` (one non-blocking pass of the widget's loop) until `done`; false
 // after 10 s, a hang guard rather than a measurement.
 inline bool PumpUntil(const std::function<void()>& pump, const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    pump();
-    if (!done()) usleep(2000);
-  }
-  return true;
+  return WaitUntil(
+      done,
+      [&] {
+        pump();
+        if (!done()) usleep(2000);
+      },
+      std::chrono::seconds(10));
 }
 
 class SniTestWatcher {

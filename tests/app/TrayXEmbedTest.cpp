@@ -17,6 +17,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EnvGuard.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XvfbServer.h"
 
 namespace vr {
@@ -83,12 +84,7 @@ bool TopLevelShown(const std::string& what) {
 
 template <class Pred>
 bool WaitFor(Pred done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    usleep(50000);
-  }
-  return true;
+  return test::SleepUntil(done, std::chrono::seconds(15), std::chrono::milliseconds(50));
 }
 
 class TrayXEmbed : public ::testing::Test {

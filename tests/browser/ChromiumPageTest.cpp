@@ -21,6 +21,7 @@
 #include "platform/OpenUrl.h"
 #include "tests/support/EnvGuard.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 
 namespace vr {
 namespace {
@@ -165,14 +166,7 @@ class ChromiumPageTest : public ::testing::Test {
 
   // Runs the loop until `done` holds, or 20 s pass (a hung browser).
   bool RunUntil(const std::function<bool()>& done) {
-    bool running = true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    const auto timer = loop_.AddTimer(std::chrono::milliseconds(5), [&] {
-      if (done() || std::chrono::steady_clock::now() > deadline) running = false;
-    });
-    loop_.RunWhile(running);
-    loop_.KillTimer(timer);
-    return done();
+    return test::RunLoopUntil(loop_, done, std::chrono::seconds(20));
   }
 
   std::string Url(const std::string& path) const { return server_.Url(path); }

@@ -13,6 +13,7 @@
 #include "platform/DispatchLoop.h"
 #include "platform/headless/FakeLoopTime.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "ui/core/UIControl.h"
 #include "ui/core/UIMessages.h"
 #include "ui/render/UIGraphics.h"
@@ -66,11 +67,12 @@ class PageOnlineTest : public ::testing::Test {
 
   // Dispatches what the browser sends until `done` holds or 20 s pass.
   bool RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      if (!loop_.RunUntilIdle()) usleep(5000);
-    }
-    return done();
+    return test::WaitUntil(
+        done,
+        [this] {
+          if (!loop_.RunUntilIdle()) usleep(5000);
+        },
+        std::chrono::seconds(20));
   }
 
   void Advance(std::chrono::minutes by) {

@@ -19,6 +19,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EnvGuard.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XvfbServer.h"
 
 namespace vr {
@@ -125,21 +126,8 @@ class X11WindowTest : public ::testing::Test {
   }
 
   // Runs the window loop until `done` says so; false when the watchdog fired.
-  bool RunUntil(RecordingHandler& h, std::function<bool()> done) {
-    bool running = !done();
-    bool timedOut = false;
-    WindowLoop& loop = sys_->Loop();
-    h.react = [&](const WindowEvent&) {
-      if (done()) running = false;
-    };
-    EventLoop::TimerId watchdog = loop.AddTimer(kWatchdog, [&] {
-      timedOut = true;
-      running = false;
-    });
-    loop.RunWhile(running);
-    loop.KillTimer(watchdog);
-    h.react = nullptr;
-    return !timedOut;
+  bool RunUntil(RecordingHandler&, const std::function<bool()>& done) {
+    return test::RunLoopUntil(sys_->Loop(), done, kWatchdog);
   }
 
   static size_t Count(const RecordingHandler& h, T type) { return h.OfType(type).size(); }
@@ -225,6 +213,47 @@ TEST_F(X11WindowTest, KeyTyped_ArrivesAsVirtualKeyAndCharacter) {
   EXPECT_EQ(h.OfType(T::kKeyDown)[0].virtualKey, 'A');
   ASSERT_EQ(Count(h, T::kChar), 1u);
   EXPECT_EQ(h.OfType(T::kChar)[0].codePoint, U'a');
+}
+
+// A pop-up takes the pointer, as a menu does, while the pointer is over its
+// owner; the pointer leaves both and a click there ends the capture. The
+// server told the owner of that crossing only as part of the grab, yet the
+// owner must hear that the pointer left (a button under it keeps its hover
+// face otherwise), and hears it once.
+TEST_F(X11WindowTest, PopupCapturesPointerClickOutsideEndsIt_OwnerHearsThePointerLeftOnce) {
+  RecordingHandler ownerEvents, popupEvents;
+  WindowParams p;
+  p.bounds = WinRect::FromXYWH(100, 100, 80, 60);
+  auto owner = sys_->CreateWindow(p, ownerEvents);
+  ASSERT_NE(owner, nullptr);
+  owner->Show(true);
+  p.bounds = WinRect::FromXYWH(100, 170, 80, 60);
+  p.kind = WindowKind::kPopupMenu;
+  auto popup = sys_->CreateWindow(p, popupEvents);
+  ASSERT_NE(popup, nullptr);
+  popup->Show(false);
+  ASSERT_TRUE(RunUntil(popupEvents, [&] { return Count(popupEvents, T::kExpose) > 0; }));
+  XTestFakeMotionEvent(probe_, DefaultScreen(probe_), 120, 120, CurrentTime);
+  XFlush(probe_);
+  ASSERT_TRUE(RunUntil(ownerEvents, [&] { return Count(ownerEvents, T::kMouseMove) > 0; }));
+
+  popup->SetCapture();
+  XTestFakeMotionEvent(probe_, DefaultScreen(probe_), 600, 500, CurrentTime);
+  XTestFakeButtonEvent(probe_, 1, True, CurrentTime);
+  XTestFakeButtonEvent(probe_, 1, False, CurrentTime);
+  XFlush(probe_);
+  ASSERT_TRUE(RunUntil(popupEvents, [&] { return Count(popupEvents, T::kButtonUp) > 0; }));
+  EXPECT_EQ(Count(ownerEvents, T::kMouseLeave), 0u)
+      << "crossings while the pop-up held the pointer";
+  popup->ReleaseCapture();
+  EXPECT_TRUE(RunUntil(ownerEvents, [&] { return Count(ownerEvents, T::kMouseLeave) > 0; }))
+      << "the owner never heard that the pointer left";
+  // Back over the owner and out again: one crossing each way.
+  XTestFakeMotionEvent(probe_, DefaultScreen(probe_), 130, 130, CurrentTime);
+  XTestFakeMotionEvent(probe_, DefaultScreen(probe_), 700, 500, CurrentTime);
+  XFlush(probe_);
+  ASSERT_TRUE(RunUntil(ownerEvents, [&] { return Count(ownerEvents, T::kMouseLeave) > 1; }));
+  EXPECT_EQ(Count(ownerEvents, T::kMouseLeave), 2u);
 }
 
 TEST_F(X11WindowTest, PlainMemoryBuffer_PutImage_ShowsColour) {
@@ -599,15 +628,7 @@ class X11WindowManagerTest : public ::testing::Test {
 
   // Polls `done` while the window loop runs, up to `limit`.
   bool WaitFor(const std::function<bool()>& done, milliseconds limit = kWatchdog) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      bool running = true;
-      EventLoop::TimerId t = sys_->Loop().AddTimer(milliseconds(20), [&] { running = false; });
-      sys_->Loop().RunWhile(running);
-      sys_->Loop().KillTimer(t);
-    }
-    return true;
+    return test::RunLoopUntil(sys_->Loop(), done, limit);
   }
 
   // Openbox announces itself before it handles map requests, and drops

@@ -74,8 +74,11 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(std::string* error, std::chrono::m
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   std::string fdText = std::to_string(kChildDisplayFd);
-  std::vector<std::string> args = {"Xvfb", "-displayfd", fdText,      "-screen",
-                                   "0",    screen,       "-nolisten", "tcp"};
+  // -noreset: a server shared by the cases of a suite would otherwise reset
+  // each time the last client leaves, and refuse the next case's connection
+  // meanwhile.
+  std::vector<std::string> args = {"Xvfb", "-displayfd", fdText, "-screen", "0",
+                                   screen, "-nolisten",  "tcp",  "-noreset"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XvfbServer.h"
 
 namespace vr {
@@ -126,14 +127,7 @@ Window FindViewable(Display* d, const std::string& name) {
   return found;
 }
 
-bool WaitFor(const std::function<bool()>& done) {
-  const auto end = Clock::now() + kWatchdog;
-  while (Clock::now() < end) {
-    if (done()) return true;
-    usleep(5000);
-  }
-  return false;
-}
+bool WaitFor(const std::function<bool()>& done) { return test::SleepUntil(done, kWatchdog); }
 
 // Distinct colours in the window as the server holds it; optionally saved.
 size_t DistinctColours(Display* d, Window w, int width, int height, const char* pngPath) {

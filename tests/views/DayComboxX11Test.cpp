@@ -17,6 +17,7 @@
 #include "platform/linux/X11WindowSystem.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EnvGuard.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XvfbServer.h"
 #include "ui/controls/UIButton.h"
 #include "ui/host/UIHostWnd.h"
@@ -82,15 +83,7 @@ class DayComboxX11Test : public ::testing::Test {
 
   // Runs the window loop until `done`, up to `limit`.
   bool WaitFor(const std::function<bool()>& done, milliseconds limit = kWatchdog) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      bool running = true;
-      EventLoop::TimerId t = sys_->Loop().AddTimer(milliseconds(20), [&] { running = false; });
-      sys_->Loop().RunWhile(running);
-      sys_->Loop().KillTimer(t);
-    }
-    return true;
+    return test::RunLoopUntil(sys_->Loop(), done, limit);
   }
   void ClickScreen(int x, int y) {
     XTestFakeMotionEvent(probe_, -1, x, y, CurrentTime);

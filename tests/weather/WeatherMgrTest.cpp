@@ -344,7 +344,8 @@ TEST_F(WeatherMgrTest, Stop_WhileObserverCallPending_CallDropped) {
   auto mgr = MakeMgr("");
   mgr->Start();
   // The UI thread is not pumped: the first observer call stays queued.
-  while (service_.Requests() < 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(test::SleepUntil([&] { return service_.Requests() >= 1; }))
+      << "the weather thread never asked the service";
   mgr->Stop();
   mgr.reset();
   ui_.RunPending();

@@ -11,6 +11,7 @@
 #include "platform/DispatchLoop.h"
 #include "platform/headless/FakeLoopTime.h"
 #include "tests/support/FileText.h"
+#include "tests/support/WaitUntil.h"
 #include "ui/host/ThreadTask.h"
 #include "weather/WeatherMgr.h"
 
@@ -37,12 +38,12 @@ class UiThread {
   // Runs UI tasks until `done` holds. A generous guard ends a wait that would
   // never end, with a failure instead of a hung test.
   bool PumpUntil(const std::function<bool()>& done) {
-    auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > guard) return false;
-      if (!loop_.RunUntilIdle()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return WaitUntil(
+        done,
+        [this] {
+          if (!loop_.RunUntilIdle()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        std::chrono::seconds(60));
   }
   void RunPending() { loop_.RunUntilIdle(); }
 

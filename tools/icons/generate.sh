@@ -233,6 +233,10 @@ for variant in black white; do
   icon sticky-note 16 "$colour" "$variant/btn_shownote1.png"
   svg 16 16 "$variant/btn_shownote2.png" \
     "<mask id='gap'><rect width='16' height='16' fill='#fff'/><path d='m1.33 1.33 13.33 13.33' stroke='#000' stroke-width='3.5'/></mask><g mask='url(#gap)'>$(icon_at sticky-note 0 0 16 "$colour" 2)</g><svg width='16' height='16' viewBox='0 0 24 24' fill='none' stroke='$colour' stroke-width='2' stroke-linecap='round'>$slash</svg>"
+  # The resize grip in the window's bottom-right corner: six dots in a
+  # triangle against the corner, half strong so they mark without shouting.
+  svg 16 16 "$variant/grip.png" \
+    "<g fill='$colour' opacity='0.6'>$(for d in 12,12 12,8 8,12 12,4 8,8 4,12; do printf "<circle cx='%s' cy='%s' r='1.25'/>" "${d%,*}" "${d#*,}"; done)</g>"
 done
 
 # Account portrait when no avatar is known: a neutral head and shoulders.

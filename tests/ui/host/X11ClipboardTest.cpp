@@ -17,6 +17,7 @@
 #include "platform/VirtualKeys.h"
 #include "platform/linux/X11Clipboard.h"
 #include "platform/linux/X11WindowSystem.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XvfbServer.h"
 #include "ui/edit/UIEditCtrl.h"
 #include "ui/host/UIHeadlessHost.h"
@@ -129,18 +130,9 @@ class X11ClipboardTest : public ::testing::Test {
   bool WaitForForeignOwner() {
     Display* d = sys_->GetDisplay();
     const Atom clip = XInternAtom(d, "CLIPBOARD", False);
-    WindowLoop& loop = sys_->Loop();
-    const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
-    while (std::chrono::steady_clock::now() < deadline) {
-      bool running = true;
-      const EventLoop::TimerId tick =
-          loop.AddTimer(std::chrono::milliseconds(20), [&] { running = false; });
-      loop.RunWhile(running);
-      loop.KillTimer(tick);
-      const Window owner = XGetSelectionOwner(d, clip);
-      if (owner != None && !clipboard_->Owns()) return true;
-    }
-    return false;
+    return test::RunLoopUntil(
+        sys_->Loop(), [&] { return XGetSelectionOwner(d, clip) != None && !clipboard_->Owns(); },
+        kWatchdog);
   }
 
   std::string WriteTemp(const std::string& text) {

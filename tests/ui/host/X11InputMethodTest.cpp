@@ -27,6 +27,7 @@
 #include "platform/linux/X11WindowSystem.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EnvGuard.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XvfbServer.h"
 #include "ui/edit/UIEditCtrl.h"
 #include "ui/host/ThreadTask.h"
@@ -167,12 +168,16 @@ class X11InputMethodTest : public ::testing::Test {
     close(out);
     ASSERT_TRUE(address && !address->empty()) << "dbus-daemon printed no address";
     env_.emplace_back("DBUS_SESSION_BUS_ADDRESS", *address);
+    ASSERT_TRUE(StartIbus());
+    guard_ = std::make_unique<HangGuard>(std::vector<pid_t>{ibus_.pid, bus_.pid}, server_->Pid());
+  }
+
+  bool StartIbus() {
     std::vector<std::string> ibus = {"ibus-daemon", "--xim", "--replace", "--panel=disable"};
     // The in-memory settings store keeps the test away from dconf.
     for (const char* memconf : {"/usr/libexec/ibus-memconf", "/usr/lib/ibus/ibus-memconf"})
       if (access(memconf, X_OK) == 0) ibus.push_back(std::string("--config=") + memconf);
-    ASSERT_TRUE(Spawn(ibus, &ibus_));
-    guard_ = std::make_unique<HangGuard>(std::vector<pid_t>{ibus_.pid, bus_.pid}, server_->Pid());
+    return Spawn(ibus, &ibus_);
   }
 
   void TearDown() override {
@@ -191,13 +196,17 @@ class X11InputMethodTest : public ::testing::Test {
 
   // Selects the pinyin engine once the daemon answers; false when it never did.
   bool SelectPinyin(std::string* why) {
-    const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
-    while (std::chrono::steady_clock::now() < deadline) {
-      RunCommand({"ibus", "engine", "libpinyin"});
-      const std::optional<std::string> engine = RunCommand({"ibus", "engine"});
-      if (engine && engine->rfind("libpinyin", 0) == 0) return true;
-      usleep(100000);
-    }
+    const bool selected = test::WaitUntil(
+        [] {
+          const std::optional<std::string> engine = RunCommand({"ibus", "engine"});
+          return engine && engine->rfind("libpinyin", 0) == 0;
+        },
+        [] {
+          RunCommand({"ibus", "engine", "libpinyin"});
+          usleep(100000);
+        },
+        kWatchdog);
+    if (selected) return true;
     const std::optional<std::string> engines = RunCommand({"ibus", "list-engine"});
     *why = "ibus never selected the libpinyin engine; engines: " + engines.value_or("(none)");
     return false;
@@ -206,12 +215,8 @@ class X11InputMethodTest : public ::testing::Test {
   bool WaitForXimServer() {
     Display* d = XOpenDisplay(server_->DisplayName().c_str());
     if (!d) return false;
-    bool found = false;
-    const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
-    while (!found && std::chrono::steady_clock::now() < deadline) {
-      found = XimServerRegistered(d, "ibus");
-      if (!found) usleep(50000);
-    }
+    const bool found = test::SleepUntil([&] { return XimServerRegistered(d, "ibus"); }, kWatchdog,
+                                        std::chrono::milliseconds(50));
     XCloseDisplay(d);
     return found;
   }
@@ -219,17 +224,40 @@ class X11InputMethodTest : public ::testing::Test {
   // Runs our loop until `done` holds or the watchdog runs out.
   template <typename Pred>
   bool RunUntil(Pred done) {
-    WindowLoop& loop = sys_->Loop();
-    const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      bool running = true;
-      const EventLoop::TimerId tick =
-          loop.AddTimer(std::chrono::milliseconds(20), [&] { running = false; });
-      loop.RunWhile(running);
-      loop.KillTimer(tick);
-    }
-    return true;
+    return test::RunLoopUntil(sys_->Loop(), done, kWatchdog);
+  }
+
+  // A shown window with one focused edit, on our own connection to the
+  // server; the input method must be there.
+  UIEditCtrl* OpenFocusedEdit() {
+    sys_ = X11WindowSystem::Open(server_->DisplayName().c_str());
+    if (!sys_) return nullptr;
+    EXPECT_NE(sys_->InputMethod(), nullptr) << "XOpenIM failed with XMODIFIERS=@im=ibus";
+    tasks_ = std::make_unique<TaskWindow>(sys_->Loop());
+    window_ = UIRefPtr<UIHostWnd>(new UIHostWnd(*sys_, ""));
+    WindowParams params;
+    params.bounds = WinRect::FromXYWH(50, 50, 320, 100);
+    if (!window_->CreateNative(params)) return nullptr;
+    auto* edit = new UIEditCtrl();
+    window_->AddChild(edit);
+    edit->SetAttribute("pos", "20,30,280,30");
+    window_->ShowHost(true);
+    EXPECT_TRUE(RunUntil([&] { return window_->Native()->HasKeyboardFocus(); }))
+        << "the window never got focus";
+    edit->RequestFocus();
+    EXPECT_TRUE(RunUntil([&] { return edit->HasFocus(); }));
+    return edit;
+  }
+
+  // Types `keys` and a space through XTest; true once the edit holds `want`.
+  bool TypeAndCommit(UIEditCtrl* edit, const std::vector<KeySym>& keys, const std::string& want) {
+    Display* d = XOpenDisplay(server_->DisplayName().c_str());
+    if (!d) return false;
+    for (KeySym k : keys) TapKey(d, k);
+    TapKey(d, XK_space);
+    const bool typed = RunUntil([&] { return edit->EditText() == want; });
+    XCloseDisplay(d);
+    return typed;
   }
 
   std::string home_;
@@ -247,23 +275,8 @@ TEST_F(X11InputMethodTest, PinyinTyped_SpaceCommits_ChineseInsertedInFocusedEdit
   std::string why;
   ASSERT_TRUE(SelectPinyin(&why)) << why;
   ASSERT_TRUE(WaitForXimServer()) << "ibus-x11 never registered as XIM server @server=ibus";
-
-  sys_ = X11WindowSystem::Open(server_->DisplayName().c_str());
-  ASSERT_NE(sys_, nullptr);
-  ASSERT_NE(sys_->InputMethod(), nullptr) << "XOpenIM failed with XMODIFIERS=@im=ibus";
-  tasks_ = std::make_unique<TaskWindow>(sys_->Loop());
-  window_ = UIRefPtr<UIHostWnd>(new UIHostWnd(*sys_, ""));
-  WindowParams params;
-  params.bounds = WinRect::FromXYWH(50, 50, 320, 100);
-  ASSERT_TRUE(window_->CreateNative(params));
-  auto* edit = new UIEditCtrl();
-  window_->AddChild(edit);
-  edit->SetAttribute("pos", "20,30,280,30");
-  window_->ShowHost(true);
-  ASSERT_TRUE(RunUntil([&] { return window_->Native()->HasKeyboardFocus(); }))
-      << "the window never got focus";
-  edit->RequestFocus();
-  ASSERT_TRUE(RunUntil([&] { return edit->HasFocus(); }));
+  UIEditCtrl* edit = OpenFocusedEdit();
+  ASSERT_NE(edit, nullptr);
 
   auto* native = static_cast<X11Window*>(window_->Native());
   ASSERT_NE(native->InputContext(), nullptr);
@@ -271,17 +284,59 @@ TEST_F(X11InputMethodTest, PinyinTyped_SpaceCommits_ChineseInsertedInFocusedEdit
   EXPECT_TRUE(native->PreeditAtCaret());
   EXPECT_TRUE(RunUntil([&] { return !native->TextInputRect().IsEmpty(); }));
 
-  Display* keys = XOpenDisplay(server_->DisplayName().c_str());
-  ASSERT_NE(keys, nullptr);
-  for (KeySym k : {XK_n, XK_i, XK_h, XK_a, XK_o}) TapKey(keys, k);
-  TapKey(keys, XK_space);
-  const bool committed = RunUntil([&] { return edit->EditText() == "你好"; });
-  XCloseDisplay(keys);
-  EXPECT_TRUE(committed) << "edit holds \"" << edit->EditText() << "\"";
+  EXPECT_TRUE(TypeAndCommit(edit, {XK_n, XK_i, XK_h, XK_a, XK_o}, "你好"))
+      << "edit holds \"" << edit->EditText() << "\"";
   // The caret moved past the committed text, and the input method was told.
   EXPECT_EQ(edit->Engine().Caret(), 2u);
   const UIRect caret = edit->CaretRect();
   EXPECT_TRUE(RunUntil([&] { return native->TextInputRect().left == 20 + caret.left; }));
+}
+
+// The input method's server stops under the running program and starts
+// again: keys go on typing meanwhile (through the plain keymap), and pinyin
+// works again once it is back. Before, the next key crashed in Xlib's lookup
+// through the dead server's context, and closing the window crashed in
+// XDestroyIC.
+TEST_F(X11InputMethodTest, ServerStopsAndStartsAgain_KeysTypeMeanwhileAndPinyinReturns) {
+  std::string why;
+  ASSERT_TRUE(SelectPinyin(&why)) << why;
+  ASSERT_TRUE(WaitForXimServer()) << "ibus-x11 never registered as XIM server @server=ibus";
+  UIEditCtrl* edit = OpenFocusedEdit();
+  ASSERT_NE(edit, nullptr);
+  auto* native = static_cast<X11Window*>(window_->Native());
+  ASSERT_TRUE(TypeAndCommit(edit, {XK_n, XK_i}, "你"))
+      << "edit holds \"" << edit->EditText() << "\"";
+
+  ibus_.Stop();
+  // The server's end reaches us as events: the loop runs a moment for them.
+  test::RunLoopUntil(
+      sys_->Loop(), [] { return false; }, std::chrono::milliseconds(500));
+  Display* keys = XOpenDisplay(server_->DisplayName().c_str());
+  ASSERT_NE(keys, nullptr);
+  TapKey(keys, XK_a);
+  XCloseDisplay(keys);
+  EXPECT_TRUE(RunUntil([&] { return edit->EditText() == "你a"; }))
+      << "edit holds \"" << edit->EditText() << "\"";
+  EXPECT_EQ(native->InputContext(), nullptr) << "the gone server's context is still in use";
+
+  ASSERT_TRUE(StartIbus());
+  ASSERT_TRUE(SelectPinyin(&why)) << why;
+  ASSERT_TRUE(RunUntil([&] { return native->InputContext() != nullptr; }))
+      << "the window never got a context of the restarted server";
+  EXPECT_TRUE(native->PreeditAtCaret());
+  // The restarted engine has forgotten what was chosen before: any one
+  // character for "hao" will do.
+  Display* d = XOpenDisplay(server_->DisplayName().c_str());
+  ASSERT_NE(d, nullptr);
+  for (KeySym k : {XK_h, XK_a, XK_o, XK_space}) TapKey(d, k);
+  const std::string typedBefore = "你a";
+  EXPECT_TRUE(RunUntil([&] {
+    const std::string text = edit->EditText();
+    return text.size() == typedBefore.size() + 3 && text.rfind(typedBefore, 0) == 0 &&
+           static_cast<unsigned char>(text[typedBefore.size()]) >= 0xE4;  // U+4000 and up
+  })) << "edit holds \""
+      << edit->EditText() << "\"";
+  XCloseDisplay(d);
 }
 
 }  // namespace
