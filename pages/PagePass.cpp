@@ -307,11 +307,21 @@ bool PagePass::OnPageEvent(const UIEvent& event) {
 }
 
 void PagePass::OpenEditor(const PassData* entry) {
-  if (UIWindowImp* window = Window()) EditPassDlg::Run(window, *records_, entry);
+  UIWindowImp* window = Window();
+  if (!window) return;
+  ++dialogsOpen_;
+  EditPassDlg::Run(window, *records_, entry);
+  --dialogsOpen_;
+  RestartIdleTimer();
 }
 
 void PagePass::ChangeCode() {
-  if (UIWindowImp* window = Window()) SetPassWordDlg::Run(window, *records_);
+  UIWindowImp* window = Window();
+  if (!window) return;
+  ++dialogsOpen_;
+  SetPassWordDlg::Run(window, *records_);
+  --dialogsOpen_;
+  RestartIdleTimer();
 }
 
 void PagePass::Delete(const PassData* entry) {
@@ -362,7 +372,13 @@ bool PagePass::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, in
     return true;
   }
   if (msg == uimsg::kTimer && wparam == kIdleTimer) {
-    Lock();
+    // Typing into the entry editor or the code dialog is not idling, and
+    // their save needs the open vault.
+    if (dialogsOpen_ > 0) {
+      RestartIdleTimer();
+    } else {
+      Lock();
+    }
     SetHandled(true);
     return true;
   }

@@ -115,7 +115,8 @@ class PagePass : public RecordPage, public PassMgrDel {
   bool dropCheck_ = false;  // locked meanwhile: the answer is not used
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // for tasks posted from the worker
   int waitLeft_ = 0;
-  std::string copied_;  // what the vault last put on the clipboard
+  int dialogsOpen_ = 0;  // the entry editor or the code dialog runs
+  std::string copied_;   // what the vault last put on the clipboard
 };
 
 }  // namespace vr

@@ -1,5 +1,6 @@
 #include "pages/PassInput.h"
 
+#include "records/VaultKey.h"
 #include "ui/render/SkinBitmap.h"
 #include "ui/render/UIGraphics.h"
 #include "ui/render/UIRenderImg.h"
@@ -17,7 +18,7 @@ PassInput::PassInput() { SetAttribute("hit", "false"); }
 
 PassInput::~PassInput() {
   // The digits are a secret: they do not stay behind in freed memory.
-  digits_.assign(digits_.size(), '\0');
+  WipeSecret(digits_);
 }
 
 bool PassInput::Append(char digit) {
@@ -35,8 +36,7 @@ void PassInput::RemoveLast() {
 }
 
 void PassInput::Clear() {
-  digits_.assign(digits_.size(), '\0');
-  digits_.clear();
+  WipeSecret(digits_);
   Invalidate(nullptr);
 }
 

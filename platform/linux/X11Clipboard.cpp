@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <poll.h>
+#include <string.h>
 
 #include <algorithm>
 #include <climits>
@@ -108,10 +109,19 @@ bool X11Clipboard::SetText(const std::string& utf8) { return Own(utf8, false); }
 
 bool X11Clipboard::SetSecretText(const std::string& utf8) { return Own(utf8, true); }
 
+// A password held for other clients does not stay behind in freed memory.
+void X11Clipboard::ForgetOwned() {
+  if (owned_ && ownedSecret_) explicit_bzero(owned_->data(), owned_->size());
+  owned_.reset();
+  ownedShared_.reset();  // a transfer in progress keeps its own reference
+  ownedSecret_ = false;
+}
+
 bool X11Clipboard::Own(const std::string& utf8, bool secret) {
   const Time t = ServerTime();
   XSetSelectionOwner(display_, clipboard_, window_, t);
   if (XGetSelectionOwner(display_, clipboard_) != window_) return false;
+  ForgetOwned();
   owned_ = utf8;
   ownedShared_ = std::make_shared<const std::string>(utf8);
   ownedSince_ = t;
@@ -132,9 +142,7 @@ bool X11Clipboard::OnEvent(XEvent& ev) {
     case SelectionClear:
       if (ev.xselectionclear.window != window_) return false;
       if (ev.xselectionclear.selection == clipboard_) {
-        owned_.reset();
-        ownedShared_.reset();
-        ownedSecret_ = false;
+        ForgetOwned();
       }
       return true;
     case PropertyNotify:

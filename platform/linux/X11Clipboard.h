@@ -66,6 +66,7 @@ class X11Clipboard final : public Clipboard {
   Display* display_;
   Window window_;
   bool Own(const std::string& utf8, bool secret);
+  void ForgetOwned();
 
   Atom clipboard_, utf8_, targets_, timestamp_, incr_, textPlain_, property_, timeProbe_,
       passwordHint_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PageTestSupport.h"
+#include "pages/EditPassDlg.h"
 #include "pages/PagePass.h"
 #include "pages/PassInput.h"
 #include "pages/PassKey.h"
@@ -236,6 +237,29 @@ TEST_F(PagePassTest, Unlocked_LeftOrIdleFiveMinutes_LocksAndForgetsThePasswords)
   sys_.AdvanceClock(milliseconds(PagePass::kIdleLockMs));
   EXPECT_TRUE(page_->Locked());
   EXPECT_EQ(records_.Passes()[0]->user, "");
+}
+
+TEST_F(PagePassTest, EditorOpenPastTheIdleTime_Idle_VaultStaysOpenForTheSave) {
+  Unlock();
+  bool sawEditor = false, openMeanwhile = false;
+  sys_.SetIdleHook([&] {
+    EditPassDlg* editor = nullptr;
+    for (uint64_t id : sys_.StackingOrder())
+      if (auto* e = dynamic_cast<EditPassDlg*>(&sys_.Find(id)->Handler())) editor = e;
+    if (!editor || sawEditor) return false;
+    sawEditor = true;
+    sys_.AdvanceClock(milliseconds(PagePass::kIdleLockMs + 1000));
+    openMeanwhile = records_.VaultOpen();
+    editor->FindById("btn_PassCancel")->FireEvent("click");
+    return true;
+  });
+  ClickAt(page_->FindById("idAddPass"));
+  sys_.SetIdleHook(nullptr);
+  EXPECT_TRUE(sawEditor);
+  EXPECT_TRUE(openMeanwhile);
+  EXPECT_FALSE(page_->Locked());
+  sys_.AdvanceClock(milliseconds(PagePass::kIdleLockMs));
+  EXPECT_TRUE(page_->Locked());
 }
 
 TEST_F(PagePassTest, KeypadDots_Typed_FirstOnesFilledInTheScheme) {

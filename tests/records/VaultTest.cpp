@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -351,6 +352,64 @@ TEST_F(VaultTest, OpenVault_WhileOpen_ProcessNotDumpableUntilClosed) {
   EXPECT_FALSE(IsDumpable());
   mgr->CloseVault();
   EXPECT_TRUE(IsDumpable());
+}
+
+// Sends this process's stderr to a file for the guard's life.
+class StderrToFile {
+ public:
+  explicit StderrToFile(const std::string& path) : path_(path) {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+    dup2(fd, 2);
+    close(fd);
+  }
+  ~StderrToFile() { Restore(); }
+  std::string Restore() {
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      dup2(saved_, 2);
+      close(saved_);
+      saved_ = -1;
+    }
+    std::ifstream in(path_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  std::string path_;
+  int saved_ = -1;
+};
+
+TEST_F(VaultTest, FailuresReported_Stderr_NamesNoSecret) {
+  StderrToFile err(tmp.File("stderr.txt"));
+  {
+    auto mgr = Open();
+    ASSERT_EQ(mgr->OpenVault("480915"), NoteMgr::VaultResult::kOpened);
+    for (const Entry& e : kEntries) ASSERT_TRUE(mgr->AddPass(ToPass(e)));
+    RawDb raw(path);
+    // A value moved into another row no longer opens there.
+    ASSERT_TRUE(
+        raw.Exec("UPDATE PassRecord SET pass=(SELECT pass FROM PassRecord WHERE guid='G2') WHERE "
+                 "guid='G1'"));
+    ASSERT_TRUE(
+        raw.Exec("CREATE TRIGGER full BEFORE UPDATE ON PassRecord BEGIN "
+                 "SELECT RAISE(ABORT,'disk full'); END"));
+    PassData changed = ToPass(kEntries[2]);
+    changed.pass = "Changed$Secret99";
+    EXPECT_FALSE(mgr->UpdatePass(changed));
+  }
+  auto mgr = Open();
+  ASSERT_EQ(mgr->OpenVault("480915"), NoteMgr::VaultResult::kOpened);
+  EXPECT_EQ(mgr->FindPass(ToPass(kEntries[0]))->pass, "") << "moved value refused";
+  EXPECT_EQ(mgr->FindPass(ToPass(kEntries[1]))->pass, kEntries[1].pass);
+  const std::string log = err.Restore();
+  EXPECT_NE(log.find("updating a password entry failed"), std::string::npos) << log;
+  EXPECT_NE(log.find("could not be decrypted"), std::string::npos) << log;
+  const SecretScan scan(log);
+  for (const Entry& e : kEntries)
+    for (const char* secret : {e.user, e.pass}) EXPECT_EQ(scan.Find(secret), "") << secret;
+  EXPECT_EQ(scan.Find("Changed$Secret99"), "");
 }
 
 // ------------------------------------------------------------- the vault of the old codec
