@@ -311,14 +311,17 @@ void Apply(IniDoc& doc, const std::string& section, const std::string& key,
     l.text = ParseLine(l.text).name + "=" + value;
     return;
   }
-  // The last line must end before a new one starts; its bytes stay.
-  if (!doc.lines.empty()) {
+  // New lines go after the section's last entry, or at the end. Only when
+  // they follow the file's last line must that line be ended (its bytes
+  // stay); every other line keeps its bytes as they are.
+  const size_t at = loc.section ? loc.lastEntryOrHeader + 1 : doc.lines.size();
+  if (at == doc.lines.size() && !doc.lines.empty()) {
     std::string& last = doc.lines.back().eol;
     if (last.empty()) last = eol;
     if (last == "\r") last = "\r\n";
   }
   if (loc.section) {
-    doc.lines.insert(doc.lines.begin() + static_cast<ptrdiff_t>(loc.lastEntryOrHeader + 1),
+    doc.lines.insert(doc.lines.begin() + static_cast<ptrdiff_t>(at),
                      IniLine{Trim(key) + "=" + value, eol});
     return;
   }

@@ -244,9 +244,9 @@ TEST_F(DesktopNotifierTest, NotifyOnThenOff_Reminders_WindowEachTimeNotification
   ReminderAlerts alerts(windows);
   GlobalSetting& settings = GetGlobalSetting();
   settings.notify = false;
-  alerts.ShowReminder({ReminderContent::kNote, "记事提醒", "关掉时"});
+  alerts.ShowReminder({ReminderContent::kNote, "记事提醒", "关掉时", ""});
   settings.notify = true;
-  alerts.ShowReminder({ReminderContent::kBirthday, "生日提醒", "1990/05/12 是 小林 的生日"});
+  alerts.ShowReminder({ReminderContent::kBirthday, "生日提醒", "1990/05/12 是 小林 的生日", ""});
   // Both went out in order on one connection: the first would be here by now.
   ASSERT_TRUE(Settled(alerts.Notifier()));
   ASSERT_EQ(windows.shown.size(), 2u);

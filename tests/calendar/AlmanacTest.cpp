@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/calendar/CalendarFixtures.h"
+#include "tests/support/HostileFiles.h"
 
 namespace vr {
 namespace {
@@ -138,6 +139,22 @@ TEST(Almanac, MissingFile_Lookup_GivesEmptyTextsAndCreatesNothing) {
   EXPECT_EQ(ji, "");
   EXPECT_FALSE(almanac.IsOpen());
   EXPECT_FALSE(std::filesystem::exists(folder.File("yj.db")));
+}
+
+// A FIFO or device in the almanac's place is never opened (SQLite would wait
+// on the FIFO for a writer, at start-up).
+TEST(Almanac, NotARegularFile_Lookup_GivesEmptyTextsAtOnce) {
+  for (test::HostileKind kind : {test::HostileKind::kFifo, test::HostileKind::kCharDevice}) {
+    TempFolder folder;
+    if (!test::MakeHostile(folder.File("yj.db"), kind)) continue;  // devices need root
+    Almanac almanac(folder.File("yj.db"));
+    std::string yi, ji;
+    EXPECT_TRUE(test::FinishesWithin([&] { almanac.Lookup(2025, 1, 29, yi, ji); },
+                                     std::chrono::seconds(5), folder.File("yj.db")));
+    EXPECT_EQ(yi, "");
+    EXPECT_FALSE(almanac.IsOpen());
+    EXPECT_TRUE(test::StillHostile(folder.File("yj.db"), kind));
+  }
 }
 
 TEST(Almanac, FileAppearsAfterFailedOpen_Lookup_OpensOnRetry) {

@@ -273,6 +273,15 @@ TEST(Ini, LastLineEndsInLoneReturn_Write_KeyReadsBack) {
   EXPECT_EQ(ReadFileText(dir.File("c.ini")), "\xEF\xBB\xBFv\r\n[S]\nk=va2t\n");
 }
 
+// Also found by fuzzing: a key added inside an earlier section leaves the
+// file's unterminated last line as it was.
+TEST(Ini, KeyAddedToEarlierSection_Write_LastLineUntouched) {
+  TempFolder dir;
+  WriteFileText(dir.File("c.ini"), "[S]\r\n[T]\r\ne=1");
+  ASSERT_TRUE(WriteIniString(dir.File("c.ini"), "S", "k", "v"));
+  EXPECT_EQ(ReadFileText(dir.File("c.ini")), "[S]\r\nk=v\r\n[T]\r\ne=1");
+}
+
 TEST(Ini, ValueWithLineBreaks_Write_StaysOneLine) {
   TempFolder dir;
   ASSERT_TRUE(WriteIniString(dir.File("c.ini"), "S", "k", "a\r\n[T]\nb=c"));

@@ -8,6 +8,7 @@
 #include "net/Http.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/EnvGuard.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/TempFolder.h"
 #include "weather/CityList.h"
 #include "weather/OpenMeteoAnswer.h"
@@ -260,10 +261,14 @@ TEST(CityList, Load_Shipped_ProvincesAndCities) {
   EXPECT_EQ(district->name, "朝阳区");
 }
 
-TEST(CityList, Load_MissingOrBroken_AutoLocateOnly) {
+TEST(CityList, Load_MissingBrokenOrNotAFile_AutoLocateOnly) {
   test::TempFolder dir;
   test::WriteFileText(dir.File("broken.xml"), "<dataset><record><name>x");
-  for (const std::string& path : {dir.File("none.xml"), dir.File("broken.xml")}) {
+  // A FIFO in the list's place used to hang the city dialog (the XML reader
+  // opened it and waited for a writer).
+  ASSERT_TRUE(test::MakeHostile(dir.File("fifo.xml"), test::HostileKind::kFifo));
+  for (const std::string& path :
+       {dir.File("none.xml"), dir.File("broken.xml"), dir.File("fifo.xml")}) {
     ProvinceList list = LoadCityList(path);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].name, "自动定位");

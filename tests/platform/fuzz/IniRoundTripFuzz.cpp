@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,13 +16,26 @@
 
 namespace {
 
+// A folder of this process's own, removed at exit.
+struct Scratch {
+  Scratch() {
+    // In memory where there is a tmpfs: every write is flushed to disk.
+    folder = "/dev/shm/vr-fuzz-ini-XXXXXX";
+    if (!mkdtemp(folder.data())) {
+      folder = "/tmp/vr-fuzz-ini-XXXXXX";
+      if (!mkdtemp(folder.data())) std::abort();
+    }
+  }
+  ~Scratch() {
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+  }
+  std::string folder;
+};
+
 std::string FilePath() {
-  static const std::string path = [] {
-    std::string folder = "/tmp/vr-fuzz-ini-XXXXXX";
-    if (!mkdtemp(folder.data())) std::abort();
-    return folder + "/cfg.ini";
-  }();
-  return path;
+  static const Scratch scratch;
+  return scratch.folder + "/cfg.ini";
 }
 
 std::string ReadAll(const std::string& path) {
