@@ -17,6 +17,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 
 namespace vr {
 namespace {
@@ -184,7 +185,7 @@ TEST_F(Services, DownloadHanging_Stop_AbortsAtOnceAndLeavesNoFile) {
   config.workerWait = [](milliseconds) { return false; };
   config.stopGrace = std::chrono::minutes(5);  // wait for the thread itself
   services.Start(config);
-  asked.get_future().wait();
+  ASSERT_EQ(asked.get_future().wait_for(test::kWaitLimit), std::future_status::ready);
   EXPECT_TRUE(services.WorkerRunning());
   EXPECT_TRUE(services.Stop());
   EXPECT_FALSE(services.WorkerRunning());

@@ -13,6 +13,7 @@
 #include "net/Http.h"
 #include "net/NetSettings.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/WaitUntil.h"
 
 namespace vr {
 namespace {
@@ -35,10 +36,14 @@ class Reports {
   // The first report the user asked for (waits for it).
   UpdateResult Asked() {
     std::unique_lock<std::mutex> lock(mutex_);
+    const auto deadline = std::chrono::steady_clock::now() + test::kWaitLimit;
     for (;;) {
       for (const auto& [result, asked] : got_)
         if (asked) return result;
-      changed_.wait(lock);
+      if (changed_.wait_until(lock, deadline) == std::cv_status::timeout) {
+        ADD_FAILURE() << "no report the user asked for";
+        return {};
+      }
     }
   }
   std::vector<std::pair<UpdateResult, bool>> All() {
@@ -246,7 +251,7 @@ TEST_F(UpdateCheck, CheckHanging_Shutdown_StopsItWithoutReport) {
   });
   Reports reports;
   ConfigureUpdateCheck(*GetIVeskoUpdate(), 1, server.Url(""));
-  asked.get_future().wait();
+  ASSERT_EQ(asked.get_future().wait_for(test::kWaitLimit), std::future_status::ready);
   GetIVeskoUpdate()->Shutdown();  // returns once the check has ended
   EXPECT_TRUE(reports.All().empty());
 }
