@@ -16,6 +16,7 @@
 #include "interop/RemindAlarm.h"
 #include "platform/Clock.h"
 #include "records/NoteMgr.h"
+#include "records/VaultLock.h"
 #include "tests/interop/IcsTestRecords.h"
 #include "tests/support/EnvGuard.h"
 #include "tests/support/FileText.h"
@@ -144,6 +145,7 @@ TEST_F(IcsRoundTripTest, DayFlagsAndVault_Export_NeverWritten) {
   test::TempFolder folder;
   ManualClock clock(MakeTimeRecord(2026, 6, 1, 12));
   NoteMgr mgr(clock);
+  mgr.SetKdfCost(CheapestKdfCost());
   ASSERT_EQ(mgr.LoadFile(folder.File("NoteMgr.db")).status, OpenStatus::Opened);
   const GeneratedRecords records = GenerateRecords(9, 3);
   ASSERT_TRUE(mgr.AddRecords(records.notes, records.birthdays));
@@ -155,6 +157,7 @@ TEST_F(IcsRoundTripTest, DayFlagsAndVault_Export_NeverWritten) {
   secret.guid = "P-1";
   secret.name = "银行";
   secret.pass = "hunter2";
+  ASSERT_EQ(mgr.OpenVault("480915"), NoteMgr::VaultResult::kOpened);
   ASSERT_TRUE(mgr.AddPass(secret));
   ASSERT_TRUE(mgr.SetLockCode("135790"));
   const std::string after = ExportIcs(mgr.Notes(), mgr.Birthdays(), options);
