@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TextLines.h"
 #include "calendar/DayText.h"
 #include "records/BirthdayData.h"
 #include "records/NoteData.h"
@@ -109,9 +110,11 @@ void UIRiliGrid::Fill(const DayInfo& day, const DayRecords& records, const RiliT
 
   std::vector<UIRiliGridNoteDetail::Line> lines;
   lines.reserve(records.notes.size() + records.birthdays.size());
-  for (const NoteData* note : records.notes) lines.emplace_back(note->guid, note->inf);
+  // One strip per record, one line in each: a note's title (its first line).
+  for (const NoteData* note : records.notes)
+    lines.emplace_back(note->guid, std::string(FirstLine(note->inf)));
   for (const BirthdayData* birthday : records.birthdays)
-    lines.emplace_back(birthday->guid, birthday->name);
+    lines.emplace_back(birthday->guid, std::string(FirstLine(birthday->name)));
   noteLines_->SetLines(std::move(lines));
 
   const RiliPalette& palette = PaletteFor(rules.themeclr);
