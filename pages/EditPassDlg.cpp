@@ -1,13 +1,13 @@
 #include "pages/EditPassDlg.h"
 
 #include "pages/PassRules.h"
-#include "pages/RecordFailure.h"
 #include "records/GuidText.h"
 #include "records/NoteMgr.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIMessageBox.h"
 #include "ui/core/UIMessages.h"
 #include "ui/edit/UIEditCtrl.h"
+#include "views/RecordFailure.h"
 
 namespace vr {
 namespace {
