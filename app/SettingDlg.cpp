@@ -16,6 +16,7 @@
 #include "ui/controls/UIMessageBox.h"
 #include "ui/controls/UIRadioBox.h"
 #include "ui/controls/UISlider.h"
+#include "ui/host/WindowPlacement.h"
 #include "ui/render/SkinBitmap.h"
 
 namespace vr {
@@ -175,16 +176,8 @@ T* SettingDlg::Find(const std::string& id) {
 
 WinPoint SettingDlg::PlaceBeside(const WinRect& owner, const WinRect& workArea, int width,
                                  int height) {
-  int x = owner.left - width - kOwnerGap;
-  if (x < 0) x = owner.right + kOwnerGap;
-  int y = owner.top + kOwnerGap;
-  if (workArea.IsEmpty()) return WinPoint{x, y};
-  // With room on neither side (a widget in the middle of a small screen) the
-  // dialog overlaps its owner rather than reaching off the screen, where its
-  // controls could not be reached.
-  x = std::max(std::min(x, workArea.right - width), workArea.left);
-  y = std::max(std::min(y, workArea.bottom - height), workArea.top);
-  return WinPoint{x, y};
+  const WinRect r = BesideRect(owner, kOwnerGap, kOwnerGap, width, height, workArea);
+  return WinPoint{r.left, r.top};
 }
 
 void SettingDlg::PlaceBesideOwner() {
@@ -252,6 +245,7 @@ void SettingDlg::ShowSliderValues() {
 
 void SettingDlg::ApplyLook(bool white) {
   const DialogLook& look = white ? kDarkPanelLook : kLightPanelLook;
+  ApplySchemeBackdrop(Native(), white);  // the panel is not quite opaque
   ApplyThemeColor(this, white);
   if (UIControl* panel = FindById("setdlg")) panel->SetAttribute("back", look.panel);
   if (UIControl* track = FindById("tabbar")) track->SetAttribute("back", look.tabTrack);

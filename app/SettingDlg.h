@@ -30,8 +30,8 @@ class SettingDlg : public UIHostWnd, public GlobalSettingDel {
 
   // --- Placement ---
   // Left of the owner with a gap, or right of it when the left side would
-  // begin off the screen's left edge; a gap below the owner's top. Then kept
-  // inside `workArea` (the owner's monitor) when that is known.
+  // begin left of the work area; a gap below the owner's top. Then kept
+  // inside `workArea` (the owner's monitor) when that is known (BesideRect).
   static WinPoint PlaceBeside(const WinRect& owner, const WinRect& workArea, int width, int height);
   void PlaceBesideOwner();
 

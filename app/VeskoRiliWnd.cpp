@@ -273,7 +273,7 @@ void VeskoRiliWnd::ApplyComposition() {
     Native()->SetBlurBehind(s.blur);
     // Without a compositor (and no desktop picture) the window blends over
     // an opaque colour of its scheme rather than showing black.
-    Native()->SetOpaqueBackdrop(SchemeBackdrop(s.themeclr));
+    ApplySchemeBackdrop(Native(), s.themeclr);
   }
   const std::string bars = BarBackground(s.themeclr, s.backalpha);
   if (top_) top_->SetAttribute("back", bars);

@@ -27,7 +27,6 @@
 #include "net/Http.h"
 #include "net/UpdateCheck.h"
 #include "net/VeskoUpdate.h"
-#include "pages/RecordFailure.h"
 #include "pages/RemindDlg.h"
 #include "platform/Clock.h"
 #include "platform/DispatchLoop.h"
@@ -43,6 +42,7 @@
 #include "ui/render/TextEngine.h"
 #include "ui/resources/CssTable.h"
 #include "ui/resources/ResLoaderMgr.h"
+#include "views/RecordFailure.h"
 #include "weather/WeatherMgr.h"
 
 namespace vr {

@@ -32,20 +32,24 @@ int64_t DayDifference(const CivilDate& from, const CivilDate& to) {
 std::optional<CivilDate> OffsetDate(const CivilDate& start, int64_t days) {
   if (!InRange(start)) return std::nullopt;
   const int64_t base = DaysFromCivil(start);
-  // Compared before adding: `days` may be as large as the edit's saturation.
+  // Compared before adding, so that no count can overflow.
   if (days > LastDay() - base || days < FirstDay() - base) return std::nullopt;
   return CivilFromDays(base + days);
 }
 
-int64_t ParseDayCount(std::string_view text) {
-  // Far beyond the 73,413 days of the range, far below overflow.
-  constexpr int64_t kCap = 1000000000;
+std::optional<int64_t> ParseDayCount(std::string_view text) {
   int64_t n = 0;
   for (char c : text) {
     if (c < '0' || c > '9') break;
-    n = std::min(kCap, n * 10 + (c - '0'));
+    n = n * 10 + (c - '0');  // checked at every digit: never past 10 x kMaxDayCount
+    if (n > kMaxDayCount) return std::nullopt;
   }
   return n;
+}
+
+std::string TooLargeCountText() {
+  return "计算结果：天数太大，" + std::to_string(kFirstYear) + "年至" + std::to_string(kLastYear) +
+         "年之间最多相差" + std::to_string(kMaxDayCount) + "天";
 }
 
 std::string DifferenceText(const CivilDate& from, const CivilDate& to) {

@@ -29,9 +29,18 @@ int64_t DayDifference(const CivilDate& from, const CivilDate& to);
 // that date leaves 1900..2100.
 std::optional<CivilDate> OffsetDate(const CivilDate& start, int64_t days);
 
+// Days from the first to the last date of the range (1900-01-01 to
+// 2100-12-31): no larger count leads from any date to another.
+constexpr int64_t kMaxDayCount = DaysFromCivil(kLastYear, 12, 31) - DaysFromCivil(kFirstYear, 1, 1);
+
 // The day count typed in the page's edit: its leading digits, 0 when there are
-// none; a number too large for any date saturates instead of overflowing.
-int64_t ParseDayCount(std::string_view text);
+// none; nothing when it is larger than kMaxDayCount (the digits may be far too
+// many for any integer).
+std::optional<int64_t> ParseDayCount(std::string_view text);
+
+// "计算结果：天数太大，1900年至2100年之间最多相差73413天": what the page says for a
+// count ParseDayCount refused.
+std::string TooLargeCountText();
 
 // "计算结果：2024年1月1日与2024年3月1日 相差 {60} 天"
 std::string DifferenceText(const CivilDate& from, const CivilDate& to);

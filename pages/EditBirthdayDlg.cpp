@@ -4,7 +4,6 @@
 
 #include "calendar/LunarCalendar.h"
 #include "pages/EditNoteDlg.h"
-#include "pages/RecordFailure.h"
 #include "pages/TimeComBo.h"
 #include "platform/Clock.h"
 #include "records/GuidText.h"
@@ -14,6 +13,8 @@
 #include "ui/controls/UIMessageBox.h"
 #include "ui/core/UIMessages.h"
 #include "ui/edit/UIEditCtrl.h"
+#include "ui/host/WindowPlacement.h"
+#include "views/RecordFailure.h"
 #include "views/YearMonthDayDlg.h"
 
 namespace vr {
@@ -175,15 +176,13 @@ bool EditBirthdayDlg::Save() {
 YearMonthDayDlg* EditBirthdayDlg::OpenDatePicker() {
   UIControl* button = FindById(kDateButton);
   if (!button) return nullptr;
-  UIPoint origin;
-  button->ScreenOrigin(&origin);
   auto* picker = new YearMonthDayDlg(System());
   std::weak_ptr<int> alive = AliveToken();
   const CivilDate date{birthday_.time.year, birthday_.time.month, birthday_.time.day};
-  const bool opened = picker->Open(date, WinPoint{origin.x, origin.y + button->Height()}, this,
-                                   [this, alive](const CivilDate& d) {
-                                     if (!alive.expired()) SetDate(d);
-                                   });
+  const bool opened =
+      picker->Open(date, ScreenRectOf(*button), this, [this, alive](const CivilDate& d) {
+        if (!alive.expired()) SetDate(d);
+      });
   picker->Release();  // an open picker keeps itself
   return opened ? picker : nullptr;
 }

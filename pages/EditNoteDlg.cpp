@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "pages/RecordFailure.h"
 #include "pages/TimeComBo.h"
 #include "platform/Clock.h"
 #include "records/AttrText.h"
@@ -10,8 +9,11 @@
 #include "records/NoteMgr.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIComboBox.h"
+#include "ui/controls/UIMessageBox.h"
 #include "ui/core/UIMessages.h"
 #include "ui/edit/UIEditCtrl.h"
+#include "ui/host/WindowPlacement.h"
+#include "views/RecordFailure.h"
 #include "views/YearMonthDayDlg.h"
 
 namespace vr {
@@ -167,6 +169,13 @@ void EditNoteDlg::ReadControls() {
 bool EditNoteDlg::Save() {
   ReadControls();
   UIRefHold<EditNoteDlg> self(this);  // the message box runs a nested loop
+  if (editing_ && !records_.FindNote(note_.guid)) {
+    // Deleted (from the day detail panel) while it was being edited: no
+    // update can ever store it, so the edits may only go into a new note.
+    if (MsgBoxQuest(this, kDeletedMeanwhile, "取消|保存为新记事") != 2) return false;
+    note_.guid = MakeGuidText();
+    editing_ = false;
+  }
   const bool stored = editing_ ? records_.UpdateNote(note_) : records_.AddNote(note_);
   if (!stored) {
     TellRecordFailure(this, records_, RecordAction::kSave);
@@ -181,13 +190,10 @@ bool EditNoteDlg::Save() {
 YearMonthDayDlg* EditNoteDlg::OpenDatePicker() {
   UIControl* button = FindById("id_note_date");
   if (!button) return nullptr;
-  UIPoint origin;
-  button->ScreenOrigin(&origin);
   auto* picker = new YearMonthDayDlg(System());
   std::weak_ptr<int> alive = AliveToken();
   const bool opened = picker->Open(CivilDate{note_.time.year, note_.time.month, note_.time.day},
-                                   WinPoint{origin.x, origin.y + button->Height()}, this,
-                                   [this, alive](const CivilDate& d) {
+                                   ScreenRectOf(*button), this, [this, alive](const CivilDate& d) {
                                      if (!alive.expired()) SetDate(d);
                                    });
   picker->Release();  // an open picker keeps itself

@@ -14,12 +14,15 @@ class YearMonthDayDlg;
 // time, class, priority, reminder, finished, and the content. It edits a
 // copy; the stored note changes only when 保 存 succeeds. When the records
 // manager refuses the change the editor stays open with everything typed
-// and says why.
+// and says why. A note deleted elsewhere while it is edited can be saved as
+// a new note.
 class EditNoteDlg : public UIHostWnd {
  public:
   static constexpr const char* kDocument = "xml\\EditNoteDlg.xml";
   static constexpr const char* kTitle = "新建记事";
   static constexpr int kRemindChoices = 9;
+  static constexpr const char* kDeletedMeanwhile =
+      "这条记事在编辑时已被删除。\n要把编辑的内容保存为一条新记事吗？";
 
   EditNoteDlg(WindowSystem& system, NoteMgr& records, const Clock& clock);
 
@@ -39,7 +42,8 @@ class EditNoteDlg : public UIHostWnd {
   // window could be made.
   bool Create(UIWindowImp* parent);
   // Reads the controls into the copy and stores it; false (the editor stays)
-  // when the records manager refused.
+  // when the records manager refused, or when the note was deleted meanwhile
+  // and the user did not want it saved as a new one.
   bool Save();
   // Opens the date picker under the date button.
   YearMonthDayDlg* OpenDatePicker();

@@ -1,7 +1,6 @@
 #include "pages/EditPassDlg.h"
 
 #include "pages/PassRules.h"
-#include "pages/RecordFailure.h"
 #include "records/GuidText.h"
 #include "records/NoteMgr.h"
 #include "records/VaultKey.h"
@@ -9,6 +8,7 @@
 #include "ui/controls/UIMessageBox.h"
 #include "ui/core/UIMessages.h"
 #include "ui/edit/UIEditCtrl.h"
+#include "views/RecordFailure.h"
 
 namespace vr {
 namespace {

@@ -1,13 +1,13 @@
 #include "pages/PageBirthDay.h"
 
 #include "pages/EditBirthdayDlg.h"
-#include "pages/RecordFailure.h"
 #include "pages/UIBirthDayListItem.h"
 #include "pages/UINoteItem.h"
 #include "records/NoteMgr.h"
 #include "ui/controls/UIMessageBox.h"
 #include "ui/core/UIRefObj.h"
 #include "ui/resources/LayoutBuilder.h"
+#include "views/RecordFailure.h"
 
 namespace vr {
 namespace {

@@ -10,6 +10,7 @@
 #include "ui/controls/UIComboBox.h"
 #include "ui/edit/UIEditCtrl.h"
 #include "ui/host/UIWindowImp.h"
+#include "ui/host/WindowPlacement.h"
 #include "views/YearMonthDayDlg.h"
 
 namespace vr {
@@ -73,12 +74,10 @@ void PageCalc::OpenPicker(Field field) {
   UIControl* button = FindById(kDateButtons[IndexOf(field)]);
   auto* window = dynamic_cast<UIWindowImp*>(Host());
   if (!button || !window) return;
-  UIPoint origin;
-  button->ScreenOrigin(&origin);
   auto* picker = new YearMonthDayDlg(window->System());
   // The page lives as long as its window's tree.
   std::weak_ptr<int> alive = window->AliveToken();
-  picker->Open(Date(field), WinPoint{origin.x, origin.y + button->Height()}, window,
+  picker->Open(Date(field), ScreenRectOf(*button), window,
                [this, alive, field](const CivilDate& d) {
                  if (!alive.expired()) SetDate(field, d);
                });
@@ -107,7 +106,13 @@ void PageCalc::ComputeDifference() {
 void PageCalc::ComputeOffset() {
   const auto* edit = dynamic_cast<UIEditCtrl*>(FindById("idcalc_edit_day"));
   const auto* combo = dynamic_cast<UIComboBox*>(FindById("idcalc_cbnext"));
-  const int64_t days = date_calc::ParseDayCount(edit ? edit->EditText() : std::string());
+  const std::optional<int64_t> count =
+      date_calc::ParseDayCount(edit ? edit->EditText() : std::string());
+  if (!count) {  // no date lies that far from any other: echoing it would help nobody
+    SetResult("idcalc_result2", date_calc::TooLargeCountText(), "16");
+    return;
+  }
+  const int64_t days = *count;
   const bool forward = !combo || combo->GetCurSel() == 0;
   const std::string direction = forward ? "往前" : "后退";
   const CivilDate start = Date(Field::OffsetStart);

@@ -1,7 +1,6 @@
 #include "pages/PageNote.h"
 
 #include "pages/EditNoteDlg.h"
-#include "pages/RecordFailure.h"
 #include "pages/UINoteListItem.h"
 #include "platform/Clipboard.h"
 #include "platform/WindowSystem.h"
@@ -10,6 +9,7 @@
 #include "ui/controls/UIMessageBox.h"
 #include "ui/core/UIRefObj.h"
 #include "ui/resources/LayoutBuilder.h"
+#include "views/RecordFailure.h"
 
 namespace vr {
 namespace {

@@ -7,7 +7,6 @@
 #include "pages/PassInput.h"
 #include "pages/PassRules.h"
 #include "pages/PasswordCtrl.h"
-#include "pages/RecordFailure.h"
 #include "pages/SetPassWordDlg.h"
 #include "pages/UILabelCpy.h"
 #include "pages/UINoteItem.h"
@@ -21,6 +20,7 @@
 #include "ui/core/UIMessages.h"
 #include "ui/core/UIRefObj.h"
 #include "ui/resources/LayoutBuilder.h"
+#include "views/RecordFailure.h"
 
 namespace vr {
 namespace {

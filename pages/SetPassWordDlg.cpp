@@ -1,10 +1,10 @@
 #include "pages/SetPassWordDlg.h"
 
 #include "pages/PassRules.h"
-#include "pages/RecordFailure.h"
 #include "records/NoteMgr.h"
 #include "ui/controls/UIMessageBox.h"
 #include "ui/edit/UIEditCtrl.h"
+#include "views/RecordFailure.h"
 
 namespace vr {
 

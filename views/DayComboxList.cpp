@@ -5,6 +5,7 @@
 
 #include "ui/controls/UIComboBoxItem.h"
 #include "ui/core/UIMessages.h"
+#include "ui/host/WindowPlacement.h"
 #include "views/DayCombox.h"
 #include "views/DayScrollView.h"
 
@@ -36,10 +37,7 @@ void DayComboxList::OnCreated() {
 
 WinRect DayComboxList::PlaceFor(const WinRect& combo, const WinRect& workArea, int width,
                                 int height) {
-  const int x = combo.left + combo.Width() / 2 - width / 2;
-  const WinRect below = WinRect::FromXYWH(x, combo.bottom, width, height);
-  if (below.bottom <= workArea.bottom) return below;
-  return WinRect::FromXYWH(x, combo.top - height, width, height);
+  return DropDownRect(combo, combo.left + combo.Width() / 2 - width / 2, width, height, workArea);
 }
 
 WinRect DayComboxList::ComputeRect() {

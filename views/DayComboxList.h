@@ -19,7 +19,7 @@ class DayComboxList : public UIComboListWidget {
 
   // Where a drop-down of width x height goes for a box whose screen
   // rectangle is `combo`: centred below it, or above it when it would pass
-  // the bottom of the work area.
+  // the bottom of the work area (DropDownRect).
   static WinRect PlaceFor(const WinRect& combo, const WinRect& workArea, int width, int height);
 
   // --- UIComboListWidget ---

@@ -8,6 +8,7 @@
 #include "calendar/FestivalTable.h"
 #include "calendar/LunarCalendar.h"
 #include "records/BirthdayData.h"
+#include "ui/render/HighlightMarkup.h"
 #include "views/MonthRecords.h"
 
 namespace vr {
@@ -50,11 +51,12 @@ std::vector<std::string> DetailLines(bool isToday, const std::vector<std::string
   std::vector<std::string> lines;
   for (const std::string& name : birthdayNames) {
     if (lines.size() >= DayDetailText::kMaxLines) return lines;
-    lines.push_back(Format("%s 是 {%s} 的生日", prefix, name.c_str()));
+    lines.push_back(Format("%s 是 {%s} 的生日", prefix, EscapeHighlight(name).c_str()));
   }
   for (const FestivalAhead& day : festivals) {
-    for (const std::string& name : day.names) {
+    for (const std::string& festival : day.names) {
       if (lines.size() >= DayDetailText::kMaxLines) return lines;
+      const std::string name = EscapeHighlight(festival);
       lines.push_back(day.offset == 0 ? Format("%s%s{%s}", prefix, " 是 ", name.c_str())
                                       : Format("距离 %s 还有 {%d天}", name.c_str(), day.offset));
     }

@@ -21,7 +21,8 @@ struct DayDetailText {
   std::string yi, ji;      // the almanac's 宜 and 忌, empty without one
   std::string termMoment;  // "冬至 12月22日 04:50" (Beijing time), empty on other days
   // Birthdays on the date, then festivals on it and ahead of it, each with
-  // its highlighted part in braces ("距离 春节 还有 {9天}"); at most six.
+  // its highlighted part in braces ("距离 春节 还有 {9天}"); at most six. The
+  // names in them are escaped (EscapeHighlight): braces in a name are text.
   std::vector<std::string> lines;
 };
 

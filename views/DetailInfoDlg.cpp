@@ -12,10 +12,12 @@
 #include "ui/controls/UIMessageBox.h"
 #include "ui/controls/UIScrollVertView.h"
 #include "ui/core/WindowMessages.h"
+#include "ui/host/WindowPlacement.h"
 #include "ui/render/HighlightMarkup.h"
 #include "views/DayDetailText.h"
 #include "views/NoteDetailItem.h"
 #include "views/NoteEditorPresenter.h"
+#include "views/RecordFailure.h"
 #include "views/TextHeight.h"
 #include "views/UINoteDetailButton.h"
 
@@ -62,10 +64,10 @@ DetailInfoDlg::~DetailInfoDlg() {
 
 // --- Showing ----------------------------------------------------------------------------
 
-WinPoint DetailInfoDlg::PlaceBeside(const WinRect& owner, const WinRect& workArea, int width) {
-  int x = owner.left - width;
-  if (x < workArea.left) x = owner.right;
-  return WinPoint{x, owner.top + 1};
+WinPoint DetailInfoDlg::PlaceBeside(const WinRect& owner, const WinRect& workArea, int width,
+                                    int height) {
+  const WinRect r = BesideRect(owner, 0, 1, width, height, workArea);
+  return WinPoint{r.left, r.top};
 }
 
 bool DetailInfoDlg::IsShown() const {
@@ -96,7 +98,7 @@ void DetailInfoDlg::ShowDay(UIWindowImp* owner, int year, int month, int day) {
     SetOwner(owner);
   }
   const int h = std::max(ownerBounds.Height(), 1);
-  const WinPoint at = PlaceBeside(ownerBounds, WorkAreaFor(ownerBounds), kWidth);
+  const WinPoint at = PlaceBeside(ownerBounds, WorkAreaFor(ownerBounds), kWidth, h);
   Native()->SetBounds(WinRect::FromXYWH(at.x, at.y, kWidth, h));
   SendWindowMessage(uimsg::kSize, 0, MakeLParam(kWidth, h));
   Fill();
@@ -184,6 +186,7 @@ void DetailInfoDlg::LayoutMiddle() {
 
 void DetailInfoDlg::ApplyTheme() {
   const bool dark = settings_.themeclr;
+  ApplySchemeBackdrop(Native(), dark);  // the colour layer is translucent
   if (UIControl* root = GetRelative(kFirstChild)) ApplyThemeColor(root, dark);
   if (UIControl* layer = FindById("idrootclr"))
     layer->SetAttribute("back", ColourLayer(dark, settings_.backalpha));
@@ -195,7 +198,12 @@ void DetailInfoDlg::ApplyTheme() {
 void DetailInfoDlg::DeleteNote(const std::string& guid) {
   UIRefHold<DetailInfoDlg> self(this);  // the box runs a nested loop
   if (MsgBoxQuest(this, "确定要删除记录吗?", "取消|确定") != 2) return;
-  (void)records_.DeleteNote(guid);  // the panel hears of it and refills
+  if (!records_.FindNote(guid)) return;  // gone meanwhile
+  // The panel hears of a deletion and refills; a refused one is told.
+  // Told over the widget, as the pages tell theirs: a second box owned by the
+  // panel would contend with it for the keyboard.
+  if (!records_.DeleteNote(guid))
+    TellRecordFailureLater(Owner() ? Owner() : this, records_, RecordAction::kDelete);
 }
 
 int DetailInfoDlg::OnNotify(const UIEvent& event) {
@@ -243,6 +251,7 @@ bool DetailInfoDlg::OnNoteChanged(const NoteData* note, RecordChange) {
   const TimeRecord& t = note->time;
   if (CivilDate{t.year, t.month, t.day} != shown_) return false;
   FillNotes();
+  LayoutMiddle();  // an emptied list fits its picture without a scroll bar
   ApplyTheme();
   return true;
 }

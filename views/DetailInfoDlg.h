@@ -38,8 +38,8 @@ class DetailInfoDlg : public UIHostWnd, public GlobalSettingDel, public NoteMgrD
   // Hides the panel and forgets the day.
   void HideDetail();
   // Left of the owner, or right of it when the left side would begin left of
-  // the work area; one pixel below the owner's top.
-  static WinPoint PlaceBeside(const WinRect& owner, const WinRect& workArea, int width);
+  // the work area; one pixel below the owner's top; kept inside the work area.
+  static WinPoint PlaceBeside(const WinRect& owner, const WinRect& workArea, int width, int height);
 
   // Where a note row's body button sends its note; not owned, may be null.
   void SetNoteEditor(NoteEditorPresenter* editor) { noteEditor_ = editor; }

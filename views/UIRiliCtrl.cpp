@@ -12,6 +12,7 @@
 #include "ui/render/UIGraphics.h"
 #include "views/DayDetailPresenter.h"
 #include "views/MonthLayout.h"
+#include "views/RecordFailure.h"
 #include "views/RiliCtrlActions.h"
 #include "views/RiliLook.h"
 #include "views/UIRiliGrid.h"
@@ -203,29 +204,37 @@ void UIRiliCtrl::RunMenuCommand(int id, const CivilDate& date) {
       if (actions_) actions_->ShowFlags(kFlagClockIn, date.year, date.month);
       break;
     // Leave and overtime exclude each other on a day; clock-in stands alone.
-    // Flags are a set: adding one the day has, or removing one it lacks, is
-    // refused and changes nothing. A write that fails is reported by the
-    // records manager, and the grid keeps showing what is stored.
     case kSetLeave:
-      (void)records_.DeleteFlag(key, kFlagOvertime);
-      (void)records_.AddFlag(key, kFlagLeave);
+      WriteFlags(key, {{kFlagOvertime, false}, {kFlagLeave, true}});
       break;
     case kSetOvertime:
-      (void)records_.DeleteFlag(key, kFlagLeave);
-      (void)records_.AddFlag(key, kFlagOvertime);
+      WriteFlags(key, {{kFlagLeave, false}, {kFlagOvertime, true}});
       break;
     case kClearLeaveOvertime:
-      (void)records_.DeleteFlag(key, kFlagLeave);
-      (void)records_.DeleteFlag(key, kFlagOvertime);
+      WriteFlags(key, {{kFlagLeave, false}, {kFlagOvertime, false}});
       break;
     case kSetClockIn:
-      (void)records_.AddFlag(key, kFlagClockIn);
+      WriteFlags(key, {{kFlagClockIn, true}});
       break;
     case kClearClockIn:
-      (void)records_.DeleteFlag(key, kFlagClockIn);
+      WriteFlags(key, {{kFlagClockIn, false}});
       break;
     default:
       break;
+  }
+}
+
+void UIRiliCtrl::WriteFlags(int32_t key, std::initializer_list<FlagWrite> writes) {
+  for (const FlagWrite& w : writes) {
+    // Flags are a set: one the day has already (or lacks already) needs no write.
+    if ((records_.FindFlag(key, w.flag) != nullptr) == w.on) continue;
+    if (w.on ? records_.AddFlag(key, w.flag) : records_.DeleteFlag(key, w.flag)) continue;
+    // Refused by the database: the user hears of it as from the pages, the
+    // grid keeps showing what is stored, and the rest of the command is
+    // dropped so that leave and overtime never end up on one day.
+    TellRecordFailure(dynamic_cast<UIWindowImp*>(Host()), records_,
+                      w.on ? RecordAction::kSave : RecordAction::kDelete);
+    return;
   }
 }
 

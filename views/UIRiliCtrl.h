@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <initializer_list>
 #include <string>
 
 #include "app/GlobalSetting.h"
@@ -91,6 +92,13 @@ class UIRiliCtrl : public UIControl,
   void Fill();
   void RefreshHead();
   void RunMenuCommand(int id, const CivilDate& date);
+  // Sets (on) or clears day flags of `key` in order, stopping at the first
+  // write the records manager refuses, which the user is told of.
+  struct FlagWrite {
+    int flag;
+    bool on;
+  };
+  void WriteFlags(int32_t key, std::initializer_list<FlagWrite> writes);
 
   GlobalSetting& settings_;
   NoteMgr& records_;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TextLines.h"
 #include "calendar/DayText.h"
 #include "records/BirthdayData.h"
 #include "records/NoteData.h"
@@ -108,15 +109,21 @@ void UIRiliGrid::Fill(const DayInfo& day, const DayRecords& records, const RiliT
   flags_->SetFlags(records.HasFlag(1), records.HasFlag(2), records.HasFlag(3));
 
   std::vector<UIRiliGridNoteDetail::Line> lines;
-  // A cell shows a few lines: copy no more (a day may hold thousands of
-  // notes, a note megabytes).
+  // A cell shows a few lines, each a record's title (its first line): copy no
+  // more (a day may hold thousands of notes, a note megabytes).
+  const auto title = [](const std::string& text) {
+    // Enough bytes for one code point more than the preview keeps, so a
+    // longer line still ends in "…".
+    const std::string_view line = FirstLine(text).substr(0, kNoteLineChars * 4 + 4);
+    return NotePreview(std::string(line), kNoteLineChars);
+  };
   for (const NoteData* note : records.notes) {
     if (lines.size() >= UIRiliGridNoteDetail::kMaxLines) break;
-    lines.emplace_back(note->guid, NotePreview(note->inf, kNoteLineChars));
+    lines.emplace_back(note->guid, title(note->inf));
   }
   for (const BirthdayData* birthday : records.birthdays) {
     if (lines.size() >= UIRiliGridNoteDetail::kMaxLines) break;
-    lines.emplace_back(birthday->guid, NotePreview(birthday->name, kNoteLineChars));
+    lines.emplace_back(birthday->guid, title(birthday->name));
   }
   noteLines_->SetLines(std::move(lines));
 

@@ -12,6 +12,7 @@
 #include "ui/core/UIMessages.h"
 #include "views/DayCombox.h"
 #include "views/FlagList.h"
+#include "views/RecordFailure.h"
 
 namespace vr {
 namespace {
@@ -202,7 +203,14 @@ void ViewFlagDlg::DeleteAll() {
   }
   list_->Content()->RemoveAllChildren();
   list_->UpdateScroll();
-  for (const FlagData& flag : doomed) (void)records_.DeleteFlag(flag.day, flag.flag);
+  for (const FlagData& flag : doomed) {
+    if (!records_.FindFlag(flag.day, flag.flag)) continue;  // gone meanwhile
+    if (!records_.DeleteFlag(flag.day, flag.flag)) {
+      // The rest would most likely fail alike; the list shows what is still stored.
+      TellRecordFailureLater(this, records_, RecordAction::kDelete);
+      break;
+    }
+  }
   FillFlagList();
 }
 
@@ -212,7 +220,9 @@ void ViewFlagDlg::DeleteOne(const FlagData* flag) {
   UIRefHold<ViewFlagDlg> self(this);
   if (MsgBoxQuest(this, "确定要删除记录吗?", "取消|确定") != 2) return;
   // The row goes when the records manager announces the deletion.
-  (void)records_.DeleteFlag(copy.day, copy.flag);
+  if (!records_.FindFlag(copy.day, copy.flag)) return;  // gone meanwhile
+  if (!records_.DeleteFlag(copy.day, copy.flag))
+    TellRecordFailureLater(this, records_, RecordAction::kDelete);
 }
 
 int ViewFlagDlg::OnNotify(const UIEvent& event) {

@@ -9,6 +9,7 @@
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIScrollVertView.h"
 #include "ui/core/UIMessages.h"
+#include "ui/host/WindowPlacement.h"
 
 namespace vr {
 namespace {
@@ -57,13 +58,14 @@ YearMonthDayDlg::YearMonthDayDlg(WindowSystem& system) : UIHostWnd(system, kDocu
   SetCaptionDrag(false);
 }
 
-bool YearMonthDayDlg::Open(const CivilDate& date, WinPoint at, UIWindowImp* parent, Callback onOk) {
+bool YearMonthDayDlg::Open(const CivilDate& date, const WinRect& field, UIWindowImp* parent,
+                           Callback onOk) {
   onOk_ = std::move(onOk);
   ok_ = false;
   date_ = date;
   if (!Native()) {
     WindowParams params;
-    params.bounds = WinRect::FromXYWH(at.x, at.y, 100, 100);  // the document sets the size
+    params.bounds = WinRect::FromXYWH(field.left, field.bottom, 100, 100);  // sized by the document
     params.kind = WindowKind::kDialog;
     params.owner = parent && parent->Native() ? parent->Native()->Id() : 0;
     params.skipTaskbar = true;
@@ -75,10 +77,13 @@ bool YearMonthDayDlg::Open(const CivilDate& date, WinPoint at, UIWindowImp* pare
     heldWhileOpen_ = true;
     AddRef();
   } else {
-    const WinRect b = Native()->Bounds();
-    Native()->SetBounds(WinRect::FromXYWH(at.x, at.y, b.Width(), b.Height()));
     Select(date.year, date.month, date.day);
   }
+  // Placed once its size is known: under the field, or over it near the
+  // bottom of the screen.
+  const WinRect b = Native()->Bounds();
+  const WinRect below = WinRect::FromXYWH(field.left, field.bottom, b.Width(), b.Height());
+  Native()->SetBounds(DropDownRect(field, field.left, b.Width(), b.Height(), WorkAreaFor(below)));
   ShowHost(true);
   Native()->TakeKeyboardFocus();
   return true;

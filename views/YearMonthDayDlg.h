@@ -14,7 +14,7 @@ class UIScrollVertView;
 // it beside a date field:
 //
 //   auto* picker = new YearMonthDayDlg(system);
-//   picker->Open(date, at, editor, [](const CivilDate& d) { ... });
+//   picker->Open(date, ScreenRectOf(*dateButton), editor, [](const CivilDate& d) { ... });
 //   picker->Release();  // the open picker keeps itself alive
 //
 // OK calls the callback with the date and closes the picker; Escape, or the
@@ -28,10 +28,11 @@ class YearMonthDayDlg : public UIHostWnd {
 
   explicit YearMonthDayDlg(WindowSystem& system);
 
-  // Shows the picker with its top-left at `at` (screen pixels), owned by
-  // `parent` (may be null), on `date`. The window is made on the first call
-  // and shown again on later ones. False when no window could be made.
-  bool Open(const CivilDate& date, WinPoint at, UIWindowImp* parent, Callback onOk);
+  // Shows the picker under the date field `field` (screen pixels), or over
+  // it when there is no room below, inside the work area; owned by `parent`
+  // (may be null), on `date`. The window is made on the first call and shown
+  // again on later ones. False when no window could be made.
+  bool Open(const CivilDate& date, const WinRect& field, UIWindowImp* parent, Callback onOk);
 
   // Selects a date as the clicks do: the year kept within 1900..2100, the
   // month within 1..12 and the day within the month's length; the day list

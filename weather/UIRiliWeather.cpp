@@ -6,6 +6,7 @@
 #include "ui/controls/UILabel.h"
 #include "ui/core/UIMessages.h"
 #include "ui/host/UIHostWnd.h"
+#include "ui/host/WindowPlacement.h"
 #include "ui/render/SkinBitmap.h"
 #include "ui/resources/UIResLoader.h"
 #include "weather/FutureWeatherWnd.h"
@@ -111,12 +112,14 @@ void UIRiliWeather::ShowForecast() {
     forecast_ = FutureWeatherWnd::Create(host->System(), host, this);
     if (!forecast_) return;
   }
-  // Right edges lined up, the window's top at the strip's bottom.
-  UIPoint origin;
-  ScreenOrigin(&origin);
+  // Right edges lined up, the window's top at the strip's bottom (its
+  // bottom at the strip's top when the widget sits low on the screen).
+  const WinRect strip = ScreenRectOf(*this);
   const WinRect b = forecast_->Native()->Bounds();
-  forecast_->Native()->SetBounds(WinRect::FromXYWH(origin.x + Width() - b.Width(),
-                                                   origin.y + Height(), b.Width(), b.Height()));
+  const WinRect below =
+      WinRect::FromXYWH(strip.right - b.Width(), strip.bottom, b.Width(), b.Height());
+  forecast_->Native()->SetBounds(
+      DropDownRect(strip, below.left, b.Width(), b.Height(), forecast_->WorkAreaFor(below)));
   if (!forecast_->Native()->IsVisible()) forecast_->ShowHost(false);
   forecast_->OnForecastChanged();
   forecast_->Invalidate(nullptr);

@@ -297,7 +297,7 @@ bool RenderSelectDay(HeadlessWindowSystem& system, const Clock& clock, const Sna
   const CivilDate day = r.selectYear > 0 ? CivilDate{r.selectYear, r.selectMonth, r.selectDay}
                                          : CivilDate{now.year, now.month, now.day};
   UIRefPtr<YearMonthDayDlg> picker(new YearMonthDayDlg(system));
-  if (!picker->Open(day, WinPoint{100, 100}, nullptr, nullptr)) {
+  if (!picker->Open(day, WinRect::FromXYWH(100, 70, 120, 30), nullptr, nullptr)) {
     *error = "the date picker could not be built";
     return false;
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/theme/Theme.h"
+#include "platform/NativeWindow.h"
 #include "ui/core/UIControl.h"
 
 namespace vr {
@@ -41,6 +42,10 @@ void ApplyThemeColor(UIControl* control, bool white) {
   for (UIControl* child : children) child->AddRef();
   for (UIControl* child : children) ApplyThemeColor(child, white);
   for (UIControl* child : children) child->Release();
+}
+
+void ApplySchemeBackdrop(NativeWindow* window, bool white) {
+  if (window) window->SetOpaqueBackdrop(SchemeBackdrop(white));
 }
 
 }  // namespace vr

@@ -2,6 +2,7 @@
 
 namespace vr {
 
+class NativeWindow;
 class UIControl;
 
 // Switches a control tree to the white (dark scheme) or black (light scheme)
@@ -11,5 +12,13 @@ class UIControl;
 // but their children are visited. Pages and dialogs call it once built and
 // again whenever themeclr changes.
 void ApplyThemeColor(UIControl* control, bool white);
+
+// Where the screen cannot show translucency (no compositing manager) and no
+// desktop picture lies under `window`, it blends over its scheme's opaque
+// colour (SchemeBackdrop): light under the dark text of the light scheme,
+// dark under the white text of the dark one. Every window whose translucent
+// background follows the scheme calls it with the scheme, as the widget does;
+// on the default dark colour the light scheme's grey text is unreadable.
+void ApplySchemeBackdrop(NativeWindow* window, bool white);
 
 }  // namespace vr

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/theme/Theme.h"
 #include "app/theme/ThemeControls.h"
 #include "app/theme/UIThemeButton.h"
 #include "platform/Ini.h"
@@ -383,12 +384,18 @@ TEST_F(SettingDlgTest, ColourScheme_SwitchedInTheDialog_DialogFollowsIt) {
   EXPECT_EQ(radio->TextRender()->Colour(UIRender::kNormal), 0xFFFFFFFFu);
   const std::string darkPanel = Get("setdlg")->GetAttribute("back");
   ShowFunctionPage();
+  // Where the screen shows no translucency the panel blends over a colour
+  // of the scheme, as the widget does.
+  auto* native = static_cast<HeadlessWindow*>(SettingDlg::Current()->Native());
+  EXPECT_EQ(native->OpaqueBackdrop(), SchemeBackdrop(true));
   Click("clr_radio_2");
   EXPECT_EQ(radio->TextRender()->Colour(UIRender::kNormal), 0xFF60656Fu);
   EXPECT_NE(Get("setdlg")->GetAttribute("back"), darkPanel);
+  EXPECT_EQ(native->OpaqueBackdrop(), SchemeBackdrop(false));
   Click("clr_radio_1");
   EXPECT_EQ(radio->TextRender()->Colour(UIRender::kNormal), 0xFFFFFFFFu);
   EXPECT_EQ(Get("setdlg")->GetAttribute("back"), darkPanel);
+  EXPECT_EQ(native->OpaqueBackdrop(), SchemeBackdrop(true));
 }
 
 // --- Themes ------------------------------------------------------------------------------------

@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DateCalcTest, CountLeavingRange_OffsetDate_GivesNothing) {
   EXPECT_FALSE(OffsetDate({2100, 12, 31}, 1).has_value());
   EXPECT_FALSE(OffsetDate({1900, 1, 1}, -1).has_value());
-  EXPECT_FALSE(OffsetDate({2000, 1, 1}, ParseDayCount("99999999999999999999")).has_value());
+  EXPECT_FALSE(OffsetDate({2000, 1, 1}, INT64_MAX).has_value());
+  EXPECT_FALSE(OffsetDate({2000, 1, 1}, INT64_MIN).has_value());
 }
 
 TEST(DateCalcTest, Offsets_OffsetText_ReadsDirectionCountAndDate) {
@@ -80,11 +81,21 @@ TEST(DateCalcTest, Offsets_OffsetText_ReadsDirectionCountAndDate) {
             "计算结果：2100年12月1日 往前 {40天} 超出1900年至2100年，没有结果");
 }
 
-TEST(DateCalcTest, EditTexts_ParseDayCount_ReadsLeadingDigits) {
-  EXPECT_EQ(ParseDayCount(""), 0);
-  EXPECT_EQ(ParseDayCount("x12"), 0);
-  EXPECT_EQ(ParseDayCount("0042天"), 42);
-  EXPECT_EQ(ParseDayCount("99999999999999999999"), 1000000000);
+TEST(DateCalcTest, EditTexts_ParseDayCount_ReadsLeadingDigitsRefusesTooMany) {
+  const struct {
+    const char* text;
+    std::optional<int64_t> count;
+  } cases[] = {
+      {"", 0},
+      {"x12", 0},
+      {"0042天", 42},
+      {"73413", 73413},  // 1900-01-01 to 2100-12-31
+      {"73414", std::nullopt},
+      {"1000000000", std::nullopt},
+      {"99999999999999999999999", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseDayCount(c.text), c.count) << c.text;
+  EXPECT_EQ(TooLargeCountText(), "计算结果：天数太大，1900年至2100年之间最多相差73413天");
 }
 
 // --- Working days over the shipped schedule --------------------------------------------------

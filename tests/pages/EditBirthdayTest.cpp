@@ -8,11 +8,11 @@
 
 #include "PageTestSupport.h"
 #include "pages/EditBirthdayDlg.h"
-#include "pages/RecordFailure.h"
 #include "pages/TimeComBo.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/edit/UIEditCtrl.h"
+#include "views/RecordFailure.h"
 #include "views/YearMonthDayDlg.h"
 
 namespace vr {

@@ -8,12 +8,12 @@
 #include "PageTestSupport.h"
 #include "pages/EditNoteDlg.h"
 #include "pages/NoteEditors.h"
-#include "pages/RecordFailure.h"
 #include "pages/TimeComBo.h"
 #include "records/AttrText.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/edit/UIEditCtrl.h"
+#include "views/RecordFailure.h"
 #include "views/YearMonthDayDlg.h"
 
 namespace vr {
@@ -163,6 +163,32 @@ TEST_F(EditNoteTest, DatabaseRefusesUpdate_Save_StoredNoteUnchangedEditorOpen) {
   EXPECT_EQ(records_.FindNote("E4")->inf, "原来的");
   ASSERT_NE(editor_->Native(), nullptr);
   EXPECT_EQ(Edit()->EditText(), "新的原来的");  // typed at the caret, before the text
+}
+
+// The day detail panel deletes the note while its editor is open: an update
+// can never succeed, so the editor offers to save the edits as a new note
+// instead of asking the user to retry.
+TEST_F(EditNoteTest, NoteDeletedWhileEditing_Save_AsksThenStoresANewNote) {
+  ASSERT_TRUE(records_.AddNote(MakeNote("E6", "旧内容", 1, false)));
+  Open(records_.FindNote("E6"));
+  Type("新");
+  ASSERT_TRUE(records_.DeleteNote("E6"));
+  AnswerBoxes(1);  // 取消: nothing stored, the editor stays with the text
+  ClickAt(Find("btn_NoteSave"));
+  EXPECT_EQ(boxTexts_, std::vector<std::string>{EditNoteDlg::kDeletedMeanwhile});
+  EXPECT_TRUE(records_.Notes().empty());
+  ASSERT_NE(editor_->Native(), nullptr);
+  EXPECT_EQ(Edit()->EditText(), "新旧内容");
+  AnswerBoxes(2);  // 保存为新记事
+  ClickAt(Find("btn_NoteSave"));
+  EXPECT_EQ(boxTexts_.size(), 2u);
+  ASSERT_EQ(records_.Notes().size(), 1u);
+  const NoteData& saved = *records_.Notes()[0];
+  EXPECT_EQ(saved.inf, "新旧内容");
+  EXPECT_EQ(saved.attr.at("nc"), "1");
+  EXPECT_NE(saved.guid, "E6");
+  EXPECT_EQ(saved.guid.size(), 36u);
+  EXPECT_EQ(editor_->Native(), nullptr);
 }
 
 TEST_F(EditNoteTest, DateButton_PickADay_DateChangesTimeKept) {

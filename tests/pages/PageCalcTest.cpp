@@ -6,6 +6,7 @@
 
 #include "PopupTestSupport.h"
 #include "calendar/HolidayTable.h"
+#include "pages/DateCalc.h"
 #include "pages/PageCalc.h"
 #include "pages/PageControls.h"
 #include "ui/controls/UICheckBox.h"
@@ -88,6 +89,32 @@ TEST_F(PageCalcTest, EmptyCount_Calc2_ComputesWithZero) {
   EXPECT_EQ(Text("idcalc_result2"),
             BuildHighlightMarkup("计算结果：2024年1月31日 往前 {0天} 是 {2024年1月31日}", "16",
                                  "#ffffffff"));
+}
+
+TEST_F(PageCalcTest, HugeCount_Calc2_SaysTooLargeInsteadOfEchoingIt) {
+  page_->SetDate(Field::OffsetStart, {2024, 1, 31});
+  for (bool byWorkingDays : {false, true}) {
+    dynamic_cast<UICheckBox*>(page_->FindById("idcalc_workday"))->SetChecked(byWorkingDays);
+    TypeDays("99999999999999", 0);
+    Click("btncalc_calc2");
+    EXPECT_EQ(Text("idcalc_result2"),
+              BuildHighlightMarkup(date_calc::TooLargeCountText(), "16", "#ffffffff"));
+  }
+}
+
+TEST_F(PageCalcTest, HeadBar_ClickOnClose_ReachesTheButtonNotTheContent) {
+  UIControl* close = page_->FindById("idclosecalc");
+  UIRect r;
+  close->WindowRect(&r);
+  // Every pixel of the button answers, not only the column the content leaves free.
+  for (const UIPoint p :
+       {UIPoint{r.left + 1, r.top + 1}, UIPoint{r.left + r.Width() / 2, r.top + r.Height() / 2}}) {
+    EXPECT_EQ(owner_->HitTest(p.x, p.y), close) << p.x << "," << p.y;
+  }
+  // The content's own controls still take their clicks.
+  UIControl* date = page_->FindById("idcalc_date1");
+  date->WindowRect(&r);
+  EXPECT_EQ(owner_->HitTest(r.left + 5, r.top + 5), date);
 }
 
 TEST_F(PageCalcTest, WorkingDaysChecked_Calc2_CountsWorkingDaysAcrossNationalDay) {

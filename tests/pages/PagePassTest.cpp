@@ -16,7 +16,6 @@
 #include "pages/PassInput.h"
 #include "pages/PassKey.h"
 #include "pages/PasswordCtrl.h"
-#include "pages/RecordFailure.h"
 #include "pages/UILabelCpy.h"
 #include "pages/UINoteItem.h"
 #include "pages/UIPassListItem.h"
@@ -25,6 +24,7 @@
 #include "platform/VirtualKeys.h"
 #include "ui/edit/EditStyle.h"
 #include "ui/edit/UIEditCtrl.h"
+#include "views/RecordFailure.h"
 
 namespace vr {
 namespace {

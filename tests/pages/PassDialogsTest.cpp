@@ -8,10 +8,10 @@
 
 #include "PageTestSupport.h"
 #include "pages/EditPassDlg.h"
-#include "pages/RecordFailure.h"
 #include "pages/SetPassWordDlg.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/edit/UIEditCtrl.h"
+#include "views/RecordFailure.h"
 
 namespace vr {
 namespace {

@@ -56,6 +56,11 @@ TEST_F(RemindDlgTest, TwoDueInOneSecond_CheckDue_TwoWindowsLaterScheduledFirst) 
   EXPECT_EQ(Text(open[0], "idremindtxt"), "1990/05/12 是 小王 的生日");
   EXPECT_EQ(Text(open[1], "idremindtitle"), "记事提醒");
   EXPECT_EQ(Text(open[1], "idremindtxt"), "开会");
+  // The second a step right of and below the first, so that both show.
+  const WinRect middle = WinRect::FromXYWH((1280 - 370) / 2, (800 - 230) / 2, 370, 230);
+  EXPECT_EQ(open[0]->Native()->Bounds(), middle);
+  EXPECT_EQ(open[1]->Native()->Bounds(),
+            middle.Offset(RemindDlg::kCascadeStep, RemindDlg::kCascadeStep));
   // Each closes alone.
   ClickAt(open[1]->FindById("idok"));
   open = Open();
@@ -83,6 +88,33 @@ TEST_F(RemindDlgTest, ReminderWindow_Open_AboveWithoutFocusCentredOnWidgetMonito
   EXPECT_EQ(sys_.ActiveWindow(), active);
   EXPECT_EQ(native->Bounds(),
             WinRect::FromXYWH(1920 + (1280 - 370) / 2, (1024 - 230) / 2, 370, 230));
+}
+
+TEST_F(RemindDlgTest, ManyAtOnce_ShowReminder_CascadeReusingFreedPlaces) {
+  const WinRect middle = WinRect::FromXYWH((1280 - 370) / 2, (800 - 230) / 2, 370, 230);
+  const int step = RemindDlg::kCascadeStep;
+  for (int i = 0; i < 3; ++i)
+    windows_.ShowReminder(ReminderContent{ReminderContent::kNote, "记事提醒", std::to_string(i)});
+  sys_.RunUntilIdle();
+  std::vector<RemindDlg*> open = Open();
+  ASSERT_EQ(open.size(), 3u);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(open[i]->Native()->Bounds(), middle.Offset(i * step, i * step)) << i;
+  // The middle one closes (its button lies under the top one); the next
+  // reminder takes its place.
+  open[1]->FindById("idok")->FireEvent("click");
+  sys_.RunUntilIdle();
+  windows_.ShowReminder(ReminderContent{ReminderContent::kNote, "记事提醒", "3"});
+  sys_.RunUntilIdle();
+  open = Open();
+  ASSERT_EQ(open.size(), 3u);
+  EXPECT_EQ(Text(open[2], "idremindtxt"), "3");
+  EXPECT_EQ(open[2]->Native()->Bounds(), middle.Offset(step, step));
+  // So many that the cascade would leave the work area: it starts again.
+  const WinRect work{0, 0, 1280, 800};
+  const int places = (800 - 230) / 2 / step + 1;
+  EXPECT_EQ(RemindDlg::CascadeRect(work, 370, 230, places), middle);
+  EXPECT_LE(RemindDlg::CascadeRect(work, 370, 230, places - 1).bottom, work.bottom);
 }
 
 TEST_F(RemindDlgTest, DeletedBeforeDue_CheckDue_NothingOpens) {

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "PopupTestSupport.h"
+#include "app/theme/Theme.h"
 #include "calendar/CalendarData.h"
 #include "calendar/LunarCalendar.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/TempFolder.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIScrollVertView.h"
+#include "ui/render/HighlightMarkup.h"
 #include "views/DayDetailText.h"
 #include "views/DetailInfoDlg.h"
 #include "views/NoteDetailItem.h"
@@ -166,8 +169,8 @@ TEST_F(DetailPanelTest, OwnerAtTheLeftEdge_ShowDay_RightOfIt) {
   Show({2021, 5, 12});
   EXPECT_EQ(Panel()->Native()->Bounds(), WinRect::FromXYWH(647, 51, 300, 500));
   const WinRect work{0, 0, 1280, 800};
-  EXPECT_EQ(DetailInfoDlg::PlaceBeside(WinRect::FromXYWH(299, 0, 10, 10), work, 300).x, 309);
-  EXPECT_EQ(DetailInfoDlg::PlaceBeside(WinRect::FromXYWH(300, 0, 10, 10), work, 300).x, 0);
+  EXPECT_EQ(DetailInfoDlg::PlaceBeside(WinRect::FromXYWH(299, 0, 10, 10), work, 300, 10).x, 309);
+  EXPECT_EQ(DetailInfoDlg::PlaceBeside(WinRect::FromXYWH(300, 0, 10, 10), work, 300, 10).x, 0);
 }
 
 TEST_F(DetailPanelTest, OpenPanel_SameDayThenAnotherDay_ClosesThenRefillsInPlace) {
@@ -240,6 +243,50 @@ TEST_F(DetailPanelTest, NoteRowDelete_ConfirmedOrCancelled_DeletesOnlyWhenConfir
   EXPECT_EQ(env_.Records().FindNote("n1"), nullptr);
   ASSERT_EQ(Panel()->Notes()->RowCount(), 1);
   EXPECT_EQ(Panel()->Notes()->Row(0)->NoteGuid(), "n2");
+  // The last one goes: the empty list's picture fits without a scroll bar.
+  Panel()->Notes()->Row(0)->DeleteButton()->FireEvent("click");
+  sys_.RunUntilIdle();
+  auto* list = static_cast<UIScrollVertView*>(Panel()->FindById("iddetail_list"));
+  EXPECT_EQ(Panel()->Notes()->RowCount(), 0);
+  EXPECT_FALSE(list->Bar()->IsVisibleSelf());
+  EXPECT_EQ(Panel()->Notes()->Height(), list->Viewport()->Height());
+}
+
+// Without a compositor (or a desktop picture) the translucent panel is blended
+// over an opaque colour: in the light scheme a light one, as under the
+// widget, so that its grey text stays readable.
+class DetailPanelLightTest : public DetailPanelTest {
+ protected:
+  DetailPanelLightTest() { env_.Change("themeclr", false, &GlobalSetting::themeclr); }
+};
+
+TEST_F(DetailPanelLightTest, NoCompositor_ShowDay_TextColourReadableOnTheBackground) {
+  sys_.SetCompositor(false);
+  MakeOwner();
+  Show({2021, 5, 12});
+  const uint64_t id = Panel()->Native()->Id();
+  EXPECT_EQ(sys_.Find(id)->OpaqueBackdrop(), SchemeBackdrop(false));
+  const uint32_t background = sys_.ScreenPixel(id, 15, 20);  // no text there
+  EXPECT_GE(test::ContrastRatio(background, 0x60656F), 4.5) << std::hex << background;
+  // Back to the dark scheme: the dark colour under the white text again.
+  env_.Change("themeclr", true, &GlobalSetting::themeclr);
+  EXPECT_EQ(sys_.Find(id)->OpaqueBackdrop(), SchemeBackdrop(true));
+}
+
+// Braces in a birthday's name are part of the name, not highlight markup.
+TEST_F(DetailPanelTest, BirthdayNameWithBraces_ShowDay_NameShownWhole) {
+  MakeOwner();
+  ASSERT_TRUE(env_.Records().AddBirthday(rili_test::SolarBirthday("b1", 1990, 5, 20, "{小}王\\")));
+  Show({2021, 5, 20});
+  HighlightDoc doc;
+  ASSERT_TRUE(ParseHighlightMarkup(Text("idjie1"), &doc));
+  std::string shown, highlighted;
+  for (const HighlightRun& run : doc.runs) {
+    shown += run.text;
+    if (!run.clr.empty()) highlighted += run.text;
+  }
+  EXPECT_EQ(shown, "这天 是 {小}王\\ 的生日");
+  EXPECT_EQ(highlighted, "{小}王\\");
 }
 
 TEST_F(DetailPanelTest, ThemeSettings_Change_ColourLayerAndLineColours) {

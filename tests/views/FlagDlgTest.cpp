@@ -16,6 +16,7 @@
 #include "views/CalendarPopups.h"
 #include "views/DayCombox.h"
 #include "views/FlagList.h"
+#include "views/RecordFailure.h"
 #include "views/UIFlagDetail.h"
 #include "views/ViewFlagDlg.h"
 
@@ -159,6 +160,24 @@ TEST_F(FlagDlgTest, DeleteAll_CancelThenConfirm_DeletesOnlyTheListed) {
   EXPECT_EQ(env_.Records().Flags().size(), 5u);
   EXPECT_NE(env_.Records().FindFlag(20240501, 1), nullptr);
   EXPECT_NE(env_.Records().FindFlag(20240310, 2), nullptr);
+}
+
+// A full disk refuses the deletions: the user is told as the pages tell,
+// and the list keeps showing what is stored.
+TEST_F(FlagDlgTest, DatabaseRefusesDelete_ConfirmOneThenAll_ToldAndRowsStay) {
+  env_.Break("FlagRecord", "DELETE");
+  Open(1, 2024, 3);
+  AnswerBoxes(2);
+  ClickAt(DeleteButtonOf(1));
+  const std::string told = RecordFailureText(RecordAction::kDelete, env_.Records().LastError());
+  EXPECT_NE(told.find("disk full"), std::string::npos);
+  EXPECT_EQ(boxTexts_, (std::vector<std::string>{"确定要删除记录吗?", told}));
+  EXPECT_EQ(Listed().size(), 3u);
+  boxTexts_.clear();
+  ClickAt(Find("btndel"));
+  EXPECT_EQ(boxTexts_, (std::vector<std::string>{"确定要删除全部记录吗?", told}));
+  EXPECT_EQ(Listed().size(), 3u);
+  EXPECT_EQ(env_.Records().Flags().size(), 8u);
 }
 
 TEST_F(FlagDlgTest, OpenDialog_CloseOrOk_EndsWithItsResult) {

@@ -162,10 +162,12 @@ TEST_F(DayComboxTest, OpenList_ClickOutsideEscapeOrFocusLost_ClosesWithoutEvents
 
 class DatePickerTest : public PopupTest {
  protected:
+  static constexpr WinRect kField = {200, 120, 320, 150};  // the date field under the picker
+
   YearMonthDayDlg* OpenPicker(CivilDate date) {
     MakeOwner();
     picker_.reset(new YearMonthDayDlg(sys_));
-    EXPECT_TRUE(picker_->Open(date, WinPoint{200, 150}, owner_.get(),
+    EXPECT_TRUE(picker_->Open(date, kField, owner_.get(),
                               [this](const CivilDate& d) { picked_.push_back(d); }));
     sys_.RunUntilIdle();
     return picker_.get();
@@ -208,6 +210,29 @@ TEST_F(DatePickerTest, Opened_OnADate_ColumnsTitleAndPlace) {
   EXPECT_EQ(picker->FindById("idday_31")->Text(), "31日");
 }
 
+// A date field low on the screen (an editor at the bottom edge): the picker
+// opens above it, and one at the right edge moves left, inside the work area.
+TEST_F(DatePickerTest, FieldNearBottomRightEdge_Open_PickerInsideTheWorkArea) {
+  MakeOwner();
+  sys_.SetMonitors({MonitorInfo{WinRect{0, 0, 1280, 800}, WinRect{0, 0, 1280, 770}, true}});
+  sys_.RunUntilIdle();
+  const struct {
+    WinRect field;
+    WinRect expected;
+  } cases[] = {
+      {WinRect::FromXYWH(300, 700, 120, 30), WinRect::FromXYWH(300, 300, 280, 400)},
+      {WinRect::FromXYWH(1200, 100, 80, 30), WinRect::FromXYWH(1000, 130, 280, 400)},
+      // Re-opened near the top: below the field again.
+      {WinRect::FromXYWH(300, 100, 120, 30), WinRect::FromXYWH(300, 130, 280, 400)},
+  };
+  picker_.reset(new YearMonthDayDlg(sys_));
+  for (const auto& c : cases) {
+    ASSERT_TRUE(picker_->Open({2021, 5, 12}, c.field, owner_.get(), nullptr));
+    sys_.RunUntilIdle();
+    EXPECT_EQ(picker_->Native()->Bounds(), c.expected) << c.field.top;
+  }
+}
+
 TEST_F(DatePickerTest, Day31_ChooseShorterMonth_DayAndListFollowTheMonthLength) {
   YearMonthDayDlg* picker = OpenPicker({2024, 1, 31});
   const struct {
@@ -246,7 +271,7 @@ TEST_F(DatePickerTest, Opened_EscapeOrOtherWindow_ClosesWithoutCallback) {
   EXPECT_FALSE(Shown());
   EXPECT_FALSE(picker_->Ok());
   // Opened again on the same object: a fresh window on the new date.
-  ASSERT_TRUE(picker_->Open({2000, 2, 30}, WinPoint{10, 10}, owner_.get(),
+  ASSERT_TRUE(picker_->Open({2000, 2, 30}, WinRect::FromXYWH(10, 0, 100, 10), owner_.get(),
                             [this](const CivilDate& d) { picked_.push_back(d); }));
   sys_.RunUntilIdle();
   EXPECT_EQ(picker_->FindById("idtitle")->Text(), "2000/02/29");

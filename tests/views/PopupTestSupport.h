@@ -5,7 +5,9 @@
 // answers to the message boxes the pop-ups ask.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "RiliTestSupport.h"
 #include "app/theme/ThemeControls.h"
@@ -54,16 +56,28 @@ class PopupTest : public ::testing::Test {
     sys_.RunUntilIdle();
   }
 
+  // The message box on top, if one is running. Found by stacking, not
+  // activation: a box opened right after another one closed shows before
+  // the owner's queued activation is handled.
+  UIMessageBox* TopBox() {
+    const std::vector<uint64_t> order = sys_.StackingOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+      auto* box = dynamic_cast<UIMessageBox*>(&sys_.Find(*it)->Handler());
+      if (box && box->ModalRunning()) return box;
+    }
+    return nullptr;
+  }
   // Answers every message box that opens with the button at `position`
-  // (1-based); counts the boxes and keeps their texts.
+  // (1-based; its last button when it has fewer, as a one-button notice);
+  // counts the boxes and keeps their texts.
   void AnswerBoxes(int position) {
     sys_.SetIdleHook([this, position] {
-      HeadlessWindow* top = sys_.Find(sys_.ActiveWindow());
-      auto* box = top ? dynamic_cast<UIMessageBox*>(&top->Handler()) : nullptr;
-      if (!box || !top->IsVisible()) return false;
+      UIMessageBox* box = TopBox();
+      if (!box || box->Buttons().empty()) return false;
       UIControl* text = box->FindById("msgbox_text");
       boxTexts_.push_back(text ? text->Text() : "");
-      box->Buttons().at(position - 1)->FireEvent("click");
+      const size_t count = box->Buttons().size();
+      box->Buttons()[std::min(count, static_cast<size_t>(position)) - 1]->FireEvent("click");
       return true;
     });
   }

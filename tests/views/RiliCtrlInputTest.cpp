@@ -11,10 +11,13 @@
 #include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/HeadlessWindowSystem.h"
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UIMessageBox.h"
 #include "ui/host/UIHostWnd.h"
 #include "ui/menu/MenuLoader.h"
 #include "ui/menu/SkinMenuWnd.h"
 #include "views/DayDetailPresenter.h"
+#include "views/RecordFailure.h"
 #include "views/RiliCtrlActions.h"
 #include "views/UIFlagDetail.h"
 
@@ -216,6 +219,37 @@ TEST_F(RiliInputTest, LeaveAndClockInDay_MenuShown_CheckImageOnTheirItemsOnly) {
   sys_.RunUntilIdle();
   EXPECT_EQ(images,
             (std::vector<std::string>{"img\\btn\\check.png", "", "img\\btn\\check.png", ""}));
+}
+
+// A full disk refuses the first write of 设为加班 (taking the leave away): the
+// user is told as the pages tell, and the overtime flag is not added beside
+// the leave that is still stored.
+TEST_F(RiliInputTest, DatabaseRefusesDelete_SetOvertime_ToldAndNothingHalfDone) {
+  constexpr int kDay = 20210520;
+  ASSERT_TRUE(env_.Records().AddFlag(kDay, 1));
+  env_.Break("FlagRecord", "DELETE");
+  const std::vector<int> keys{vk::kDown, vk::kDown, vk::kRight, vk::kDown, vk::kReturn};
+  size_t next = 0;
+  std::vector<std::string> told;
+  sys_.SetIdleHook([&] {
+    HeadlessWindow* top = sys_.Find(sys_.ActiveWindow());
+    if (auto* box = top ? dynamic_cast<UIMessageBox*>(&top->Handler()) : nullptr) {
+      told.push_back(box->FindById("msgbox_text")->Text());
+      box->Buttons().back()->FireEvent("click");
+      return true;
+    }
+    if (next >= keys.size()) return false;
+    sys_.PressKey(keys[next++]);
+    return true;
+  });
+  sys_.Click(ScreenPointOf({2021, 5, 20}), MouseButton::kRight);
+  sys_.RunUntilIdle();
+  EXPECT_EQ(told, std::vector<std::string>{
+                      RecordFailureText(RecordAction::kDelete, env_.Records().LastError())});
+  EXPECT_NE(env_.Records().FindFlag(kDay, 1), nullptr);
+  EXPECT_EQ(env_.Records().FindFlag(kDay, 2), nullptr);
+  EXPECT_TRUE(CellAt({2021, 5, 20})->FlagMarks()->HasFlag(1));
+  EXPECT_FALSE(CellAt({2021, 5, 20})->FlagMarks()->HasFlag(2));
 }
 
 TEST(RiliMenuDocument, PackedMenu_Build_HasTheItemsAndTexts) {

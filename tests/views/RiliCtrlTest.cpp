@@ -217,7 +217,8 @@ class CellModeTest : public RiliCtrlTest, public ::testing::WithParamInterface<M
 
 TEST_P(CellModeTest, Mode_Refresh_ArrangesTheCell) {
   const ModeCase& c = GetParam();
-  ASSERT_TRUE(env_.Records().AddNote(rili_test::Note("n1", 2021, 5, 20, "体检")));
+  // A note with line breaks: its first line (the title) is what a strip shows.
+  ASSERT_TRUE(env_.Records().AddNote(rili_test::Note("n1", 2021, 5, 20, "体检\r\n上午八点空腹")));
   ASSERT_TRUE(env_.Records().AddBirthday(rili_test::SolarBirthday("b1", 1990, 5, 20, "小红")));
   env_.Settings().shownote = c.shownote;
   env_.Settings().showlunar = c.showlunar;
@@ -232,7 +233,7 @@ TEST_P(CellModeTest, Mode_Refresh_ArrangesTheCell) {
   EXPECT_EQ(cell->NoteIcon()->IsVisibleSelf(), c.iconShown);
   EXPECT_EQ(cell->BirthdayIcon()->IsVisibleSelf(), c.iconShown);
   EXPECT_EQ(cell->FlagMarks()->Rect(), (UIRect{2, 4, 8, 34}));
-  // The note's text first, then the birthday's name.
+  // The note's title first, then the birthday's name.
   EXPECT_EQ(cell->NoteLines()->Lines(),
             (std::vector<UIRiliGridNoteDetail::Line>{{"n1", "体检"}, {"b1", "小红"}}));
 }

@@ -16,6 +16,7 @@
 #include "calendar/LunarCalendar.h"
 #include "platform/Clock.h"
 #include "records/NoteMgr.h"
+#include "records/SqliteConnection.h"
 #include "tests/support/TempFolder.h"
 #include "ui/render/UIColor.h"
 #include "ui/resources/ResLoaderMgr.h"
@@ -93,6 +94,13 @@ class RiliEnv {
   ~RiliEnv() { SetResLoader(nullptr); }
 
   const std::string& CfgPath() const { return cfgPath_; }
+  // Makes every statement of `kind` (INSERT, UPDATE, DELETE) on `table`
+  // fail, as a full disk would.
+  void Break(const std::string& table, const std::string& kind) {
+    SqliteConnection raw = SqliteConnection::Open(temp_.File("NoteMgr.db"));
+    ASSERT_TRUE(raw.Exec("CREATE TRIGGER fail_" + table + "_" + kind + " BEFORE " + kind + " ON " +
+                         table + " BEGIN SELECT RAISE(ABORT,'disk full'); END"));
+  }
   GlobalSetting& Settings() { return settings_; }
   NoteMgr& Records() { return records_; }
   ManualClock& Clock() { return clock_; }

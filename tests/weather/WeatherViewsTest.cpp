@@ -7,8 +7,10 @@
 #include "WeatherTestSupport.h"
 #include "app/GlobalSetting.h"
 #include "platform/Ini.h"
+#include "platform/WindowTypes.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/EnvGuard.h"
 #include "tests/support/TempFolder.h"
 #include "ui/controls/UIComboBox.h"
@@ -223,6 +225,36 @@ TEST_F(WeatherViews, Pack_HoldsEveryIconInEveryFolder) {
     }
   }
   EXPECT_EQ(found, 71 * 6);
+}
+
+// The offline picture of the strip stands out from the bar of either scheme:
+// the light one (white over a light backdrop, at most white) and the dark one
+// (black over the dark backdrop, at most that backdrop). Its cloud once was
+// white and left only the red stroke visible on the light bar.
+TEST_F(WeatherViews, OfflineIcon_OverEitherSchemesBar_CloudStandsOut) {
+  for (const char* scale : {"1x", "2x", "3x"}) {
+    SkinBitmap* image = loader_.GetImage(std::string("img\\weather\\") + scale + "\\断网.png");
+    ASSERT_TRUE(image && image->Ok()) << scale;
+    cairo_surface_t* s = image->Surface();
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    for (const uint32_t bar : {0xFFFFFFu, kDefaultOpaqueBackdrop}) {
+      int cloud = 0, standing = 0;
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          const uint32_t px = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+          const int a = px >> 24, r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF;
+          if (a < 0xF0 || r > g + 60) continue;  // edges, and the red stroke
+          ++cloud;
+          standing += test::ContrastRatio(px, bar) >= 3.0;
+        }
+      }
+      ASSERT_GT(cloud, w * h / 8) << scale;
+      EXPECT_GE(standing, cloud * 9 / 10) << scale << " over " << std::hex << bar;
+    }
+  }
 }
 
 TEST_F(WeatherViews, Strip_Answer_IconAndLine) {

@@ -9,8 +9,8 @@
 # from the open-licence Meteocons set (npm package @bybas/weather-icons 2.0.0,
 # MIT licence, by Bas Milius), its "fill" style. The icons are animated SVG;
 # the first frame is rasterised. Each word is mapped below to the icon that
-# shows it; "断网" (no network) is Meteocons' cloud crossed out by this script,
-# "未知" its "not available" in a lighter grey.
+# shows it; "断网" (no network) is Meteocons' cloud in grey crossed out by this
+# script, "未知" its "not available" in a lighter grey.
 # Reproducible: pinned package, fixed sizes. Needs node/npm and rsvg-convert
 # (Debian librsvg2-bin) at generation time only; the pictures are committed.
 #   cd tools/weather-icons && npm ci && ./generate.sh
@@ -47,10 +47,15 @@ declare -A map=(
   [未知]=UNKNOWN [断网]=OFFLINE
 )
 
-# The crossed-out cloud: Meteocons' cloud with a red stroke over it.
+# The crossed-out cloud: Meteocons' cloud with a red stroke over it, the cloud
+# in a mid grey that stands out at 3:1 or more from the light bar of the
+# dark-text scheme and from the dark bar of the white-text one alike (its
+# white would vanish on the light bar, leaving only the red stroke).
 sed -e 's|</svg>$|<path d="M16 50L48 14" fill="none" stroke="#e5484d" stroke-width="3.5" stroke-linecap="round"/></svg>|' \
+  -e 's/#f3f7fe/#8d939d/g' -e 's/#deeafb/#858c97/g' -e 's/#e6effc/#838a95/g' \
   "$icons/cloudy.svg" >"$work/OFFLINE.svg"
 grep -q 'stroke="#e5484d"' "$work/OFFLINE.svg"
+! grep -q '#f3f7fe' "$work/OFFLINE.svg"
 # "N/A" in a grey that shows on dark and light backgrounds alike.
 sed -e 's/#374151/#a5aab2/g' "$icons/not-available.svg" >"$work/UNKNOWN.svg"
 

@@ -5,6 +5,7 @@
 #include "ui/controls/UIComboBoxItem.h"
 #include "ui/controls/UIScrollVertView.h"
 #include "ui/core/UIMessages.h"
+#include "ui/host/WindowPlacement.h"
 
 namespace vr {
 
@@ -35,9 +36,9 @@ WinRect UIComboListWidget::ComputeRect() {
   owner_->ScreenOrigin(&origin);
   const int w = owner_->GetDropWidth();
   const int h = owner_->GetDropHeight();
-  WinRect r = WinRect::FromXYWH(origin.x, origin.y + owner_->Height(), w, h);
-  if (r.bottom > WorkAreaFor(r).bottom) r = WinRect::FromXYWH(origin.x, origin.y - h, w, h);
-  return r;
+  const WinRect box = WinRect::FromXYWH(origin.x, origin.y, owner_->Width(), owner_->Height());
+  const WinRect below = WinRect::FromXYWH(origin.x, box.bottom, w, h);
+  return DropDownRect(box, origin.x, w, h, WorkAreaFor(below));
 }
 
 void UIComboListWidget::FillList() {

@@ -5,6 +5,7 @@
 #include "platform/MonitorLayout.h"
 #include "ui/core/UIMessages.h"
 #include "ui/core/WindowMessages.h"
+#include "ui/host/WindowPlacement.h"
 
 namespace vr {
 
@@ -300,13 +301,9 @@ void UIWindowImp::CenterWindow(const UIWindowImp* reference) {
   const WinRect work = WorkAreaFor(overWindow ? reference->native_->Bounds() : self);
   const WinRect center = overWindow ? reference->native_->Bounds() : work;
   const int w = self.Width(), h = self.Height();
-  int left = center.left + (center.Width() - w) / 2;
-  int top = center.top + (center.Height() - h) / 2;
-  if (left + w > work.right) left = work.right - w;
-  if (top + h > work.bottom) top = work.bottom - h;
-  if (left < work.left) left = work.left;
-  if (top < work.top) top = work.top;
-  native_->SetBounds(WinRect::FromXYWH(left, top, w, h));
+  const WinRect centred = WinRect::FromXYWH(center.left + (center.Width() - w) / 2,
+                                            center.top + (center.Height() - h) / 2, w, h);
+  native_->SetBounds(KeepInside(centred, work));
 }
 
 void UIWindowImp::KeepInWorkArea() {

@@ -70,7 +70,7 @@ class UIWindowImp : public WindowHandler {
   // --- Placement ---
   // Centres over `reference`, else the owner given at creation, else the work
   // area of the window's monitor, and keeps the result inside that monitor's
-  // work area (right and bottom edges first, then left and top).
+  // work area (KeepInside: right and bottom edges first, then left and top).
   void CenterWindow(const UIWindowImp* reference);
   // Moves the window (keeping its size) into the nearest monitor's work area;
   // the right and bottom edges win when the window is larger.
@@ -81,6 +81,8 @@ class UIWindowImp : public WindowHandler {
   // The window this one belongs to (a dialog's opener); may be null. Kept
   // weakly: an owner that goes away is simply no longer used.
   void SetOwner(UIWindowImp* owner);
+  // That window while it lives, else null.
+  UIWindowImp* Owner() const { return ownerAlive_.expired() ? nullptr : owner_; }
   // Blur of what lies behind `window` where the compositor offers it
   // (_KDE_NET_WM_BLUR_BEHIND_REGION on X11); nothing elsewhere. The tint is
   // the gradient colour's alpha and RGB (0xAARRGGBB); the compositors that

@@ -49,8 +49,12 @@ std::string BuildHighlightMarkup(const std::string& text, const std::string& fon
   AppendEscaped(&out, colour);
   out += "\">";
   std::string run;
-  for (char c : text) {
-    if (c == '{') {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\\') {
+      if (i + 1 < text.size()) ++i;  // a trailing backslash stands for itself
+      run += text[i];
+    } else if (c == '{') {
       AppendRun(&out, run, false);
       run.clear();
     } else if (c == '}') {
@@ -62,6 +66,16 @@ std::string BuildHighlightMarkup(const std::string& text, const std::string& fon
   }
   AppendRun(&out, run, false);
   out += "</text>";
+  return out;
+}
+
+std::string EscapeHighlight(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '{' || c == '}' || c == '\\') out += '\\';
+    out += c;
+  }
   return out;
 }
 

@@ -19,6 +19,7 @@
 #include "ui/core/WindowMessages.h"
 #include "ui/host/ThreadTask.h"
 #include "ui/host/UIHostWnd.h"
+#include "ui/host/WindowPlacement.h"
 #include "ui/resources/ResLoaderMgr.h"
 #include "ui/resources/ResPack.h"
 
@@ -543,6 +544,61 @@ TEST_F(PlacementTest, HiddenOwner_CenterWindow_UsesWorkArea) {
   auto dlg = MakeWindow(WinRect::FromXYWH(0, 0, 200, 100));
   dlg->CenterWindow(owner.get());
   EXPECT_EQ(dlg->Native()->Bounds(), WinRect::FromXYWH(540, 350, 200, 100));
+}
+
+// The placement rules every dialog and pop-up goes through, on a 1280 x 800
+// screen whose work area leaves 30 px at the top and the bottom.
+TEST(WindowPlacement, Rectangles_KeepInside_RightBottomThenLeftTop) {
+  const WinRect work{0, 30, 1280, 770};
+  const struct {
+    WinRect window;
+    WinRect expected;
+  } cases[] = {
+      {WinRect::FromXYWH(300, 300, 200, 100), WinRect::FromXYWH(300, 300, 200, 100)},
+      {WinRect::FromXYWH(1200, 700, 200, 100), WinRect::FromXYWH(1080, 670, 200, 100)},
+      {WinRect::FromXYWH(-10, 0, 200, 100), WinRect::FromXYWH(0, 30, 200, 100)},
+      // Larger than the work area: its top-left part (title, close) stays on it.
+      {WinRect::FromXYWH(-50, -40, 1400, 900), WinRect::FromXYWH(0, 30, 1400, 900)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KeepInside(c.window, work), c.expected);
+  const WinRect far = WinRect::FromXYWH(5000, -900, 10, 10);
+  EXPECT_EQ(KeepInside(far, WinRect{}), far);  // no monitor known: left alone
+}
+
+TEST(WindowPlacement, Owners_BesideRect_LeftElseRightInsideTheWorkArea) {
+  const WinRect work{0, 30, 1280, 770};
+  const struct {
+    WinRect owner;
+    WinRect expected;
+  } cases[] = {
+      {WinRect::FromXYWH(600, 100, 647, 552), WinRect::FromXYWH(300, 101, 300, 552)},
+      {WinRect::FromXYWH(0, 100, 647, 552), WinRect::FromXYWH(647, 101, 300, 552)},
+      // Low on the screen: lifted so that its bottom is on it.
+      {WinRect::FromXYWH(600, 500, 647, 552), WinRect::FromXYWH(300, 218, 300, 552)},
+      // Wide owner, no room on either side: overlapping it, inside the screen.
+      {WinRect::FromXYWH(200, 100, 1000, 552), WinRect::FromXYWH(980, 101, 300, 552)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BesideRect(c.owner, 0, 1, 300, 552, work), c.expected);
+}
+
+TEST(WindowPlacement, Fields_DropDownRect_BelowElseAboveInsideTheWorkArea) {
+  const WinRect work{0, 30, 1280, 770};
+  const struct {
+    WinRect field;
+    int left;
+    WinRect expected;
+  } cases[] = {
+      {WinRect::FromXYWH(100, 100, 120, 30), 100, WinRect::FromXYWH(100, 130, 280, 400)},
+      // Near the bottom: above the field.
+      {WinRect::FromXYWH(100, 700, 120, 30), 100, WinRect::FromXYWH(100, 300, 280, 400)},
+      // Room enough neither below nor above: the larger side, then lifted.
+      {WinRect::FromXYWH(100, 380, 120, 30), 100, WinRect::FromXYWH(100, 370, 280, 400)},
+      {WinRect::FromXYWH(100, 420, 120, 30), 100, WinRect::FromXYWH(100, 30, 280, 400)},
+      // At the right edge: moved left.
+      {WinRect::FromXYWH(1200, 100, 80, 30), 1200, WinRect::FromXYWH(1000, 130, 280, 400)},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DropDownRect(c.field, c.left, 280, 400, work), c.expected) << c.field.top;
 }
 
 TEST_F(PlacementTest, Window_BringToFrontAndBlur_RaisesKeepsLayerAndAsksForBlur) {

@@ -102,6 +102,20 @@ TEST(HighlightText, BuiltMarkup_Parse_RoundTripsRuns) {
   EXPECT_FALSE(ParseHighlightMarkup("<text", &doc));
 }
 
+TEST(HighlightText, UserTextWithBraces_EscapedIntoAFormat_ShowsAsTyped) {
+  for (const std::string name : {"{小}王", "}", "{", "a\\{b}", "\\", "王\\"}) {
+    HighlightDoc doc;
+    const std::string text = "这天 是 {" + EscapeHighlight(name) + "} 的生日";
+    ASSERT_TRUE(ParseHighlightMarkup(BuildHighlightMarkup(text, "12", "#ff000000"), &doc));
+    ASSERT_EQ(doc.runs.size(), 3u) << name;
+    EXPECT_EQ(doc.runs[0].text, "这天 是 ");
+    EXPECT_EQ(doc.runs[1].text, name);  // whole, and highlighted
+    EXPECT_EQ(doc.runs[1].clr, "#ffff0000");
+    EXPECT_EQ(doc.runs[2].text, " 的生日");
+  }
+  EXPECT_EQ(EscapeHighlight("无括号"), "无括号");
+}
+
 TEST(HighlightText, Control_SetHighlightText_StoresMarkup) {
   UIRefPtr<UIControl> c(new UIControl());
   c->SetHighlightText("还有{3天}", "13", "#ff000000");

@@ -1,4 +1,4 @@
-#include "pages/RecordFailure.h"
+#include "views/RecordFailure.h"
 
 #include "platform/WindowSystem.h"
 #include "records/NoteMgr.h"
