@@ -94,7 +94,8 @@ TEST_F(RemindDlgTest, ManyAtOnce_ShowReminder_CascadeReusingFreedPlaces) {
   const WinRect middle = WinRect::FromXYWH((1280 - 370) / 2, (800 - 230) / 2, 370, 230);
   const int step = RemindDlg::kCascadeStep;
   for (int i = 0; i < 3; ++i)
-    windows_.ShowReminder(ReminderContent{ReminderContent::kNote, "记事提醒", std::to_string(i)});
+    windows_.ShowReminder(
+        ReminderContent{ReminderContent::kNote, "记事提醒", std::to_string(i), ""});
   sys_.RunUntilIdle();
   std::vector<RemindDlg*> open = Open();
   ASSERT_EQ(open.size(), 3u);
@@ -104,7 +105,7 @@ TEST_F(RemindDlgTest, ManyAtOnce_ShowReminder_CascadeReusingFreedPlaces) {
   // reminder takes its place.
   open[1]->FindById("idok")->FireEvent("click");
   sys_.RunUntilIdle();
-  windows_.ShowReminder(ReminderContent{ReminderContent::kNote, "记事提醒", "3"});
+  windows_.ShowReminder(ReminderContent{ReminderContent::kNote, "记事提醒", "3", ""});
   sys_.RunUntilIdle();
   open = Open();
   ASSERT_EQ(open.size(), 3u);
