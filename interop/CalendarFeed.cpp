@@ -13,14 +13,6 @@ namespace {
 
 constexpr char kUidDomain[] = "@veskorili";
 
-icaltimetype DateValue(int year, int month, int day) {
-  icaltimetype t = icaltime_null_date();
-  t.year = year;
-  t.month = month;
-  t.day = day;
-  return t;
-}
-
 std::string DateKeyText(int year, int month, int day) {
   char buf[48];
   std::snprintf(buf, sizeof buf, "%04d%02d%02d", year, month, day);
@@ -52,10 +44,10 @@ class FeedWriter {
   void AllDay(const std::string& uid, int y, int m, int d, const std::string& summary,
               const char* category, icalproperty_transp transp) {
     icalcomponent* e = Event(uid, summary, category, transp);
-    icalcomponent_add_property(e, icalproperty_new_dtstart(DateValue(y, m, d)));
+    icalcomponent_add_property(e, icalproperty_new_dtstart(IcalDate(y, m, d)));
     int ny = y, nm = m, nd = d;
     NextDay(ny, nm, nd);
-    icalcomponent_add_property(e, icalproperty_new_dtend(DateValue(ny, nm, nd)));
+    icalcomponent_add_property(e, icalproperty_new_dtend(IcalDate(ny, nm, nd)));
   }
 
   // A moment given in Beijing time (UTC+8), written in UTC.

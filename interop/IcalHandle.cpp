@@ -10,4 +10,12 @@ std::string IcalText(icalcomponent* component) {
   return out;
 }
 
+icaltimetype IcalDate(int year, int month, int day) {
+  icaltimetype t = icaltime_null_date();
+  t.year = year;
+  t.month = month;
+  t.day = day;
+  return t;
+}
+
 }  // namespace vr

@@ -15,4 +15,7 @@ using IcalComponentPtr = std::unique_ptr<icalcomponent, IcalComponentFree>;
 // The RFC 5545 text of a component (CRLF line ends, long lines folded).
 std::string IcalText(icalcomponent* component);
 
+// An all-day value (VALUE=DATE) for a Gregorian day.
+icaltimetype IcalDate(int year, int month, int day);
+
 }  // namespace vr

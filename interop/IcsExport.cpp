@@ -12,14 +12,6 @@
 namespace vr {
 namespace {
 
-icaltimetype DateValue(int year, int month, int day) {
-  icaltimetype t = icaltime_null_date();
-  t.year = year;
-  t.month = month;
-  t.day = day;
-  return t;
-}
-
 // The local wall-clock time as a floating DATE-TIME (no zone).
 icaltimetype FloatingValue(const TimeRecord& r) {
   icaltimetype t = icaltime_null_time();
@@ -117,7 +109,7 @@ icalcomponent* BirthdayEvent(const BirthdayData& b, const IcsExportOptions& opti
   icalcomponent_add_property(event, icalproperty_new_uid(b.guid.c_str()));
   icalcomponent_add_property(event, icalproperty_new_dtstamp(UtcValue(options.now)));
   const int y = b.time.year, m = b.time.month, d = b.time.day;
-  icalcomponent_add_property(event, icalproperty_new_dtstart(DateValue(y, m, d)));
+  icalcomponent_add_property(event, icalproperty_new_dtstart(IcalDate(y, m, d)));
   icalcomponent_add_property(event, icalproperty_new_summary(b.name.c_str()));
   icalcomponent_add_property(event, icalproperty_new_categories(ics::kBirthdayCategory.data()));
   if (b.category >= 0 && b.category < 3)
@@ -136,7 +128,7 @@ icalcomponent* BirthdayEvent(const BirthdayData& b, const IcsExportOptions& opti
       for (const CivilDate& at : lunarYears->DatesOf(info.lunarMonth, info.lunarDay)) {
         if (DaysFromCivil(at) <= DaysFromCivil(y, m, d)) continue;
         icaldatetimeperiodtype rdate{};
-        rdate.time = DateValue(at.year, at.month, at.day);
+        rdate.time = IcalDate(at.year, at.month, at.day);
         rdate.period = icalperiodtype_null_period();
         icalproperty* p = icalproperty_new_rdate(rdate);
         icalproperty_add_parameter(p, icalparameter_new_value(ICAL_VALUE_DATE));
