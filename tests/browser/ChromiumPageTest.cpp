@@ -135,6 +135,12 @@ class RecordingHost : public CefControlClientLessDel {
   void OnBrowserGone() override { gone = true; }
   void OnPageNotice(const PageNotice& notice) override { notices.push_back(notice); }
 
+  // A pixel of the last frame; 0 outside it (a frame may come at another size
+  // than the view's, as the first one after a resize does).
+  uint32_t Pixel(int x, int y) const {
+    return x >= 0 && y >= 0 && x < frame.width && y < frame.height ? frame.At(x, y) : 0u;
+  }
+
   bool Reported(const std::string& text) const {
     return std::find(reports.begin(), reports.end(), text) != reports.end();
   }
@@ -190,14 +196,12 @@ class ChromiumPageTest : public ::testing::Test {
 
 TEST_F(ChromiumPageTest, PageWithKnownColour_FrameArrives_PixelsHaveThatColour) {
   host_.client.LoadUrl(Url("/colour"));
-  const auto drawn = [&] {
-    return !host_.frame.Empty() && host_.frame.At(160, 120) == 0xff3366ccu;
-  };
+  const auto drawn = [&] { return host_.Pixel(160, 120) == 0xff3366ccu; };
   ASSERT_TRUE(RunUntil(drawn));
   EXPECT_EQ(host_.frame.width, 320);
   EXPECT_EQ(host_.frame.height, 240);
-  EXPECT_EQ(host_.frame.At(0, 0), 0xff3366ccu);
-  EXPECT_EQ(host_.frame.At(319, 239), 0xff3366ccu);
+  EXPECT_EQ(host_.Pixel(0, 0), 0xff3366ccu);
+  EXPECT_EQ(host_.Pixel(319, 239), 0xff3366ccu);
 }
 
 TEST_F(ChromiumPageTest, InputPage_ClickAndTyping_ReachThePage) {
@@ -232,7 +236,7 @@ TEST_F(ChromiumPageTest, PlainPage_OpaqueWhiteBackgroundDesktopAgentOneRenderer)
   host_.client.LoadUrl(Url("/plain"));
   ASSERT_TRUE(RunUntil([&] { return host_.reports.size() >= 2 && !host_.frame.Empty(); }));
   // Opaque white where the page draws nothing, so its text keeps its edges.
-  ASSERT_TRUE(RunUntil([&] { return host_.frame.At(300, 200) == 0xffffffffu; }));
+  ASSERT_TRUE(RunUntil([&] { return host_.Pixel(300, 200) == 0xffffffffu; }));
   // Sites see a desktop browser.
   for (const std::string& told : host_.reports) {
     EXPECT_EQ(told.find("Headless"), std::string::npos) << told;
@@ -257,7 +261,7 @@ TEST_F(ChromiumPageTest, PlainPage_OpaqueWhiteBackgroundDesktopAgentOneRenderer)
     return count;
   };
   host_.client.LoadUrl(Url("/colour"));
-  ASSERT_TRUE(RunUntil([&] { return host_.frame.At(10, 10) == 0xff3366ccu; }));
+  ASSERT_TRUE(RunUntil([&] { return host_.Pixel(10, 10) == 0xff3366ccu; }));
   // A renderer that is about to go may take a moment.
   EXPECT_TRUE(RunUntil([&] { return renderers() == 1; })) << renderers() << " renderers";
 }
@@ -345,9 +349,7 @@ TEST_F(ChromiumPageTest, LinkWithBlankTarget_Clicked_OpensInSystemBrowserAndPage
 TEST_F(ChromiumPageTest, SelectClicked_ListDrawnOverThePageAtItsPlace_ClickPicksAnOption) {
   host_.client.LoadUrl(Url("/select"));
   ASSERT_TRUE(RunUntil([&] { return host_.Reported("ready") && host_.frames > 0; }));
-  const auto colourAt = [&](int x, int y) {
-    return host_.frame.Empty() ? 0u : host_.frame.At(x, y);
-  };
+  const auto colourAt = [&](int x, int y) { return host_.Pixel(x, y); };
   ASSERT_TRUE(RunUntil([&] { return colourAt(100, 100) == 0xff3366ccu; }));
   host_.client.SendMouseClick(100, 20, false, 0);
   host_.client.SendMouseClick(100, 20, true, 0);
