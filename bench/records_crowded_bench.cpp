@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "records/NoteMgr.h"
 #include "records/TimeText.h"
+#include "tests/support/HeapInUse.h"
 
 namespace {
 
@@ -23,18 +24,7 @@ constexpr int kNotes = 200000;
 constexpr size_t kBigNoteBytes = 20u << 20;
 const vr::TimeRecord kDue = vr::MakeTimeRecord(2024, 5, 12, 10, 0, 0);
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's allocator replaces malloc's; it counts what is in use.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
-size_t HeapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  return mallinfo2().uordblks;
-#endif
-}
+using vr::test::HeapInUse;
 
 class CrowdedFile {
  public:

@@ -9,6 +9,7 @@
 
 #include "tests/calendar/CalendarFixtures.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/HeapInUse.h"
 
 namespace vr {
 namespace {
@@ -16,19 +17,7 @@ namespace {
 using test::Fixture;
 using test::TempFolder;
 
-// Bytes the heap has handed out and not had back.
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's allocator replaces malloc's; it counts what is in use.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
-size_t HeapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  return mallinfo2().uordblks;
-#endif
-}
+using test::HeapInUse;
 
 DayInfo DateOnly(int year, int month, int day) {
   DayInfo info{};
