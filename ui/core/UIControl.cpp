@@ -5,6 +5,7 @@
 #include "base/Utf8.h"
 #include "ui/core/ControlRegistry.h"
 #include "ui/core/IUIContainer.h"
+#include "ui/core/LayoutPass.h"
 #include "ui/core/UIAttr.h"
 #include "ui/core/UILayout.h"
 #include "ui/render/HighlightMarkup.h"
@@ -218,6 +219,7 @@ void UIControl::Relayout() {
 }
 
 void UIControl::SetPos(int x, int y, int w, int h) {
+  LayoutPass::LaidOut(this);  // either branch below lays the control out
   const UIRect next = UIRect::FromXYWH(x, y, w, h);
   if (next == rc_) {
     Relayout();
@@ -238,6 +240,7 @@ void UIControl::SetPosDirect(int x, int y, int w, int h) {
   rc_ = next;
   if (sizeChanged || (flagsB_ & kFlagNeedsLayout)) {
     flagsB_ &= static_cast<uint8_t>(~kFlagNeedsLayout);
+    LayoutPass::LaidOut(this);
     Relayout();
   }
   OnPosChanged();

@@ -25,6 +25,19 @@ class LoggingControl : public UIControl {
 
 UIControl* MakeLogging() { return new LoggingControl(); }
 
+int gLayouts = 0;
+
+// Counts how often it is laid out.
+class CountingControl : public UIControl {
+ public:
+  void Relayout() override {
+    ++gLayouts;
+    UIControl::Relayout();
+  }
+};
+
+UIControl* MakeCounting() { return new CountingControl(); }
+
 void Hook(UIControl* c) {
   gLog.push_back(std::string("hook:") + c->ClassName());
   c->SetAttribute("tips", "from hook");
@@ -36,6 +49,7 @@ class BuilderFixture : public ::testing::Test {
     gLog.clear();
     RegisterBuiltinFactories();
     FactoryRegistry::Instance().Register("Item", &MakeLogging);
+    FactoryRegistry::Instance().Register("Counted", &MakeCounting);
   }
   void TearDown() override {
     FactoryRegistry::Instance().SetCreationHook(nullptr);
@@ -131,6 +145,28 @@ TEST_F(BuilderFixture, DocumentIncludingItselfThrice_Build_StaysBounded) {
   ASSERT_TRUE(root);
   EXPECT_LE(CountTree(root.get()), static_cast<size_t>(kMaxElements));
   EXPECT_GT(CountTree(root.get()), 1000u);  // 3^k grows until a limit stops it
+}
+
+// A control deep in a document is laid out once, after the whole tree is
+// built, and in its place: laying out each control as soon as it was built
+// redid its subtree for every ancestor (a document's depth times its size).
+TEST_F(BuilderFixture, DeepDocument_Build_EachControlLaidOutOnceInPlace) {
+  constexpr int kDepth = 40;
+  std::string text = R"(<UIWnd width="200" height="300" layout="vert" padding="5,0,0,0">)";
+  for (int i = 0; i < kDepth; ++i) text += R"(<UIControl height="100" layout="vert">)";
+  text += R"(<Counted id="leaf" height="10" layout="vert"/>)";
+  for (int i = 0; i < kDepth; ++i) text += "</UIControl>";
+  text += "</UIWnd>";
+  gLayouts = 0;
+  UIRefPtr<UIControl> root(BuildFromText(UIBuilder{}, nullptr, text));
+  ASSERT_TRUE(root);
+  EXPECT_EQ(gLayouts, 2);  // once for its height attribute, once in the tree
+  UIControl* leaf = root->FindById("leaf");
+  ASSERT_TRUE(leaf);
+  EXPECT_EQ(leaf->Rect(), UIRect::FromXYWH(0, 0, 195, 10));
+  UIRect inWindow;
+  leaf->WindowRect(&inWindow);
+  EXPECT_EQ(inWindow, UIRect::FromXYWH(5, 0, 195, 10));
 }
 
 TEST_F(BuilderFixture, GalleryDocument_BuildFromEmbeddedPack_PaintsSamples) {
