@@ -15,6 +15,14 @@ bool IsRegularFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool DatabaseFilesAreRegular(const std::string& path) {
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+    struct stat st {};
+    if (stat((path + suffix).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+  }
+  return true;
+}
+
 int OpenRegularForReading(const std::string& path) {
   // Opening a FIFO for reading waits for a writer, and some devices block on
   // open: look first, and open non-blocking all the same, since the name may

@@ -19,6 +19,13 @@ namespace vr {
 // library (the XML reader, SQLite, image decoders) ask this first.
 [[nodiscard]] bool IsRegularFile(const std::string& path);
 
+// False when the database file `path`, or a file SQLite reads beside it
+// (its rollback journal "-journal", its write-ahead log "-wal" and the
+// log's index "-shm"), exists and is not a regular file. SQLite opens those
+// without asking their kind: a FIFO left as a journal blocks the first read
+// of the database for good. A missing file is fine (SQLite makes its own).
+[[nodiscard]] bool DatabaseFilesAreRegular(const std::string& path);
+
 // Opens a regular file for reading without ever blocking on it: the kind is
 // checked before and after the open. -1 (errno set) otherwise.
 [[nodiscard]] int OpenRegularForReading(const std::string& path);

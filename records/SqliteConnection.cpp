@@ -1,7 +1,8 @@
 #include "records/SqliteConnection.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
+
+#include "platform/ReadFile.h"
 
 namespace vr {
 
@@ -9,10 +10,10 @@ void SqliteConnection::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(
 
 SqliteConnection SqliteConnection::Open(const std::string& path) {
   SqliteConnection conn;
-  // SQLite opens whatever the name holds and a FIFO blocks the open: only a
-  // regular file or a missing one (created here) is opened.
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  // SQLite opens whatever the names hold and a FIFO blocks the open or the
+  // first read: only a regular file or a missing one (created here), with
+  // regular journals or none, is opened.
+  if (!DatabaseFilesAreRegular(path)) {
     conn.error_ = SQLITE_CANTOPEN;
     return conn;
   }

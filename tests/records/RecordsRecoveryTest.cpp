@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 #include "RecordsTestSupport.h"
 #include "records/NoteMgr.h"
+#include "tests/support/HostileFiles.h"
 
 namespace vr {
 namespace {
@@ -106,6 +108,30 @@ TEST_F(RecoveryTest, NameTaken_Load_PicksTheNextFreeName) {
   EXPECT_EQ(last.status, OpenStatus::Recovered);
   EXPECT_EQ(last.keptAside, path + ".corrupt-20240315-100000-2");
   EXPECT_EQ(test::ReadFileText(path + ".corrupt-20240315-100000"), "older copy");
+}
+
+// A FIFO, device, socket or folder where SQLite looks for the records
+// file's journal or log: a FIFO journal is read at the first query and would
+// hold the start for good. The file is not opened (the user is told), and
+// neither it nor the node is touched.
+TEST_F(RecoveryTest, NotARegularJournal_Load_NotOpenedAtOnceAndLeftAlone) {
+  { MakeHealthyFile(3); }
+  const std::string original = test::ReadFileText(path);
+  for (const char* suffix : {"-journal", "-wal"}) {
+    for (test::HostileKind kind : test::AllHostileKinds()) {
+      SCOPED_TRACE(std::string(suffix) + " " + test::HostileKindName(kind));
+      const std::string node = path + suffix;
+      if (!test::MakeHostile(node, kind)) continue;  // devices need root
+      std::unique_ptr<NoteMgr> mgr;
+      EXPECT_TRUE(test::FinishesWithin([&] { mgr = Open(); }, std::chrono::seconds(5), node));
+      EXPECT_EQ(last.status, OpenStatus::NotOpened);
+      EXPECT_TRUE(mgr && !mgr->IsOpen());
+      EXPECT_TRUE(test::StillHostile(node, kind));
+      EXPECT_TRUE(test::ReadFileText(path) == original) << "the records file changed";
+      mgr.reset();
+      std::filesystem::remove(node);
+    }
+  }
 }
 
 TEST_F(RecoveryTest, OddRows_Load_ReadAsDefaults) {

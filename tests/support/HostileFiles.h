@@ -81,17 +81,16 @@ inline bool StillHostile(const std::string& path, HostileKind kind) {
 }
 
 // Runs `work` on a thread and waits up to `deadline`. When it is still
-// running then, a writer is opened on `fifo` (if given) so a reader blocked
-// on it comes back, and false is returned: the work hung.
+// running then, `fifo` (if given) is opened for reading and writing, so that
+// a reader or a writer blocked on it comes back (kept open until the work
+// ends, so a late write finds a reader), and false is returned: the work hung.
 inline bool FinishesWithin(const std::function<void()>& work, std::chrono::seconds deadline,
                            const std::string& fifo = "") {
   std::future<void> done = std::async(std::launch::async, work);
   if (done.wait_for(deadline) == std::future_status::ready) return true;
-  if (!fifo.empty()) {
-    const int w = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    if (w >= 0) close(w);
-  }
+  const int both = fifo.empty() ? -1 : open(fifo.c_str(), O_RDWR | O_NONBLOCK);
   done.wait_for(deadline);
+  if (both >= 0) close(both);
   return false;
 }
 
