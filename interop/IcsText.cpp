@@ -1,12 +1,14 @@
 #include "interop/IcsText.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "base/Utf8.h"
+#include "platform/ReadFile.h"
 
 namespace vr {
 namespace {
@@ -121,14 +123,22 @@ IcsParsed ParseIcsText(std::string_view text, const IcsLimits& limits) {
 
 bool ReadIcsFile(const std::string& path, std::string& text, std::string& error,
                  const IcsLimits& limits) {
-  std::unique_ptr<std::FILE, FileClose> f(std::fopen(path.c_str(), "rb"));
+  // The kind is asked before the open: opening a FIFO for reading waits for
+  // a writer, and the import would hang.
   struct stat st {};
-  if (!f || fstat(fileno(f.get()), &st) != 0) {
+  if (stat(path.c_str(), &st) != 0) {
     error = "无法打开文件";
     return false;
   }
   if (!S_ISREG(st.st_mode)) {
     error = "这不是普通文件";
+    return false;
+  }
+  const int fd = OpenRegularForReading(path);
+  std::unique_ptr<std::FILE, FileClose> f(fd >= 0 ? fdopen(fd, "rb") : nullptr);
+  if (!f && fd >= 0) close(fd);
+  if (!f || fstat(fileno(f.get()), &st) != 0) {
+    error = "无法打开文件";
     return false;
   }
   if (static_cast<uint64_t>(st.st_size) > limits.maxBytes) {

@@ -15,6 +15,7 @@
 #include "tests/records/RecordsTestSupport.h"
 #include "tests/support/EnvGuard.h"
 #include "tests/support/FileText.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace vr {
@@ -214,6 +215,22 @@ TEST_F(IcsImportTest, HugeFile_Read_RefusedBeforeReading) {
   EXPECT_TRUE(plan.Empty());
   EXPECT_EQ(PlanIcsFile(folder.File("missing.ics"), {}).error, "无法打开文件");
   EXPECT_EQ(PlanIcsFile(folder.Path(), {}).error, "这不是普通文件");
+}
+
+// A FIFO or device given to the import (by the command line, or picked) is
+// refused without being opened: opening a FIFO would wait for a writer.
+TEST_F(IcsImportTest, NotARegularFile_Read_RefusedAtOnce) {
+  for (test::HostileKind kind : {test::HostileKind::kFifo, test::HostileKind::kCharDevice}) {
+    SCOPED_TRACE(test::HostileKindName(kind));
+    test::TempFolder folder;
+    const std::string path = folder.File("feed.ics");
+    if (!test::MakeHostile(path, kind)) continue;  // devices need root
+    IcsImportPlan plan;
+    EXPECT_TRUE(
+        test::FinishesWithin([&] { plan = PlanIcsFile(path, {}); }, std::chrono::seconds(5), path));
+    EXPECT_EQ(plan.error, "这不是普通文件");
+    EXPECT_TRUE(test::StillHostile(path, kind));
+  }
 }
 
 TEST_F(IcsImportTest, BadValueInOneEvent_Plan_ThatEventRefusedOthersTaken) {
