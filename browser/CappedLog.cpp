@@ -20,10 +20,19 @@ CappedLog::~CappedLog() {
 
 bool CappedLog::Open(bool truncate) {
   if (fd_ >= 0) close(fd_);
-  fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (truncate ? O_TRUNC : 0),
-             0600);
+  // Only a regular file of the log's own name is written: opening a FIFO
+  // for writing would wait for a reader (non-blocking, it fails at once or
+  // opens and is refused below), and a link could point the log at a
+  // device or at somebody's file. It is truncated only once its kind is known.
+  fd_ = open(path_.c_str(),
+             O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
   struct stat st {};
-  size_ = fd_ >= 0 && fstat(fd_, &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+  if (fd_ >= 0 &&
+      (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || (truncate && ftruncate(fd_, 0) != 0))) {
+    close(fd_);
+    fd_ = -1;
+  }
+  size_ = fd_ >= 0 && !truncate ? static_cast<size_t>(st.st_size) : 0;
   return fd_ >= 0;
 }
 
