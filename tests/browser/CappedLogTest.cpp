@@ -60,7 +60,7 @@ TEST(CappedLogTest, NotARegularFile_Append_WritesNothingThere) {
   std::filesystem::create_symlink(other, folder.Path() + "/Cef.log");
   {
     CappedLog log(folder.Path() + "/Cef.log", 100);
-    log.Append(std::string(150, 'x'));
+    log.Append("line\n");
   }
   EXPECT_EQ(test::ReadFileText(other), "keep");
 }
