@@ -30,6 +30,7 @@
 #include "pages/RemindDlg.h"
 #include "platform/Clock.h"
 #include "platform/DispatchLoop.h"
+#include "platform/NetworkWatch.h"
 #include "platform/Paths.h"
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
@@ -63,6 +64,7 @@ struct Widget {
   // the latest when this goes).
   std::future<void> textEngine;
   std::unique_ptr<ReminderAlerts> alerts;  // the windows, and desktop notifications
+  std::unique_ptr<NetworkWatch> network;
   int status = 0;
 };
 
@@ -132,8 +134,12 @@ const std::vector<Step>& StartSteps() {
          return true;
        }},
       {"weather thread",
-       [](Widget&) {
+       [](Widget& w) {
          // The city from the settings; requests are made only on its thread.
+         // Offline it backs off, and tries again as soon as the network is back.
+         w.network = std::make_unique<NetworkWatch>(*w.loop);
+         SetProcessNetworkWatch(w.network.get());
+         w.network->Subscribe([] { WeatherMgr::Instance().NotifyNetworkBack(); });
          WeatherMgr::Instance().Start();
          return true;
        }},
@@ -237,7 +243,12 @@ const std::vector<Stop>& StopSteps() {
          GlobalTimeService().SetNewDayHook(nullptr);
          GlobalNoteMgr().Close();
        }},
-      {"weather thread", [](Widget&) { WeatherMgr::Instance().Stop(); }},
+      {"weather thread",
+       [](Widget& w) {
+         SetProcessNetworkWatch(nullptr);
+         w.network.reset();
+         WeatherMgr::Instance().Stop();
+       }},
       {"background services", [](Widget&) { StopServices(); }},
       {"browser engine", NothingToStop},
       {"main window",
