@@ -234,9 +234,22 @@ DavError SyncEngine::PutRecord(CalDavClient& client, const std::string& guid, co
     return PutRecord(client, guid, now->second, out, 1);
   }
   if (e != DavError::kNone) return e;
-  if (newEtag.empty()) {
+  if (newEtag.empty() || (lunar && !state_.expandLunar && !state_.lunarChecked)) {
     DavResource there;
     if (client.Get(entry.href, there) == DavError::kNone) newEtag = there.etag;
+    if (lunar && !state_.expandLunar && !state_.lunarChecked && !there.data.empty()) {
+      // Some servers take the rule and store it mangled (Xandikos 0.2.8
+      // writes "RRULE:None"): what they keep must still read as the rule.
+      state_.lunarChecked = true;
+      if (there.data.find("RSCALE=CHINESE") == std::string::npos) {
+        state_.expandLunar = true;
+        e = client.Put(entry.href, ResourceText(local.record, entry.uid, changedAt, true), newEtag,
+                       newEtag);
+        if (e != DavError::kNone) return e;
+        if (newEtag.empty() && client.Get(entry.href, there) == DavError::kNone)
+          newEtag = there.etag;
+      }
+    }
   }
   entry.etag = newEtag;
   entry.fingerprint = local.fingerprint;
@@ -312,6 +325,10 @@ SyncOutcome SyncEngine::Run(const DavAccount& account, std::time_t now) {
     }
     e = Pull(client, out);
     if (e == DavError::kNone) e = Push(client, out);
+    // What we wrote moves the collection past the token: fetch past it once
+    // more, or a resource we made and another client deleted since would
+    // never be reported (it did not exist at the old token).
+    if (e == DavError::kNone && out.pushed + out.removedThere > 0) e = Pull(client, out);
   }
   out.error = e;
   out.bytesSent = client.BytesSent();

@@ -37,6 +37,7 @@ SyncState SyncState::Load(const std::string& path) {
   state.syncToken = Str(root, "syncToken");
   state.ctag = Str(root, "ctag");
   state.expandLunar = root["expandLunar"].isBool() && root["expandLunar"].asBool();
+  state.lunarChecked = root["lunarChecked"].isBool() && root["lunarChecked"].asBool();
   state.lastSync = Time(root["lastSync"]);
   state.lastOk = root["lastOk"].isBool() && root["lastOk"].asBool();
   state.lastResult = Str(root, "lastResult");
@@ -68,6 +69,7 @@ bool SyncState::Save(const std::string& path) const {
   root["syncToken"] = syncToken;
   root["ctag"] = ctag;
   root["expandLunar"] = expandLunar;
+  root["lunarChecked"] = lunarChecked;
   root["lastSync"] = static_cast<Json::Int64>(lastSync);
   root["lastOk"] = lastOk;
   root["lastResult"] = lastResult;
@@ -94,6 +96,7 @@ void SyncState::ResetServer() {
   syncToken.clear();
   ctag.clear();
   expandLunar = false;
+  lunarChecked = false;
   entries.clear();
   foreign.clear();
 }

@@ -30,7 +30,8 @@ struct SyncState {
   std::string collection;  // the calendar collection in use
   std::string syncToken;
   std::string ctag;
-  bool expandLunar = false;                    // the server refused the RSCALE form once
+  bool expandLunar = false;                    // the server refused (or mangled) the RSCALE form
+  bool lunarChecked = false;                   // a stored RSCALE form was read back once
   std::map<std::string, SyncEntry> entries;    // by record identity
   std::map<std::string, std::time_t> changed;  // identity → time of the local change
   std::map<std::string, std::string> foreign;  // href → ETag of resources left alone

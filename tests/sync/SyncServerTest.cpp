@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <iostream>
 #include <set>
 #include <thread>
 
@@ -68,9 +69,10 @@ TEST_P(SyncServerTest, LocalRecords_CreateModifyFinishDelete_SecondClientSeesEac
   test::CurlAnswer lunar = Fetch(m, kLunar);
   EXPECT_EQ(lunar.status, 200);
   // 1990-05-12 is the 18th of the fourth lunar month.
-  EXPECT_NE(lunar.body.find("X-VESKORILI-LUNAR:MONTH=4;DAY=18;LEAP=0"), std::string::npos);
+  EXPECT_NE(lunar.body.find("X-VESKORILI-LUNAR:MONTH=4\\;DAY=18\\;LEAP=0"), std::string::npos);
   EXPECT_NE(lunar.body.find("RDATE;VALUE=DATE:"), std::string::npos);
-  // Both servers refuse the RSCALE rule (400 / 500): the expanded form is kept.
+  // Radicale refuses the RSCALE rule (400), Xandikos keeps it mangled: the
+  // expanded form is stored.
   EXPECT_EQ(lunar.body.find("RSCALE"), std::string::npos);
   EXPECT_TRUE(m.engine->State().expandLunar);
 
