@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/AppControls.h"
+#include "app/CalDavSync.h"
 #include "app/GlobalSetting.h"
 #include "app/HolidayOwnDay.h"
 #include "app/ReminderAlerts.h"
@@ -63,6 +64,7 @@ struct Widget {
   // the latest when this goes).
   std::future<void> textEngine;
   std::unique_ptr<ReminderAlerts> alerts;  // the windows, and desktop notifications
+  std::unique_ptr<CalDavSync> sync;        // idle until a server is configured
   int status = 0;
 };
 
@@ -221,6 +223,15 @@ const std::vector<Step>& StartSteps() {
          });
          return true;
        }},
+      {"calendar sync",
+       [](Widget& w) {
+         w.sync = std::make_unique<CalDavSync>(*w.loop, GlobalNoteMgr(), DataFolder());
+         SetGlobalCalDavSync(w.sync.get());
+         w.instance->SetOnSync([&w] {
+           if (w.sync) w.sync->SyncNow();
+         });
+         return true;
+       }},
   };
   return steps;
 }
@@ -230,6 +241,13 @@ const std::vector<Step>& StartSteps() {
 // run latest first instead.
 const std::vector<Stop>& StopSteps() {
   static const std::vector<Stop> steps = {
+      {"calendar sync",
+       [](Widget& w) {
+         w.instance->SetOnSync(nullptr);
+         SetGlobalCalDavSync(nullptr);
+         if (w.sync) w.sync->Stop();
+         w.sync.reset();
+       }},
       {"time service", [](Widget&) { GlobalTimeService().Stop(); }},
       {"records and today's reminders",
        [](Widget&) {

@@ -1,6 +1,12 @@
 #include "sync/SyncEngine.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <chrono>
 #include <utility>
+
+#include "platform/UniqueFd.h"
 
 #include "records/GuidText.h"
 
@@ -298,10 +304,19 @@ DavError SyncEngine::Push(CalDavClient& client, SyncOutcome& out) {
 }
 
 SyncOutcome SyncEngine::Run(const DavAccount& account, std::time_t now) {
-  if (!loaded_) {
-    state_ = SyncState::Load(statePath_);
-    loaded_ = true;
-  }
+  // One sync of a data folder at a time, whichever process runs it (the
+  // widget's worker, a command line); the file is read again under the lock,
+  // since another process may have synced meanwhile.
+  UniqueFd lock(open((statePath_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (lock) (void)flock(lock.get(), LOCK_EX);
+  const std::map<std::string, std::time_t> seen = state_.changed;
+  state_ = SyncState::Load(statePath_);
+  loaded_ = true;
+  for (const auto& [guid, when] : seen) state_.changed.emplace(guid, when);
+  state_.lastStartMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+  (void)state_.Save(statePath_);
   SyncOutcome out;
   CalDavClient client(account, stop_);
   local_.clear();

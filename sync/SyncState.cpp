@@ -38,6 +38,7 @@ SyncState SyncState::Load(const std::string& path) {
   state.ctag = Str(root, "ctag");
   state.expandLunar = root["expandLunar"].isBool() && root["expandLunar"].asBool();
   state.lunarChecked = root["lunarChecked"].isBool() && root["lunarChecked"].asBool();
+  state.lastStartMs = root["lastStartMs"].isInt64() ? root["lastStartMs"].asInt64() : 0;
   state.lastSync = Time(root["lastSync"]);
   state.lastOk = root["lastOk"].isBool() && root["lastOk"].asBool();
   state.lastResult = Str(root, "lastResult");
@@ -70,6 +71,7 @@ bool SyncState::Save(const std::string& path) const {
   root["ctag"] = ctag;
   root["expandLunar"] = expandLunar;
   root["lunarChecked"] = lunarChecked;
+  root["lastStartMs"] = static_cast<Json::Int64>(lastStartMs);
   root["lastSync"] = static_cast<Json::Int64>(lastSync);
   root["lastOk"] = lastOk;
   root["lastResult"] = lastResult;

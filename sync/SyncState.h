@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <ctime>
 #include <map>
 #include <string>
@@ -35,7 +36,8 @@ struct SyncState {
   std::map<std::string, SyncEntry> entries;    // by record identity
   std::map<std::string, std::time_t> changed;  // identity → time of the local change
   std::map<std::string, std::string> foreign;  // href → ETag of resources left alone
-  std::time_t lastSync = 0;                    // end of the last sync attempt
+  int64_t lastStartMs = 0;   // start of the last sync attempt (ms since the epoch)
+  std::time_t lastSync = 0;  // end of the last sync attempt
   bool lastOk = false;
   std::string lastResult;  // its result in plain words
 

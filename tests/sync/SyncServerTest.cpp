@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <set>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "net/Http.h"
 #include "records/GuidText.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/FileText.h"
 
 namespace vr {
 namespace {
@@ -263,6 +265,42 @@ TEST_P(SyncServerTest, KilledDuringFirstSync_Restart_NoLossNoDuplicates) {
   ASSERT_TRUE(fresh.Sync(account, kT0 + 180).Ok());
   ASSERT_EQ(fresh.mgr->Notes().size(), static_cast<size_t>(kNotes + 50));
   for (const auto& n : fresh.mgr->Notes()) EXPECT_EQ(m.mgr->FindNote(n->guid)->inf, n->inf);
+}
+
+// The real program's command line, without a display: a cron job's sync.
+TEST_P(SyncServerTest, SyncCommand_RealProgram_ExitStatusAndOneLineReason) {
+  if (GetParam() != DavServer::Kind::kRadicale) GTEST_SKIP() << "one server is enough here";
+  test::TempFolder home;
+  const std::string data = home.File("VeskoRiLi");
+  std::filesystem::create_directories(data);
+  {
+    SyncMachine m(data);
+    ASSERT_TRUE(m.mgr->AddNote(MakeNote(kNoteA, "命令行同步的")));
+  }
+  const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" + home.Path() +
+                          " XDG_DATA_HOME=" + home.Path() + " timeout 120 " + VR_BIN_DIR +
+                          "/veskorili --sync > " + home.File("out") + " 2> " + home.File("err");
+  auto run = [&] { return WEXITSTATUS(std::system(env.c_str())); };
+  auto err = [&] { return test::ReadFileText(home.File("err")); };
+
+  EXPECT_EQ(run(), 1);
+  EXPECT_EQ(err(), "veskorili: 没有设置日历同步服务器 (cfg.ini caldavurl)\n");
+  home.Write("VeskoRiLi/cfg.ini", "[VeskoRiLi]\ncaldavurl=" + server->RootUrl() +
+                                      "\ncaldavuser=ana\ncaldavpasscmd=echo wrong\n");
+  EXPECT_EQ(run(), 1);
+  EXPECT_EQ(err(), "veskorili: 用户名或密码错误\n");
+  home.Write("VeskoRiLi/cfg.ini", "[VeskoRiLi]\ncaldavurl=" + server->RootUrl() +
+                                      "\ncaldavuser=ana\ncaldavpasscmd=printf '%s' '" +
+                                      DavServer::kPassword + "'\n");
+  EXPECT_EQ(run(), 0) << err();
+  EXPECT_EQ(err(), "");
+  SyncMachine other;
+  ASSERT_TRUE(other.Sync(account, kT0).Ok());
+  ASSERT_NE(other.mgr->FindNote(kNoteA), nullptr);
+  EXPECT_EQ(other.mgr->FindNote(kNoteA)->inf, "命令行同步的");
+  // The password went nowhere near the settings file or the sync's state.
+  EXPECT_EQ(test::ReadFileText(data + "/caldav-sync.json").find(DavServer::kPassword),
+            std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SyncServerTest,

@@ -1,0 +1,212 @@
+#include "app/CalDavSync.h"
+
+#include <future>
+
+#include "app/GlobalSetting.h"
+#include "records/NoteMgr.h"
+#include "sync/NoteMgrRecords.h"
+#include "ui/host/ThreadTask.h"
+
+namespace vr {
+namespace {
+
+constexpr std::chrono::seconds kPeriod{5 * 60};
+constexpr std::chrono::seconds kFirstRetry{30};
+// A local change waits this long for others to come with it (a burst of
+// edits, an import) before it is pushed.
+constexpr std::chrono::seconds kPushDelay{2};
+
+// The records as the worker sees them: every call runs on the UI thread,
+// where the records manager lives, while the worker waits. When the program
+// is ending, the wait gives up (the call counts as failed and changes
+// nothing that the next start would miss).
+class UiThreadRecords final : public SyncRecords {
+ public:
+  UiThreadRecords(NoteMgr& records, std::shared_ptr<std::atomic<bool>> stop)
+      : records_(records), stop_(std::move(stop)) {}
+
+  std::vector<SyncRecord> Snapshot() override {
+    return OnUiThread<std::vector<SyncRecord>>([](NoteMgrRecords& r) { return r.Snapshot(); }, {});
+  }
+  bool Store(const SyncRecord& record) override {
+    return OnUiThread<bool>([&record](NoteMgrRecords& r) { return r.Store(record); }, false);
+  }
+  bool Remove(const std::string& guid, bool note) override {
+    return OnUiThread<bool>([&](NoteMgrRecords& r) { return r.Remove(guid, note); }, false);
+  }
+
+ private:
+  template <class T, class Fn>
+  T OnUiThread(Fn fn, T failed) {
+    if (stop_->load()) return failed;
+    auto done = std::make_shared<std::promise<T>>();
+    std::future<T> result = done->get_future();
+    NoteMgr* records = &records_;
+    auto stop = stop_;
+    // The task may outlive this call (the program ending): it owns what it uses.
+    auto task = new ThreadTaskPost([records, stop, done, fn]() mutable {
+      if (stop->load()) {
+        done->set_value(T{});
+        return;
+      }
+      NoteMgrRecords adapter(*records);
+      done->set_value(fn(adapter));
+    });
+    if (!PostTask(task)) return failed;
+    while (result.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+      if (stop_->load()) return failed;
+    return result.get();
+  }
+
+  NoteMgr& records_;
+  std::shared_ptr<std::atomic<bool>> stop_;
+};
+
+CalDavSync* gSync = nullptr;  // UI thread only
+
+}  // namespace
+
+CalDavSync* GlobalCalDavSync() { return gSync; }
+void SetGlobalCalDavSync(CalDavSync* sync) { gSync = sync; }
+
+CalDavSync::CalDavSync(EventLoop& loop, NoteMgr& records, std::string dataFolder)
+    : loop_(loop), records_(records), dataFolder_(std::move(dataFolder)) {
+  const SyncState state = SyncState::Load(dataFolder_ + "/" + kSyncStateFile);
+  status_.lastSync = state.lastSync;
+  status_.lastOk = state.lastOk;
+  status_.lastResult = state.lastResult;
+  status_.configured = ReadSettings().Configured();
+  records_.AddNoteObserver(this);
+  records_.AddBirthObserver(this);
+  worker_ = std::thread([this] { WorkerLoop(); });
+  SyncNow();
+}
+
+CalDavSync::~CalDavSync() { Stop(); }
+
+void CalDavSync::Stop() {
+  if (!worker_.joinable()) return;
+  records_.RemoveNoteObserver(this);
+  records_.RemoveBirthObserver(this);
+  if (timerSet_) loop_.KillTimer(timer_);
+  timerSet_ = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_->store(true);
+  }
+  wake_.notify_all();
+  worker_.join();
+}
+
+CalDavSettings CalDavSync::ReadSettings() const {
+  const GlobalSetting& s = GetGlobalSetting();
+  return {s.ReadString("caldavurl", ""), s.ReadString("caldavuser", ""),
+          s.ReadString("caldavpasscmd", "")};
+}
+
+void CalDavSync::SetPassword(std::string password) { typedPassword_ = std::move(password); }
+
+void CalDavSync::SyncNow() {
+  const CalDavSettings settings = ReadSettings();
+  status_.configured = settings.Configured();
+  if (!settings.Configured()) return;  // nothing is sent anywhere
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    request_ = Request{settings, typedPassword_};
+  }
+  wake_.notify_all();
+  status_.running = true;
+  if (listener_) listener_(status_);
+}
+
+void CalDavSync::Schedule(std::chrono::seconds after) {
+  if (timerSet_) loop_.KillTimer(timer_);
+  timer_ = loop_.AddTimer(after, [this] {
+    loop_.KillTimer(timer_);
+    timerSet_ = false;
+    SyncNow();
+  });
+  timerSet_ = true;
+}
+
+bool CalDavSync::OnNoteChanged(const NoteData* note, RecordChange) {
+  if (!note) return false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    changes_.emplace_back(note->guid, std::time(nullptr));
+  }
+  if (status_.configured && !status_.running) Schedule(kPushDelay);
+  return false;
+}
+
+bool CalDavSync::OnBirthdayChanged(const BirthdayData* birthday, RecordChange) {
+  if (!birthday) return false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    changes_.emplace_back(birthday->guid, std::time(nullptr));
+  }
+  if (status_.configured && !status_.running) Schedule(kPushDelay);
+  return false;
+}
+
+void CalDavSync::Finished(const SyncOutcome& outcome, std::time_t when) {
+  status_.running = false;
+  status_.lastSync = when;
+  status_.lastOk = outcome.Ok();
+  status_.lastResult = outcome.text;
+  if (outcome.Ok()) {
+    retryPause_ = std::chrono::seconds(0);
+    Schedule(kPeriod);
+  } else {
+    // Unreachable now, perhaps back soon: try again with a growing pause.
+    retryPause_ = retryPause_.count() == 0 ? kFirstRetry : std::min(retryPause_ * 2, kPeriod);
+    Schedule(retryPause_);
+  }
+  // Changes made during the run are pushed now.
+  bool more = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    more = !changes_.empty() && outcome.Ok();
+  }
+  if (more) Schedule(kPushDelay);
+  if (listener_) listener_(status_);
+}
+
+void CalDavSync::WorkerLoop() {
+  UiThreadRecords records(records_, stop_);
+  SyncEngine engine(dataFolder_ + "/" + kSyncStateFile, records, stop_.get());
+  for (;;) {
+    Request request;
+    std::vector<std::pair<std::string, std::time_t>> changes;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [this] { return stop_->load() || request_.has_value(); });
+      if (stop_->load()) return;
+      request = std::move(*request_);
+      request_.reset();
+      changes.swap(changes_);
+    }
+    for (const auto& [guid, when] : changes) engine.NoteChanged(guid, when);
+    SyncOutcome outcome;
+    std::string why;
+    std::optional<std::string> password = request.password;
+    if (!password) password = FindCalDavPassword(request.settings, why);
+    if (!password) {
+      outcome.error = DavError::kUnauthorized;
+      outcome.text = why;
+    } else {
+      outcome =
+          engine.Run({request.settings.url, request.settings.user, *password}, std::time(nullptr));
+    }
+    const std::time_t when = std::time(nullptr);
+    auto stop = stop_;
+    CalDavSync* self = this;
+    // `this` outlives every task: Stop joins the worker before the loop's
+    // tasks could run after it, and tasks do not run once the loop has ended.
+    (void)PostTask(new ThreadTaskPost([self, stop, outcome, when] {
+      if (!stop->load()) self->Finished(outcome, when);
+    }));
+  }
+}
+
+}  // namespace vr
