@@ -75,6 +75,7 @@ CalDavSync::CalDavSync(EventLoop& loop, NoteMgr& records, std::string dataFolder
   status_.lastSync = state.lastSync;
   status_.lastOk = state.lastOk;
   status_.lastResult = state.lastResult;
+  status_.collection = state.collection;
   status_.configured = ReadSettings().Configured();
   records_.AddNoteObserver(this);
   records_.AddBirthObserver(this);
@@ -104,7 +105,29 @@ CalDavSettings CalDavSync::ReadSettings() const {
           s.ReadString("caldavpasscmd", "")};
 }
 
-void CalDavSync::SetPassword(std::string password) { typedPassword_ = std::move(password); }
+void CalDavSync::SetPassword(std::string password) {
+  typedPassword_ = std::move(password);
+  storeTyped_ = true;
+}
+
+int CalDavSync::AddStatusListener(std::function<void(const Status&)> listener) {
+  listeners_.emplace_back(nextListener_, std::move(listener));
+  return nextListener_++;
+}
+
+void CalDavSync::RemoveStatusListener(int id) {
+  for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
+    if (it->first == id) {
+      listeners_.erase(it);
+      return;
+    }
+}
+
+void CalDavSync::Tell() {
+  // A listener may remove itself while told.
+  const auto listeners = listeners_;
+  for (const auto& [id, listener] : listeners) listener(status_);
+}
 
 void CalDavSync::SyncNow() {
   const CalDavSettings settings = ReadSettings();
@@ -112,11 +135,12 @@ void CalDavSync::SyncNow() {
   if (!settings.Configured()) return;  // nothing is sent anywhere
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    request_ = Request{settings, typedPassword_};
+    request_ = Request{settings, typedPassword_, storeTyped_};
   }
+  storeTyped_ = false;
   wake_.notify_all();
   status_.running = true;
-  if (listener_) listener_(status_);
+  Tell();
 }
 
 void CalDavSync::Schedule(std::chrono::seconds after) {
@@ -149,8 +173,10 @@ bool CalDavSync::OnBirthdayChanged(const BirthdayData* birthday, RecordChange) {
   return false;
 }
 
-void CalDavSync::Finished(const SyncOutcome& outcome, std::time_t when) {
+void CalDavSync::Finished(const SyncOutcome& outcome, std::time_t when,
+                          const std::string& collection) {
   status_.running = false;
+  if (!collection.empty()) status_.collection = collection;
   status_.lastSync = when;
   status_.lastOk = outcome.Ok();
   status_.lastResult = outcome.text;
@@ -169,12 +195,24 @@ void CalDavSync::Finished(const SyncOutcome& outcome, std::time_t when) {
     more = !changes_.empty() && outcome.Ok();
   }
   if (more) Schedule(kPushDelay);
-  if (listener_) listener_(status_);
+  Tell();
 }
 
 void CalDavSync::WorkerLoop() {
   UiThreadRecords records(records_, stop_);
   SyncEngine engine(dataFolder_ + "/" + kSyncStateFile, records, stop_.get());
+  {
+    // Whether a typed password can be kept: asked here, since a bus without
+    // the service may take long to say so.
+    const bool keyring = SecretServiceAvailable();
+    auto stop = stop_;
+    CalDavSync* self = this;
+    (void)PostTask(new ThreadTaskPost([self, stop, keyring] {
+      if (stop->load()) return;
+      self->status_.keyring = keyring ? Status::Keyring::kAvailable : Status::Keyring::kMissing;
+      self->Tell();
+    }));
+  }
   for (;;) {
     Request request;
     std::vector<std::pair<std::string, std::time_t>> changes;
@@ -190,6 +228,8 @@ void CalDavSync::WorkerLoop() {
     SyncOutcome outcome;
     std::string why;
     std::optional<std::string> password = request.password;
+    if (password && request.storePassword && request.settings.passCommand.empty())
+      (void)StoreCalDavPassword(request.settings.url, request.settings.user, *password);
     if (!password) password = FindCalDavPassword(request.settings, why);
     if (!password) {
       outcome.error = DavError::kUnauthorized;
@@ -203,8 +243,9 @@ void CalDavSync::WorkerLoop() {
     CalDavSync* self = this;
     // `this` outlives every task: Stop joins the worker before the loop's
     // tasks could run after it, and tasks do not run once the loop has ended.
-    (void)PostTask(new ThreadTaskPost([self, stop, outcome, when] {
-      if (!stop->load()) self->Finished(outcome, when);
+    const std::string collection = engine.State().collection;
+    (void)PostTask(new ThreadTaskPost([self, stop, outcome, when, collection] {
+      if (!stop->load()) self->Finished(outcome, when, collection);
     }));
   }
 }

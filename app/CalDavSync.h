@@ -34,6 +34,8 @@ class CalDavSync final : public NoteMgrDel, public BirthMgrDel {
     std::time_t lastSync = 0;
     bool lastOk = false;
     std::string lastResult;  // plain words
+    std::string collection;  // the calendar in use (empty until the first sync found it)
+    enum class Keyring { kUnknown, kAvailable, kMissing } keyring = Keyring::kUnknown;
   };
 
   CalDavSync(EventLoop& loop, NoteMgr& records, std::string dataFolder);
@@ -44,13 +46,13 @@ class CalDavSync final : public NoteMgrDel, public BirthMgrDel {
   // --- UI thread
   // Reads the settings again and syncs now (no-op without a server).
   void SyncNow();
-  // A password typed by the user, kept in memory for this run.
+  // A password typed by the user: kept in memory for this run and, where a
+  // Secret Service answers, stored there by the worker.
   void SetPassword(std::string password);
   const Status& CurrentStatus() const { return status_; }
-  // Called on the UI thread whenever the status changes.
-  void SetStatusListener(std::function<void(const Status&)> listener) {
-    listener_ = std::move(listener);
-  }
+  // Called on the UI thread whenever the status changes; the number removes it.
+  int AddStatusListener(std::function<void(const Status&)> listener);
+  void RemoveStatusListener(int id);
   // Ends the worker (an exchange in flight is aborted).
   void Stop();
 
@@ -62,9 +64,10 @@ class CalDavSync final : public NoteMgrDel, public BirthMgrDel {
   struct Request {
     CalDavSettings settings;
     std::optional<std::string> password;
+    bool storePassword = false;
   };
   void WorkerLoop();
-  void Finished(const SyncOutcome& outcome, std::time_t when);
+  void Finished(const SyncOutcome& outcome, std::time_t when, const std::string& collection);
   void Schedule(std::chrono::seconds after);
   CalDavSettings ReadSettings() const;
 
@@ -72,8 +75,11 @@ class CalDavSync final : public NoteMgrDel, public BirthMgrDel {
   NoteMgr& records_;
   std::string dataFolder_;
   Status status_;
-  std::function<void(const Status&)> listener_;
+  void Tell();
+  std::vector<std::pair<int, std::function<void(const Status&)>>> listeners_;
+  int nextListener_ = 1;
   std::optional<std::string> typedPassword_;
+  bool storeTyped_ = false;
   EventLoop::TimerId timer_{};
   bool timerSet_ = false;
   std::chrono::seconds retryPause_{0};

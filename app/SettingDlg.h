@@ -64,6 +64,11 @@ class SettingDlg : public UIHostWnd, public GlobalSettingDel {
   void AddTheme();
   void DeleteTheme();
   void RefreshUserTheme();
+  // The 同步 page: its fields from and to cfg.ini, its status line.
+  void LoadSyncFields();
+  void SaveSyncFields();
+  void SyncNow();
+  void ShowSyncStatus();
   std::string UserThemePath() const;
   template <typename T>
   T* Find(const std::string& id);
@@ -72,6 +77,7 @@ class SettingDlg : public UIHostWnd, public GlobalSettingDel {
   std::weak_ptr<int> ownerAlive_;
   ImagePicker picker_;
   bool heldWhileOpen_ = false;
+  int syncListener_ = 0;
 };
 
 // Opens the settings dialog beside `owner` and gives it the focus or, when
