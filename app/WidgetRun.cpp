@@ -7,6 +7,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,25 @@ const std::vector<Step>& StartSteps() {
        [](Widget& w) {
          w.sync = std::make_unique<CalDavSync>(*w.loop, GlobalNoteMgr(), DataFolder());
          SetGlobalCalDavSync(w.sync.get());
+         // The top bar says so while a sync runs, and a moment longer, so
+         // that a quick one is seen too.
+         auto hideTimer = std::make_shared<std::optional<EventLoop::TimerId>>();
+         (void)w.sync->AddStatusListener([&w, hideTimer](const CalDavSync::Status& status) {
+           UIControl* label = w.window ? w.window->FindById("idsync") : nullptr;
+           if (!label) return;
+           if (*hideTimer) w.loop->KillTimer(**hideTimer);
+           hideTimer->reset();
+           if (status.running) {
+             label->SetVisible(true, true);
+           } else {
+             *hideTimer = w.loop->AddTimer(std::chrono::seconds(2), [&w, hideTimer] {
+               if (*hideTimer) w.loop->KillTimer(**hideTimer);
+               hideTimer->reset();
+               if (UIControl* l = w.window ? w.window->FindById("idsync") : nullptr)
+                 l->SetVisible(false, true);
+             });
+           }
+         });
          w.instance->SetOnSync([&w] {
            if (w.sync) w.sync->SyncNow();
          });
