@@ -174,8 +174,9 @@ bool CalDavSync::OnBirthdayChanged(const BirthdayData* birthday, RecordChange) {
 }
 
 void CalDavSync::Finished(const SyncOutcome& outcome, std::time_t when,
-                          const std::string& collection) {
+                          const std::string& collection, bool needsPassword) {
   status_.running = false;
+  status_.needsPassword = needsPassword;
   if (!collection.empty()) status_.collection = collection;
   status_.lastSync = when;
   status_.lastOk = outcome.Ok();
@@ -227,6 +228,7 @@ void CalDavSync::WorkerLoop() {
     for (const auto& [guid, when] : changes) engine.NoteChanged(guid, when);
     SyncOutcome outcome;
     std::string why;
+    bool needsPassword = false;
     std::optional<std::string> password = request.password;
     if (password && request.storePassword && request.settings.passCommand.empty())
       (void)StoreCalDavPassword(request.settings.url, request.settings.user, *password);
@@ -234,6 +236,7 @@ void CalDavSync::WorkerLoop() {
     if (!password) {
       outcome.error = DavError::kUnauthorized;
       outcome.text = why;
+      needsPassword = true;
     } else {
       outcome =
           engine.Run({request.settings.url, request.settings.user, *password}, std::time(nullptr));
@@ -244,8 +247,8 @@ void CalDavSync::WorkerLoop() {
     // `this` outlives every task: Stop joins the worker before the loop's
     // tasks could run after it, and tasks do not run once the loop has ended.
     const std::string collection = engine.State().collection;
-    (void)PostTask(new ThreadTaskPost([self, stop, outcome, when, collection] {
-      if (!stop->load()) self->Finished(outcome, when, collection);
+    (void)PostTask(new ThreadTaskPost([self, stop, outcome, when, collection, needsPassword] {
+      if (!stop->load()) self->Finished(outcome, when, collection, needsPassword);
     }));
   }
 }

@@ -36,6 +36,7 @@ class CalDavSync final : public NoteMgrDel, public BirthMgrDel {
     std::string lastResult;  // plain words
     std::string collection;  // the calendar in use (empty until the first sync found it)
     enum class Keyring { kUnknown, kAvailable, kMissing } keyring = Keyring::kUnknown;
+    bool needsPassword = false;  // the last sync found no password anywhere
   };
 
   CalDavSync(EventLoop& loop, NoteMgr& records, std::string dataFolder);
@@ -67,7 +68,8 @@ class CalDavSync final : public NoteMgrDel, public BirthMgrDel {
     bool storePassword = false;
   };
   void WorkerLoop();
-  void Finished(const SyncOutcome& outcome, std::time_t when, const std::string& collection);
+  void Finished(const SyncOutcome& outcome, std::time_t when, const std::string& collection,
+                bool needsPassword);
   void Schedule(std::chrono::seconds after);
   CalDavSettings ReadSettings() const;
 

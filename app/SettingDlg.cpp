@@ -279,6 +279,16 @@ std::string CalendarName(const std::string& href) {
 
 }  // namespace
 
+void SettingDlg::ShowSyncPage() {
+  for (const char* id : {"btn_setrili", "btn_setnormal", "btn_setsync"})
+    if (auto* tab = Find<UIButton>(id))
+      tab->SetAttribute("select", std::string(id) == "btn_setsync" ? "true" : "false");
+  for (const char* id : {"page1", "page2", "page3"})
+    if (UIControl* page = FindById(id)) page->SetVisible(std::string(id) == "page3", true);
+  if (auto* pass = Find<UIEditCtrl>("caldav_pass")) pass->RequestFocus();
+  Invalidate(nullptr);
+}
+
 void SettingDlg::LoadSyncFields() {
   const GlobalSetting& s = GetGlobalSetting();
   for (const SyncField& f : kSyncFields)

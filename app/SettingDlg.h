@@ -46,6 +46,9 @@ class SettingDlg : public UIHostWnd, public GlobalSettingDel {
   // --- GlobalSettingDel ---
   void OnSettingChanged(const std::string& key) override;
 
+  // Brings the 同步 tab forward (the password is asked for there).
+  void ShowSyncPage();
+
   // Held by ShowSettingDlg while the window exists (released when it goes).
   void HoldWhileOpen();
 

@@ -66,6 +66,7 @@ struct Widget {
   std::future<void> textEngine;
   std::unique_ptr<ReminderAlerts> alerts;  // the windows, and desktop notifications
   std::unique_ptr<CalDavSync> sync;        // idle until a server is configured
+  bool askedPassword = false;              // the sync's password, once per start
   int status = 0;
 };
 
@@ -236,6 +237,13 @@ const std::vector<Step>& StartSteps() {
            if (!label) return;
            if (*hideTimer) w.loop->KillTimer(**hideTimer);
            hideTimer->reset();
+           if (!status.running && status.needsPassword &&
+               status.keyring == CalDavSync::Status::Keyring::kMissing && !w.askedPassword) {
+             // Nowhere to keep a password: it is asked for once each start.
+             w.askedPassword = true;
+             ShowSettingDlg(w.window.get());
+             if (SettingDlg* dlg = SettingDlg::Current()) dlg->ShowSyncPage();
+           }
            if (status.running) {
              label->SetVisible(true, true);
            } else {
