@@ -1,5 +1,7 @@
 #include "app/CalDavSync.h"
 
+#include <gio/gio.h>
+
 #include <future>
 
 #include "app/GlobalSetting.h"
@@ -79,6 +81,14 @@ CalDavSync::CalDavSync(EventLoop& loop, NoteMgr& records, std::string dataFolder
   status_.configured = ReadSettings().Configured();
   records_.AddNoteObserver(this);
   records_.AddBirthObserver(this);
+  // The default monitor lives for the process; its signal comes through the
+  // GLib context that the UI loop runs.
+  networkHandler_ =
+      g_signal_connect(g_network_monitor_get_default(), "network-changed",
+                       G_CALLBACK(+[](GNetworkMonitor*, gboolean available, gpointer self) {
+                         static_cast<CalDavSync*>(self)->OnNetworkChanged(available);
+                       }),
+                       this);
   worker_ = std::thread([this] { WorkerLoop(); });
   SyncNow();
 }
@@ -89,6 +99,9 @@ void CalDavSync::Stop() {
   if (!worker_.joinable()) return;
   records_.RemoveNoteObserver(this);
   records_.RemoveBirthObserver(this);
+  if (networkHandler_)
+    g_signal_handler_disconnect(g_network_monitor_get_default(), networkHandler_);
+  networkHandler_ = 0;
   if (timerSet_) loop_.KillTimer(timer_);
   timerSet_ = false;
   {
@@ -141,6 +154,13 @@ void CalDavSync::SyncNow() {
   wake_.notify_all();
   status_.running = true;
   Tell();
+}
+
+void CalDavSync::OnNetworkChanged(bool available) {
+  // Back online after a failure: try now instead of at the end of the pause.
+  if (available && status_.configured && !status_.running && status_.lastSync != 0 &&
+      !status_.lastOk)
+    Schedule(std::chrono::seconds(1));
 }
 
 void CalDavSync::Schedule(std::chrono::seconds after) {

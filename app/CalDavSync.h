@@ -22,10 +22,10 @@ class NoteMgr;
 // The widget's calendar sync: a worker thread that runs the sync engine while
 // the UI thread goes on. Local changes are handed over by the records
 // manager's observers and pushed at once; the server is asked on start,
-// every 5 minutes, on request ("立即同步", `veskorili --sync`), and after a
-// failure again with a growing pause (30 s doubling up to 5 minutes), which
-// also brings a sync soon after the network comes back. Nothing is sent until
-// `caldavurl` is set.
+// every 5 minutes, on request ("立即同步", `veskorili --sync`), when the
+// system says the network is back after a failed sync (GIO's network
+// monitor), and after a failure again with a growing pause (30 s doubling up
+// to 5 minutes). Nothing is sent until `caldavurl` is set.
 class CalDavSync final : public NoteMgrDel, public BirthMgrDel {
  public:
   struct Status {
@@ -72,6 +72,7 @@ class CalDavSync final : public NoteMgrDel, public BirthMgrDel {
                 bool needsPassword);
   void Schedule(std::chrono::seconds after);
   CalDavSettings ReadSettings() const;
+  void OnNetworkChanged(bool available);
 
   EventLoop& loop_;
   NoteMgr& records_;
@@ -85,6 +86,7 @@ class CalDavSync final : public NoteMgrDel, public BirthMgrDel {
   EventLoop::TimerId timer_{};
   bool timerSet_ = false;
   std::chrono::seconds retryPause_{0};
+  unsigned long networkHandler_ = 0;  // GLib signal handler id
 
   // Shared with the worker.
   std::mutex mutex_;
