@@ -52,6 +52,19 @@ std::string XmlEscaped(const std::string& text) {
   return out;
 }
 
+// A calendar of a listing; without a component set it takes everything.
+DavCalendar CalendarOf(const DavResponse& r, std::string href) {
+  DavCalendar c{std::move(href), r.displayName};
+  if (r.hasComponents) {
+    c.todos = c.events = false;
+    for (const std::string& name : r.components) {
+      c.todos |= name == "VTODO";
+      c.events |= name == "VEVENT";
+    }
+  }
+  return c;
+}
+
 std::string Propfind(const std::string& props) {
   return std::string(kXmlHead) + "<d:propfind" + kNamespaces + "><d:prop>" + props +
          "</d:prop></d:propfind>";
@@ -173,15 +186,7 @@ DavError CalDavClient::Discover(std::vector<DavCalendar>& calendars, std::string
     const std::string base = first.effectiveUrl.empty() ? start : first.effectiveUrl;
     for (const DavResponse& r : ms->responses) {
       if (r.calendar) {
-        DavCalendar c{WithSlash(Absolute(base, r.href)), r.displayName};
-        if (r.hasComponents) {
-          c.todos = c.events = false;
-          for (const std::string& name : r.components) {
-            c.todos |= name == "VTODO";
-            c.events |= name == "VEVENT";
-          }
-        }
-        calendars.push_back(c);
+        calendars.push_back(CalendarOf(r, WithSlash(Absolute(base, r.href))));
         const std::string& href = calendars.back().href;
         home = href.substr(0, href.rfind('/', href.size() - 2) + 1);
         return DavError::kNone;
@@ -216,16 +221,7 @@ DavError CalDavClient::Discover(std::vector<DavCalendar>& calendars, std::string
   std::optional<DavMultistatus> ms = ParseMultistatus(list.body);
   if (!ms) return DavError::kMalformed;
   for (const DavResponse& r : ms->responses) {
-    if (!r.calendar) continue;
-    DavCalendar c{WithSlash(Absolute(home, r.href)), r.displayName};
-    if (r.hasComponents) {
-      c.todos = c.events = false;
-      for (const std::string& name : r.components) {
-        c.todos |= name == "VTODO";
-        c.events |= name == "VEVENT";
-      }
-    }
-    calendars.push_back(c);
+    if (r.calendar) calendars.push_back(CalendarOf(r, WithSlash(Absolute(home, r.href))));
   }
   return DavError::kNone;
 }
