@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/CalDavSync.h"
 #include "app/theme/ApplyThemeColor.h"
 #include "app/theme/Theme.h"
 #include "app/theme/ThemeControls.h"
@@ -16,6 +17,7 @@
 #include "ui/controls/UIMessageBox.h"
 #include "ui/controls/UIRadioBox.h"
 #include "ui/controls/UISlider.h"
+#include "ui/edit/UIEditCtrl.h"
 #include "ui/host/WindowPlacement.h"
 #include "ui/render/SkinBitmap.h"
 
@@ -134,6 +136,8 @@ SettingDlg::SettingDlg(WindowSystem& system, UIWindowImp* owner)
 
 SettingDlg::~SettingDlg() {
   if (g_current == this) g_current = nullptr;
+  if (CalDavSync* sync = GlobalCalDavSync(); sync && syncListener_)
+    sync->RemoveStatusListener(syncListener_);
 }
 
 UIRefPtr<SettingDlg> SettingDlg::Create(WindowSystem& system, UIWindowImp* owner) {
@@ -147,6 +151,11 @@ UIRefPtr<SettingDlg> SettingDlg::Create(WindowSystem& system, UIWindowImp* owner
   dlg->SetOwner(owner);
   dlg->LoadFromSettings();
   dlg->ApplyLook(GetGlobalSetting().themeclr);
+  if (CalDavSync* sync = GlobalCalDavSync()) {
+    SettingDlg* self = dlg.get();
+    dlg->syncListener_ =
+        sync->AddStatusListener([self](const CalDavSync::Status&) { self->ShowSyncStatus(); });
+  }
   g_current = dlg.get();
   return dlg;
 }
@@ -161,6 +170,9 @@ void SettingDlg::HoldWhileOpen() {
 
 void SettingDlg::OnFinalMessage() {
   if (g_current == this) g_current = nullptr;
+  if (CalDavSync* sync = GlobalCalDavSync(); sync && syncListener_)
+    sync->RemoveStatusListener(syncListener_);
+  syncListener_ = 0;
   if (heldWhileOpen_) {
     heldWhileOpen_ = false;
     Release();  // may delete this object: nothing is touched after
@@ -224,11 +236,119 @@ void SettingDlg::LoadFromSettings() {
   }
   RefreshUserTheme();
 
+  LoadSyncFields();
+
   // The calendar page first, whatever the document preselects.
   if (auto* tab = Find<UIButton>("btn_setrili")) tab->SetAttribute("select", "true");
-  if (auto* tab = Find<UIButton>("btn_setnormal")) tab->SetAttribute("select", "false");
+  for (const char* id : {"btn_setnormal", "btn_setsync"})
+    if (auto* tab = Find<UIButton>(id)) tab->SetAttribute("select", "false");
   if (UIControl* page = FindById("page1")) page->SetVisible(true, true);
-  if (UIControl* page = FindById("page2")) page->SetVisible(false, true);
+  for (const char* id : {"page2", "page3"})
+    if (UIControl* page = FindById(id)) page->SetVisible(false, true);
+}
+
+// --- The 同步 page ---------------------------------------------------------------------
+
+namespace {
+
+struct SyncField {
+  const char* id;
+  const char* key;
+};
+constexpr SyncField kSyncFields[] = {
+    {"caldav_url", "caldavurl"},
+    {"caldav_user", "caldavuser"},
+    {"caldav_passcmd", "caldavpasscmd"},
+};
+
+std::string LocalTimeText(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return text;
+}
+
+// The calendar's name as a user knows it: the last part of its address.
+std::string CalendarName(const std::string& href) {
+  std::string path = href;
+  while (!path.empty() && path.back() == '/') path.pop_back();
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+void SettingDlg::ShowSyncPage() {
+  for (const char* id : {"btn_setrili", "btn_setnormal", "btn_setsync"})
+    if (auto* tab = Find<UIButton>(id))
+      tab->SetAttribute("select", std::string(id) == "btn_setsync" ? "true" : "false");
+  for (const char* id : {"page1", "page2", "page3"})
+    if (UIControl* page = FindById(id)) page->SetVisible(std::string(id) == "page3", true);
+  if (auto* pass = Find<UIEditCtrl>("caldav_pass")) pass->RequestFocus();
+  Invalidate(nullptr);
+}
+
+void SettingDlg::LoadSyncFields() {
+  const GlobalSetting& s = GetGlobalSetting();
+  for (const SyncField& f : kSyncFields)
+    if (auto* edit = Find<UIEditCtrl>(f.id)) edit->SetText(s.ReadString(f.key, ""));
+  ShowSyncStatus();
+}
+
+void SettingDlg::SaveSyncFields() {
+  GlobalSetting& s = GetGlobalSetting();
+  for (const SyncField& f : kSyncFields) {
+    auto* edit = Find<UIEditCtrl>(f.id);
+    if (!edit) continue;
+    const std::string value = edit->EditText();
+    if (value != s.ReadString(f.key, "")) s.WriteString(f.key, value);
+  }
+}
+
+void SettingDlg::SyncNow() {
+  SaveSyncFields();
+  CalDavSync* sync = GlobalCalDavSync();
+  if (!sync) return;
+  if (auto* pass = Find<UIEditCtrl>("caldav_pass"); pass && !pass->EditText().empty()) {
+    sync->SetPassword(pass->EditText());
+    pass->SetText("");
+  }
+  sync->SyncNow();
+  ShowSyncStatus();
+}
+
+void SettingDlg::ShowSyncStatus() {
+  if (!Native()) return;
+  const CalDavSync* sync = GlobalCalDavSync();
+  const GlobalSetting& s = GetGlobalSetting();
+  const bool configured = !s.ReadString("caldavurl", "").empty();
+  std::string keyring, calendar, status;
+  if (!s.ReadString("caldavpasscmd", "").empty()) {
+    keyring = "密码由密码命令提供（取其输出的第一行）。";
+  } else if (sync && sync->CurrentStatus().keyring == CalDavSync::Status::Keyring::kMissing) {
+    keyring = "没有可用的系统密钥环：密码只保存在内存中，每次启动后需要重新输入。";
+  } else {
+    keyring = "密码保存在系统密钥环中，不会写入 cfg.ini。";
+  }
+  if (!configured) {
+    status = "尚未设置服务器：不会向任何地方发送数据。";
+  } else if (!sync) {
+    status = "同步未运行。";
+  } else {
+    const CalDavSync::Status& st = sync->CurrentStatus();
+    calendar = st.collection.empty() ? "首次同步时选择或创建" : CalendarName(st.collection);
+    if (st.running)
+      status = "正在同步…";
+    else if (st.lastSync == 0)
+      status = "尚未同步。";
+    else
+      status = "上次同步：" + LocalTimeText(st.lastSync) + "\n" + st.lastResult;
+  }
+  if (UIControl* label = FindById("caldav_keyring")) label->SetText(keyring);
+  if (UIControl* label = FindById("caldav_calendar")) label->SetText(calendar);
+  if (UIControl* label = FindById("caldav_status")) label->SetText(status);
+  Invalidate(nullptr);
 }
 
 void SettingDlg::ShowSliderValues() {
@@ -249,7 +369,7 @@ void SettingDlg::ApplyLook(bool white) {
   ApplyThemeColor(this, white);
   if (UIControl* panel = FindById("setdlg")) panel->SetAttribute("back", look.panel);
   if (UIControl* track = FindById("tabbar")) track->SetAttribute("back", look.tabTrack);
-  for (const char* id : {"btn_setrili", "btn_setnormal"}) {
+  for (const char* id : {"btn_setrili", "btn_setnormal", "btn_setsync"}) {
     UIControl* tab = FindById(id);
     if (!tab) continue;
     tab->SetAttribute("bkn", look.tabNormal);
@@ -295,7 +415,10 @@ int SettingDlg::OnNotify(const UIEvent& event) {
       AddTheme();
     } else if (id == "iddeltheme") {
       DeleteTheme();
+    } else if (id == "caldav_syncnow") {
+      SyncNow();
     } else if (id == "idok" || id == "btnclose") {
+      SaveSyncFields();
       CloseHost();
     }
   }

@@ -46,6 +46,9 @@ class SettingDlg : public UIHostWnd, public GlobalSettingDel {
   // --- GlobalSettingDel ---
   void OnSettingChanged(const std::string& key) override;
 
+  // Brings the 同步 tab forward (the password is asked for there).
+  void ShowSyncPage();
+
   // Held by ShowSettingDlg while the window exists (released when it goes).
   void HoldWhileOpen();
 
@@ -64,6 +67,11 @@ class SettingDlg : public UIHostWnd, public GlobalSettingDel {
   void AddTheme();
   void DeleteTheme();
   void RefreshUserTheme();
+  // The 同步 page: its fields from and to cfg.ini, its status line.
+  void LoadSyncFields();
+  void SaveSyncFields();
+  void SyncNow();
+  void ShowSyncStatus();
   std::string UserThemePath() const;
   template <typename T>
   T* Find(const std::string& id);
@@ -72,6 +80,7 @@ class SettingDlg : public UIHostWnd, public GlobalSettingDel {
   std::weak_ptr<int> ownerAlive_;
   ImagePicker picker_;
   bool heldWhileOpen_ = false;
+  int syncListener_ = 0;
 };
 
 // Opens the settings dialog beside `owner` and gives it the focus or, when

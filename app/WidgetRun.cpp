@@ -7,10 +7,12 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/AppControls.h"
+#include "app/CalDavSync.h"
 #include "app/GlobalSetting.h"
 #include "app/HolidayOwnDay.h"
 #include "app/ReminderAlerts.h"
@@ -64,6 +66,8 @@ struct Widget {
   // the latest when this goes).
   std::future<void> textEngine;
   std::unique_ptr<ReminderAlerts> alerts;  // the windows, and desktop notifications
+  std::unique_ptr<CalDavSync> sync;        // idle until a server is configured
+  bool askedPassword = false;              // the sync's password, once per start
   std::unique_ptr<NetworkWatch> network;
   int status = 0;
 };
@@ -227,6 +231,41 @@ const std::vector<Step>& StartSteps() {
          });
          return true;
        }},
+      {"calendar sync",
+       [](Widget& w) {
+         w.sync = std::make_unique<CalDavSync>(*w.loop, GlobalNoteMgr(), DataFolder());
+         SetGlobalCalDavSync(w.sync.get());
+         // The top bar says so while a sync runs, and a moment longer, so
+         // that a quick one is seen too.
+         auto hideTimer = std::make_shared<std::optional<EventLoop::TimerId>>();
+         (void)w.sync->AddStatusListener([&w, hideTimer](const CalDavSync::Status& status) {
+           UIControl* label = w.window ? w.window->FindById("idsync") : nullptr;
+           if (!label) return;
+           if (*hideTimer) w.loop->KillTimer(**hideTimer);
+           hideTimer->reset();
+           if (!status.running && status.needsPassword &&
+               status.keyring == CalDavSync::Status::Keyring::kMissing && !w.askedPassword) {
+             // Nowhere to keep a password: it is asked for once each start.
+             w.askedPassword = true;
+             ShowSettingDlg(w.window.get());
+             if (SettingDlg* dlg = SettingDlg::Current()) dlg->ShowSyncPage();
+           }
+           if (status.running) {
+             label->SetVisible(true, true);
+           } else {
+             *hideTimer = w.loop->AddTimer(std::chrono::seconds(2), [&w, hideTimer] {
+               if (*hideTimer) w.loop->KillTimer(**hideTimer);
+               hideTimer->reset();
+               if (UIControl* l = w.window ? w.window->FindById("idsync") : nullptr)
+                 l->SetVisible(false, true);
+             });
+           }
+         });
+         w.instance->SetOnSync([&w] {
+           if (w.sync) w.sync->SyncNow();
+         });
+         return true;
+       }},
   };
   return steps;
 }
@@ -236,6 +275,13 @@ const std::vector<Step>& StartSteps() {
 // run latest first instead.
 const std::vector<Stop>& StopSteps() {
   static const std::vector<Stop> steps = {
+      {"calendar sync",
+       [](Widget& w) {
+         w.instance->SetOnSync(nullptr);
+         SetGlobalCalDavSync(nullptr);
+         if (w.sync) w.sync->Stop();
+         w.sync.reset();
+       }},
       {"time service", [](Widget&) { GlobalTimeService().Stop(); }},
       {"records and today's reminders",
        [](Widget&) {

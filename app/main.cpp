@@ -5,6 +5,7 @@
 
 #include "app/BrowserProcess.h"
 #include "app/IcsCommand.h"
+#include "app/SyncCommand.h"
 #include "app/WidgetRun.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
   ics.clock = &clock;
   ics.notifyRunning = [] { (void)vr::SingleInstance().SendRecordsChanged(); };
   if (auto rc = vr::RunIcsCommand(std::vector<std::string>(argv + 1, argv + argc), ics)) return *rc;
+  vr::SyncCommandContext sync;
+  sync.dataFolder = vr::DataFolder();
+  if (auto rc = vr::RunSyncCommand(std::vector<std::string>(argv + 1, argv + argc), sync))
+    return *rc;
 
   vr::SingleInstance instance;
   if (!instance.Acquire()) {

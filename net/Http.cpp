@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -442,6 +444,125 @@ bool HttpEnsureFile(const std::string& path, const std::string& url, const std::
   if (!S_ISREG(st.st_mode)) return false;  // a FIFO or device in its place is never replaced
   req.replace = true;
   return Download(url, path, req);
+}
+
+}  // namespace vr
+
+namespace vr {
+namespace {
+
+struct ExchangeHeaders {
+  std::string etag;
+};
+
+size_t TakeHeader(char* data, size_t size, size_t count, void* ctx) {
+  const size_t n = size * count;
+  std::string_view line(data, n);
+  constexpr std::string_view kEtag = "etag:";
+  if (line.size() > kEtag.size()) {
+    std::string name(line.substr(0, kEtag.size()));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (name == kEtag) {
+      std::string_view value = line.substr(kEtag.size());
+      while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+      while (!value.empty() &&
+             (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
+        value.remove_suffix(1);
+      static_cast<ExchangeHeaders*>(ctx)->etag = std::string(value);
+    }
+  }
+  return n;
+}
+
+HttpFailure FailureOf(CURLcode rc, const BoundedBody& sink) {
+  switch (rc) {
+    case CURLE_OK:
+      return HttpFailure::kNone;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+      return HttpFailure::kUnreachable;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+      return HttpFailure::kCertificate;
+    case CURLE_OPERATION_TIMEDOUT:
+      return HttpFailure::kTimeout;
+    case CURLE_FILESIZE_EXCEEDED:
+      return HttpFailure::kTooLarge;
+    case CURLE_WRITE_ERROR:
+      return sink.overflow ? HttpFailure::kTooLarge : HttpFailure::kOther;
+    case CURLE_ABORTED_BY_CALLBACK:
+      return HttpFailure::kStopped;
+    default:
+      return HttpFailure::kOther;
+  }
+}
+
+}  // namespace
+
+HttpExchangeResult HttpExchange(const HttpExchangeRequest& request) {
+  HttpExchangeResult result;
+  NetSettings settings = CurrentNetSettings();  // outlives the handle
+  CurlHandle h(curl_easy_init());
+  if (!h) return result;
+  CurlList resolve = SetCommonOptions(h.get(), request.url, settings);
+  curl_easy_setopt(h.get(), CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  if (request.method == "HEAD") curl_easy_setopt(h.get(), CURLOPT_NOBODY, 1L);
+  if (!request.body.empty() || request.method == "PUT" || request.method == "PROPFIND" ||
+      request.method == "REPORT" || request.method == "MKCALENDAR") {
+    curl_easy_setopt(h.get(), CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(h.get(), CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(request.body.size()));
+    // Custom methods keep their name through a redirect (not turned into GET).
+    curl_easy_setopt(h.get(), CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
+  }
+  CurlList headers;
+  for (const std::string& line : request.headers)
+    headers.reset(curl_slist_append(headers.release(), line.c_str()));
+  // libcurl would otherwise ask "Expect: 100-continue" and wait on larger bodies.
+  headers.reset(curl_slist_append(headers.release(), "Expect:"));
+  curl_easy_setopt(h.get(), CURLOPT_HTTPHEADER, headers.get());
+  if (!request.user.empty()) {
+    curl_easy_setopt(h.get(), CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+    curl_easy_setopt(h.get(), CURLOPT_USERNAME, request.user.c_str());
+    curl_easy_setopt(h.get(), CURLOPT_PASSWORD, request.password.c_str());
+  }
+  BoundedBody sink{&result.body, request.maxBytes, request.stop};
+  curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, &AppendBounded);
+  curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &sink);
+  ExchangeHeaders seen;
+  curl_easy_setopt(h.get(), CURLOPT_HEADERFUNCTION, &TakeHeader);
+  curl_easy_setopt(h.get(), CURLOPT_HEADERDATA, &seen);
+  if (request.maxBytes > 0)
+    curl_easy_setopt(h.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
+  if (request.timeoutSeconds > 0)
+    curl_easy_setopt(h.get(), CURLOPT_TIMEOUT, request.timeoutSeconds);
+  if (request.stop) {
+    curl_easy_setopt(h.get(), CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h.get(), CURLOPT_XFERINFOFUNCTION, &StopShim);
+    curl_easy_setopt(h.get(), CURLOPT_XFERINFODATA, &sink);
+  }
+  const CURLcode rc = curl_easy_perform(h.get());
+  result.failure = FailureOf(rc, sink);
+  curl_easy_getinfo(h.get(), CURLINFO_RESPONSE_CODE, &result.status);
+  char* effective = nullptr;
+  if (curl_easy_getinfo(h.get(), CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+    result.effectiveUrl = effective;
+  curl_off_t uploaded = 0;
+  long requestSize = 0;
+  curl_easy_getinfo(h.get(), CURLINFO_SIZE_UPLOAD_T, &uploaded);
+  curl_easy_getinfo(h.get(), CURLINFO_REQUEST_SIZE, &requestSize);
+  result.bytesSent = static_cast<uint64_t>(uploaded) + static_cast<uint64_t>(requestSize);
+  result.etag = std::move(seen.etag);
+  if (!result.Answered()) result.body.clear();
+  return result;
 }
 
 }  // namespace vr

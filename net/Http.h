@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vr {
 
@@ -76,5 +77,48 @@ struct EnsureFileChecks {
 [[nodiscard]] bool HttpEnsureFile(const std::string& path, const std::string& url,
                                   const std::atomic<bool>* stop = nullptr,
                                   const EnsureFileChecks& checks = {});
+
+}  // namespace vr
+
+namespace vr {
+
+// One request of any method with a body and headers of the caller's (WebDAV
+// and CalDAV: PROPFIND, REPORT, PUT with If-Match, DELETE, MKCALENDAR). No
+// retry: the caller decides what a failure means for its protocol. Redirects
+// are followed with the same method; credentials never go to another host.
+struct HttpExchangeRequest {
+  std::string method = "GET";
+  std::string url;
+  std::vector<std::string> headers;  // "Name: value"
+  std::string body;
+  std::string user;             // with `password`: HTTP Basic authentication
+  std::string password;         // empty user: no authentication
+  size_t maxBytes = 16u << 20;  // a longer answer is given up
+  long timeoutSeconds = 120;    // the whole exchange
+  const std::atomic<bool>* stop = nullptr;
+};
+
+// Why no answer came, in the terms a user can act on.
+enum class HttpFailure {
+  kNone,         // an answer came (any status)
+  kUnreachable,  // name not found, connection refused, network down
+  kCertificate,  // the server's certificate was not accepted
+  kTimeout,      // no answer in time, or the server stalled
+  kTooLarge,     // the answer passed maxBytes
+  kStopped,      // the caller's stop flag
+  kOther,
+};
+
+struct HttpExchangeResult {
+  HttpFailure failure = HttpFailure::kOther;
+  long status = 0;
+  std::string body;
+  std::string etag;          // the answer's ETag header, as sent (quotes kept)
+  std::string effectiveUrl;  // after redirects
+  uint64_t bytesSent = 0;    // request headers and body, for measuring
+  bool Answered() const { return failure == HttpFailure::kNone; }
+};
+
+HttpExchangeResult HttpExchange(const HttpExchangeRequest& request);
 
 }  // namespace vr

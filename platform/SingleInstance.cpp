@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::string_view kShow = "show";
 constexpr std::string_view kRecords = "records";
+constexpr std::string_view kSync = "sync";
 
 // The lock lives beside the records it guards: two starts that would share
 // the records always meet at one lock, whatever else their environments say
@@ -82,6 +83,8 @@ bool SingleInstance::SendShow() const { return Send(kShow); }
 
 bool SingleInstance::SendRecordsChanged() const { return Send(kRecords); }
 
+bool SingleInstance::SendSync() const { return Send(kSync); }
+
 bool SingleInstance::Send(std::string_view message) const {
   sockaddr_un addr;
   if (!FillAddress(socketPath_, addr)) return false;
@@ -117,6 +120,7 @@ void SingleInstance::AcceptOne() {
   const std::string_view got(buf, n > 0 ? static_cast<size_t>(n) : 0);
   if (got == kShow && onShow_) onShow_();
   if (got == kRecords && onRecords_) onRecords_();
+  if (got == kSync && onSync_) onSync_();
 }
 
 }  // namespace vr

@@ -33,6 +33,9 @@ class SingleInstance {
   // import): asks the running instance to read the records it added. False
   // when no instance could be reached, which then needs no telling.
   [[nodiscard]] bool SendRecordsChanged() const;
+  // For `veskorili --sync`: asks the running instance to sync now. False
+  // when no instance could be reached (the command then syncs itself).
+  [[nodiscard]] bool SendSync() const;
 
   // For the running instance: calls `onShow` on the loop's thread for every
   // "show" received.
@@ -40,6 +43,8 @@ class SingleInstance {
   // Calls `onRecords` on the loop's thread for every "records" received
   // (needs ListenForShow to listen at all).
   void SetOnRecordsChanged(std::function<void()> onRecords) { onRecords_ = std::move(onRecords); }
+  // Calls `onSync` on the loop's thread for every "sync" received.
+  void SetOnSync(std::function<void()> onSync) { onSync_ = std::move(onSync); }
   // Leaves the loop before it goes away; the socket stays bound until destruction.
   void StopListening();
 
@@ -57,6 +62,7 @@ class SingleInstance {
   EventLoop* loop_ = nullptr;
   std::function<void()> onShow_;
   std::function<void()> onRecords_;
+  std::function<void()> onSync_;
 };
 
 }  // namespace vr

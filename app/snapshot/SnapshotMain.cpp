@@ -12,7 +12,7 @@
 // The PNG shows the window over an opaque backdrop: by default the colour of
 // its scheme that the widget blends over on a desktop without compositor or
 // background picture; "none" keeps its alpha channel.
-// With --window settings, --page page1 or page2 picks the dialog's tab.
+// With --window settings, --page page1, page2 or page3 picks the dialog's tab.
 // --window detail shows the day detail panel of --select (default today);
 // --window flags the day-flag list of kind --flag (1 休假, 2 加班, 3 打卡) for
 // the month --show; --window selectday the date picker on --select.

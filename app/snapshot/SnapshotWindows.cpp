@@ -209,7 +209,10 @@ bool RenderSettings(HeadlessWindowSystem& system, const SnapshotRequest& r, std:
     // The dialog's pages are chosen by clicking their tab buttons.
     dialog->ShowHost(false);
     system.RunUntilIdle();
-    if (UIControl* tab = dialog->FindById(r.page == "page2" ? "btn_setnormal" : "btn_setrili")) {
+    const char* tabId = r.page == "page2"   ? "btn_setnormal"
+                        : r.page == "page3" ? "btn_setsync"
+                                            : "btn_setrili";
+    if (UIControl* tab = dialog->FindById(tabId)) {
       UIPoint origin;
       tab->ScreenOrigin(&origin);
       system.Click({origin.x + tab->Width() / 2, origin.y + tab->Height() / 2});

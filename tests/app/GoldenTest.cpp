@@ -178,6 +178,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--now", "2025-01-28 09:30:00"},
                    true},
         GoldenCase{"settings_page2", "[VeskoRiLi]\n", {"--window", "settings", "--page", "page2"}},
+        // The 同步 tab with a server set, in both schemes.
+        GoldenCase{"settings_sync",
+                   "[VeskoRiLi]\ncaldavurl=https://dav.example.com/\ncaldavuser=ana\n",
+                   {"--window", "settings", "--page", "page3"}},
+        GoldenCase{"settings_sync_light",
+                   "[VeskoRiLi]\nthemeclr=0\ncaldavurl=https://dav.example.com/\ncaldavuser=ana\n",
+                   {"--window", "settings", "--page", "page3"}},
         // The weather's four-day forecast and the city dialog (自动定位 before
         // any answer), from recorded answers.
         GoldenCase{"forecast_2025-01",

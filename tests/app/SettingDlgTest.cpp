@@ -22,6 +22,7 @@
 #include "ui/controls/UIRadioBox.h"
 #include "ui/controls/UISlider.h"
 #include "ui/core/FactoryRegistry.h"
+#include "ui/edit/UIEditCtrl.h"
 #include "ui/render/UIRenderText.h"
 #include "ui/resources/ResLoaderMgr.h"
 
@@ -376,6 +377,26 @@ TEST_F(SettingDlgTest, TabButtons_Click_ShowTheirPageAndMarkThemselves) {
   EXPECT_TRUE(Get("page1")->IsVisibleSelf());
   EXPECT_FALSE(Get("page2")->IsVisibleSelf());
   EXPECT_TRUE(Get("btn_setrili")->IsSelected());
+}
+
+TEST_F(SettingDlgTest, SyncTab_ServerUserAndPasswordEntered_KeysWrittenPasswordNever) {
+  ASSERT_NE(Open(), nullptr);
+  Click("btn_setsync");
+  EXPECT_TRUE(Get("page3")->IsVisibleSelf());
+  EXPECT_FALSE(Get("page1")->IsVisibleSelf());
+  // Nothing configured: the page says nothing is sent.
+  EXPECT_EQ(Get("caldav_status")->Text(), "尚未设置服务器：不会向任何地方发送数据。");
+  Get<UIEditCtrl>("caldav_url")->SetText("https://dav.example.com/cal/");
+  Get<UIEditCtrl>("caldav_user")->SetText("ana");
+  Get<UIEditCtrl>("caldav_pass")->SetText("hunter2-secret");
+  Click("caldav_syncnow");
+  EXPECT_EQ(CfgText("caldavurl"), "https://dav.example.com/cal/");
+  EXPECT_EQ(CfgText("caldavuser"), "ana");
+  EXPECT_EQ(CfgText("caldavpasscmd"), "<absent>");
+  Get<UIEditCtrl>("caldav_passcmd")->SetText("pass show dav");
+  Click("idok");
+  EXPECT_EQ(CfgText("caldavpasscmd"), "pass show dav");
+  EXPECT_EQ(ReadFileText(Cfg()).find("hunter2"), std::string::npos);
 }
 
 TEST_F(SettingDlgTest, ColourScheme_SwitchedInTheDialog_DialogFollowsIt) {

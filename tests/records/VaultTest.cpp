@@ -22,6 +22,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EnvGuard.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/support/TestKeyring.h"
 
 namespace vr {
 namespace {
@@ -494,30 +495,7 @@ TEST_F(VaultTest, OldCodecVault_KilledWhileEncrypting_StillOpensWithEveryEntry) 
 
 // ------------------------------------------------------------- where the key lives
 
-// gnome-keyring's Secret Service on a private session bus, its login
-// collection made and unlocked with a test password, in a home of its own.
-class TestKeyring {
- public:
-  bool Start() {
-    if (!test::OnPath("gnome-keyring-daemon") ||
-        !bus_.Start(test::PrivateBus::Services::kNoServiceFiles))
-      return false;
-    runtime_ = std::make_unique<test::EnvGuard>("XDG_RUNTIME_DIR", home_.Path().c_str());
-    homeEnv_ = std::make_unique<test::EnvGuard>("HOME", home_.Path().c_str());
-    dataEnv_ = std::make_unique<test::EnvGuard>("XDG_DATA_HOME", home_.File("data").c_str());
-    return test::Spawn({"sh", "-c",
-                        "printf %s keyring-test-password | exec gnome-keyring-daemon --foreground "
-                        "--components=secrets --unlock"},
-                       &daemon_);
-  }
-  void Stop() { daemon_.Stop(); }
-
- private:
-  test::TempFolder home_;
-  test::PrivateBus bus_;
-  std::unique_ptr<test::EnvGuard> runtime_, homeEnv_, dataEnv_;
-  test::ProcessGroup daemon_;
-};
+using test::TestKeyring;
 
 TEST_F(VaultTest, SecretServiceUnlocked_FirstOpening_KeyInKeyringNotInFile) {
   TestKeyring keyring;

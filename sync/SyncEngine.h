@@ -1,0 +1,98 @@
+#pragma once
+#include <atomic>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sync/CalDavClient.h"
+#include "sync/SyncRecord.h"
+#include "sync/SyncState.h"
+
+namespace vr {
+
+// The local side of a sync: the user's notes and birthdays. The program's
+// implementation hands each call to the UI thread, where the records
+// manager lives; a command line or a test calls the manager directly.
+class SyncRecords {
+ public:
+  virtual ~SyncRecords() = default;
+  virtual std::vector<SyncRecord> Snapshot() = 0;
+  // Adds the record, or replaces the one with its identity. False: not stored.
+  [[nodiscard]] virtual bool Store(const SyncRecord& record) = 0;
+  // Removes the note or birthday with this identity (absent counts as done).
+  [[nodiscard]] virtual bool Remove(const std::string& guid, bool note) = 0;
+};
+
+struct SyncOutcome {
+  DavError error = DavError::kNone;
+  std::string text;  // the result in plain words
+  size_t pulled = 0, pushed = 0, removedHere = 0, removedThere = 0, conflicts = 0;
+  uint64_t bytesSent = 0;
+  bool Ok() const { return error == DavError::kNone; }
+};
+
+// One two-way sync of the records with one calendar collection.
+//
+// Order: local changes are found (against the state's fingerprints, so a
+// change made while no sync ran is found too), then the server's changes are
+// fetched (sync-collection where offered, else the ETag listing when the
+// ctag moved) and applied, then local changes are written with If-Match (or
+// If-None-Match for a new resource) and local deletions deleted with
+// If-Match. Nothing local changes before every answer it depends on has
+// come and been read: a failing, slow or garbled server changes nothing
+// here, and the next run tries again.
+//
+// Conflicts: a record changed on both sides keeps the newer change (local:
+// the time of the change; remote: LAST-MODIFIED or DTSTAMP) in its place; the
+// other version becomes a new record marked "（冲突副本）", synced like any
+// other. An edit wins over a deletion on the other side.
+//
+// Crash safety: a write the server took but the state did not record is
+// written again conditionally; the 412 that follows fetches the resource,
+// which is then seen to be the same and adopted. Resources live at
+// "<collection><identity>.ics", so a record is never created twice.
+class SyncEngine {
+ public:
+  SyncEngine(std::string statePath, SyncRecords& records, const std::atomic<bool>* stop = nullptr);
+
+  // A local change (from the records manager's observers), remembered with its time.
+  void NoteChanged(const std::string& guid, std::time_t when);
+  // Runs one sync with `account`. `calendar` empty: the address's own
+  // calendar, else the one the state names, else one found or made.
+  SyncOutcome Run(const DavAccount& account, std::time_t now);
+  const SyncState& State() const { return state_; }
+  // The clock used for times of changes (tests move it).
+  void SetClock(std::function<std::time_t()> clock) { clock_ = std::move(clock); }
+
+ private:
+  struct Local {
+    SyncRecord record;
+    std::string fingerprint;
+  };
+  DavError ChooseCollection(CalDavClient& client, const DavAccount& account);
+  DavError Pull(CalDavClient& client, SyncOutcome& out);
+  DavError Push(CalDavClient& client, SyncOutcome& out);
+  // Takes a server version of a record: stored here, or (when a local
+  // change is pending) resolved against it.
+  void TakeRemote(const DavResource& resource, SyncOutcome& out);
+  bool StoreLocal(const SyncRecord& record);
+  DavError PutRecord(CalDavClient& client, const std::string& guid, const Local& local,
+                     SyncOutcome& out, int depth);
+  void KeepCopy(const SyncRecord& record, SyncOutcome& out);
+  bool SaveSoon(bool force);
+  std::time_t Now() const { return clock_ ? clock_() : std::time(nullptr); }
+
+  std::string statePath_;
+  SyncRecords& records_;
+  const std::atomic<bool>* stop_;
+  SyncState state_;
+  bool loaded_ = false;
+  std::function<std::time_t()> clock_;
+  std::map<std::string, Local> local_;             // by identity, during a run
+  std::map<std::string, std::string> guidOfHref_;  // during a run
+  size_t unsaved_ = 0;
+};
+
+}  // namespace vr
