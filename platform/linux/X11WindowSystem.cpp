@@ -374,6 +374,21 @@ WinPoint X11WindowSystem::PointerPosition() {
   return WinPoint{rx, ry};
 }
 
+std::optional<double> X11WindowSystem::DesktopDpi() {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  // Read afresh each time: xrdb may have changed it since the connection opened.
+  const int status = XGetWindowProperty(display_.get(), root_, XA_RESOURCE_MANAGER, 0, 1 << 20,
+                                        False, XA_STRING, &type, &format, &count, &after, &data);
+  std::optional<double> dpi;
+  if (status == Success && data && format == 8)
+    dpi = XftDpiFromResources(std::string(reinterpret_cast<const char*>(data), count));
+  if (data) XFree(data);
+  return dpi;
+}
+
 // --- Window manager ---
 
 bool X11WindowSystem::WindowManagerRunning() {
