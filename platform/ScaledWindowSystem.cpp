@@ -39,13 +39,6 @@ WinPoint ScaledWindowSystem::PointerPosition() {
 
 std::unique_ptr<TrayIconWindow> ScaledWindowSystem::CreateTrayIcon(
     const std::vector<IconImage>& icons, TrayIconWindow::Handlers handlers) {
-  // The tray draws the icon at its own slot size; only the menu's place is
-  // in layout pixels.
-  if (handlers.rightClick) {
-    handlers.rightClick = [this, click = std::move(handlers.rightClick)](WinPoint screen) {
-      click(scale_.ToLogical(screen));
-    };
-  }
   return inner_->CreateTrayIcon(icons, std::move(handlers));
 }
 

@@ -36,6 +36,9 @@ class ScaledWindowSystem final : public WindowSystem {
   bool HasCompositor() const override { return inner_->HasCompositor(); }
   std::chrono::milliseconds CaretBlinkTime() const override { return inner_->CaretBlinkTime(); }
   std::chrono::milliseconds DoubleClickTime() const override { return inner_->DoubleClickTime(); }
+  // The tray draws the icon at its own slot size. The click positions it
+  // reports stay in the screen's own pixels, as a status notifier host's
+  // do: the tray's user divides them.
   std::unique_ptr<TrayIconWindow> CreateTrayIcon(const std::vector<IconImage>& icons,
                                                  TrayIconWindow::Handlers handlers) override;
   DisplayScale Scale() const override { return scale_; }
