@@ -31,7 +31,10 @@ DisplayScale ProgramScale(int uiscale, WindowSystem& desktop) {
 }
 
 void UiScaleFollower::OnSettingChanged(const std::string& key) {
-  if (key != "uiscale") return;
+  if (key == "uiscale") Reevaluate();
+}
+
+void UiScaleFollower::Reevaluate() {
   windows_.SetScale(ProgramScale(GetGlobalSetting().uiscale, windows_.Inner()));
 }
 

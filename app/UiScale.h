@@ -21,11 +21,14 @@ int UiScaleChoiceIndex(int uiscale);
 // desktop asks for ($GDK_SCALE, $QT_SCALE_FACTOR, then Xft.dpi of `desktop`).
 DisplayScale ProgramScale(int uiscale, WindowSystem& desktop);
 
-// Applies a changed `uiscale` at once to every window of `windows`.
+// Applies a changed `uiscale`, or a changed density of the desktop while
+// it is 自动, at once to every window of `windows`.
 class UiScaleFollower : public GlobalSettingDel {
  public:
   explicit UiScaleFollower(ScaledWindowSystem& windows) : windows_(windows) {}
   void OnSettingChanged(const std::string& key) override;
+  // Chooses the scale again from the setting and the desktop.
+  void Reevaluate();
 
  private:
   ScaledWindowSystem& windows_;

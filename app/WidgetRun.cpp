@@ -118,6 +118,8 @@ const std::vector<Step>& StartSteps() {
          auto scaled = std::make_unique<ScaledWindowSystem>(std::move(desktop), scale);
          w.scaleFollower = std::make_unique<UiScaleFollower>(*scaled);
          GetGlobalSetting().AddObserver(w.scaleFollower.get());
+         scaled->SetDisplayChangedHook(
+             [follower = w.scaleFollower.get()] { follower->Reevaluate(); });
          w.clipboard = OpenSystemClipboard(scaled->Inner());
          w.windows = std::move(scaled);
          w.loop = &w.windows->Loop();

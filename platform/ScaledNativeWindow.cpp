@@ -80,6 +80,10 @@ void ScaledNativeWindow::ReportRescaled() {
 }
 
 void ScaledNativeWindow::OnWindowEvent(const WindowEvent& event) {
+  // Every window hears of a display change; the scale is chosen again at
+  // the first, and choosing the same one again changes nothing.
+  if (event.type == WindowEventType::kDisplayChanged && system_.displayChanged_)
+    system_.displayChanged_();
   const DisplayScale s = Scale();
   if (s.IsIdentity()) {
     handler_.OnWindowEvent(event);

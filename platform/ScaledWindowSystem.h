@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -26,6 +27,10 @@ class ScaledWindowSystem final : public WindowSystem {
   // that the display changed and repaints whole.
   void SetScale(DisplayScale scale);
   WindowSystem& Inner() { return *inner_; }
+  // Runs when the display changed (monitors, or the desktop's density in its
+  // X resources), before the windows hear of it: the owner may choose
+  // another scale there.
+  void SetDisplayChangedHook(std::function<void()> hook) { displayChanged_ = std::move(hook); }
 
   // --- WindowSystem ---
   std::unique_ptr<NativeWindow> CreateWindow(const WindowParams& params,
@@ -50,6 +55,7 @@ class ScaledWindowSystem final : public WindowSystem {
   std::unique_ptr<WindowSystem> inner_;
   DisplayScale scale_;
   std::set<ScaledNativeWindow*> windows_;
+  std::function<void()> displayChanged_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -623,6 +623,17 @@ bool X11WindowSystem::TakeRootEvent(const XEvent& ev) {
     ReopenInputMethod();
     return false;  // not taken: others may watch the root's properties too
   }
+  // The desktop's resources changed (xrdb): its Xft.dpi may say another
+  // density, which counts as a change of the display.
+  if (ev.type == PropertyNotify && ev.xproperty.window == root_ &&
+      ev.xproperty.atom == XA_RESOURCE_MANAGER) {
+    Broadcast([](X11Window&) {
+      std::vector<WindowEvent> out(1);
+      out[0].type = WindowEventType::kDisplayChanged;
+      return out;
+    });
+    return false;  // not taken: others may watch the root's properties too
+  }
   if (ev.type == PropertyNotify && ev.xproperty.window == root_ &&
       (ev.xproperty.atom == atoms_.xrootpmapId || ev.xproperty.atom == atoms_.esetrootPmapId)) {
     desktopPixmap_.reset();

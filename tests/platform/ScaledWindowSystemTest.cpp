@@ -112,6 +112,24 @@ TEST_F(ScaledWindowSystemTest, WindowClosedBeforeTheRepaint_ScaleChange_TellsNob
   EXPECT_TRUE(handler_.OfType(T::kDisplayChanged).empty());
 }
 
+// A display change (here new monitors; on X11 also new X resources) lets the
+// owner choose the scale again before the windows hear of it.
+TEST_F(ScaledWindowSystemTest, DisplayChanged_Hook_ChoosesTheScaleBeforeTheWindowsHear) {
+  auto w = Open(WinRect::FromXYWH(100, 100, 200, 100));
+  int calls = 0;
+  scaled_->SetDisplayChangedHook([&] {
+    ++calls;
+    scaled_->SetScale(DisplayScale(200));
+  });
+  device_->SetMonitors({{WinRect{0, 0, 3840, 2160}, WinRect{0, 0, 3840, 2160}, true}});
+  device_->RunUntilIdle();
+  EXPECT_GE(calls, 1);
+  EXPECT_EQ(DeviceBounds(*w), WinRect::FromXYWH(150, 150, 400, 200));
+  auto changed = handler_.OfType(T::kDisplayChanged);
+  ASSERT_FALSE(changed.empty());
+  EXPECT_EQ(scaled_->Monitors().front().area, (WinRect{0, 0, 1920, 1080}));
+}
+
 TEST_F(ScaledWindowSystemTest, PresentedArea_Push_CoversItsDevicePixels) {
   auto w = Open(WinRect::FromXYWH(0, 0, 100, 100));
   ASSERT_NE(w->BackBuffer(), nullptr);
