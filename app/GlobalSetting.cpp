@@ -50,6 +50,7 @@ void GlobalSetting::Load(const std::string& dataFolder) {
   lastwndsizex = ReadInt("lastwndsizex", 647);
   lastwndsizey = ReadInt("lastwndsizey", 552);
   notify = ReadFlag("notify", true);
+  uiscale = ReadInt("uiscale", 0);
 
   // A fully transparent bar could no longer be seen or clicked; negative
   // values are left for the painter to clamp.
@@ -61,6 +62,12 @@ void GlobalSetting::SetShowNote(bool on) {
   shownote = on;
   WriteInt("shownote", on ? 1 : 0);
   Notify("shownote");
+}
+
+void GlobalSetting::SetUiScale(int32_t percent) {
+  uiscale = percent;
+  WriteInt("uiscale", percent);
+  Notify("uiscale");
 }
 
 void GlobalSetting::SetHideSide(int32_t side) {

@@ -54,6 +54,7 @@ class GlobalSetting {
 
   // Setters that store the field, write the key and notify it.
   void SetShowNote(bool on);
+  void SetUiScale(int32_t percent);
   void SetHideSide(int32_t side);
   void SetTheme(const std::string& theme);
 
@@ -100,7 +101,8 @@ class GlobalSetting {
   bool weekred = false;        // weekend days in red
   int32_t lastwndsizex = 647;  // window size, pixels
   int32_t lastwndsizey = 552;
-  bool notify = true;  // a desktop notification with each reminder
+  bool notify = true;   // a desktop notification with each reminder
+  int32_t uiscale = 0;  // interface scale: 0 follows the desktop, else a percentage
 
  private:
   void ReportWriteFailure(const std::string& key);

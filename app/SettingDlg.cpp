@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CalDavSync.h"
+#include "app/UiScale.h"
 #include "app/theme/ApplyThemeColor.h"
 #include "app/theme/Theme.h"
 #include "app/theme/ThemeControls.h"
@@ -14,6 +15,7 @@
 #include "platform/Paths.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
+#include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIMessageBox.h"
 #include "ui/controls/UIRadioBox.h"
 #include "ui/controls/UISlider.h"
@@ -225,6 +227,11 @@ void SettingDlg::LoadFromSettings() {
   for (const CheckFlag& c : kCheckFlags) {
     if (auto* check = Find<UICheckBox>(c.id)) check->SetChecked(s.*c.flag);
   }
+  if (auto* combo = Find<UIComboBox>("uiscale_combo")) {
+    combo->ClearItems();
+    for (const char* label : kUiScaleLabels) combo->AddItem(label);
+    combo->SetCurSel(UiScaleChoiceIndex(s.uiscale));
+  }
 
   const std::string programFolder = ProgramFolder();
   for (int i = 0; i < kThemeCount; ++i) {
@@ -408,6 +415,8 @@ int SettingDlg::OnNotify(const UIEvent& event) {
     }
   } else if (event.name == "sliderposchanged") {
     OnSliderMoved(id);
+  } else if (event.name == "comboselectchanged" && id == "uiscale_combo") {
+    OnUiScaleChosen();
   } else if (event.name == "click") {
     if (id.rfind("theme", 0) == 0) {
       SelectTheme(id);
@@ -477,6 +486,13 @@ void SettingDlg::OnSliderMoved(const std::string& id) {
     return;
   }
   ShowSliderValues();
+}
+
+void SettingDlg::OnUiScaleChosen() {
+  auto* combo = Find<UIComboBox>("uiscale_combo");
+  const int row = combo ? combo->GetCurSel() : -1;
+  if (row < 0 || row >= static_cast<int>(std::size(kUiScaleChoices))) return;
+  GetGlobalSetting().SetUiScale(kUiScaleChoices[row]);
 }
 
 void SettingDlg::OnSettingChanged(const std::string& key) {

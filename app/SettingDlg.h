@@ -62,6 +62,7 @@ class SettingDlg : public UIHostWnd, public GlobalSettingDel {
   void ShowSliderValues();
   void OnRadioChecked(const std::string& id);
   void OnCheckChanged(const std::string& id, bool checked);
+  void OnUiScaleChosen();
   void OnSliderMoved(const std::string& id);
   void SelectTheme(const std::string& id);
   void AddTheme();

@@ -107,7 +107,10 @@ void TrayIcon::StopRetry() {
 
 void TrayIcon::OnTrayActivate() { window_.ShowFromOutside(); }
 
-void TrayIcon::OnTrayContextMenu(int x, int y) {
+void TrayIcon::OnTrayContextMenu(int screenX, int screenY) {
+  // Both trays report the screen's own pixels; the menu is placed in layout pixels.
+  const DisplayScale scale = window_.System().Scale();
+  const int x = scale.Logical(screenX), y = scale.Logical(screenY);
   // The window comes forward first and the menu follows after a moment, once
   // the activation has settled; otherwise the window's late activation would
   // take the focus from the open menu and close it. The menu's nested loop

@@ -37,7 +37,7 @@ class TrayIcon final : public TrayHostDel {
 
   // --- TrayHostDel ---
   void OnTrayActivate() override;
-  void OnTrayContextMenu(int x, int y) override;
+  void OnTrayContextMenu(int screenX, int screenY) override;
   void OnTrayMenuCommand(int id) override;
   std::vector<TrayMenuEntry> TrayMenuEntries() override;
   void OnTrayHostRestarted() override;

@@ -19,6 +19,7 @@
 #include "app/SettingDlg.h"
 #include "app/StartupSteps.h"
 #include "app/TimeService.h"
+#include "app/UiScale.h"
 #include "app/UpdatePrompt.h"
 #include "app/VeskoRiliWnd.h"
 #include "app/theme/PicturePrefetch.h"
@@ -35,6 +36,7 @@
 #include "platform/NetworkWatch.h"
 #include "platform/Paths.h"
 #include "platform/QuitSignals.h"
+#include "platform/ScaledWindowSystem.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemClipboard.h"
 #include "platform/WindowSystem.h"
@@ -55,6 +57,7 @@ namespace {
 struct Widget {
   SingleInstance* instance = nullptr;
   std::unique_ptr<WindowSystem> windows;
+  std::unique_ptr<UiScaleFollower> scaleFollower;
   WindowLoop* loop = nullptr;
   std::unique_ptr<QuitSignals> quitSignals;
   std::unique_ptr<TaskWindow> tasks;
@@ -107,8 +110,8 @@ const std::vector<Step>& StartSteps() {
        }},
       {"ui task window",
        [](Widget& w) {
-         w.windows = OpenWindowSystem(WindowSystemKind::kX11);
-         if (!w.windows) {
+         std::unique_ptr<WindowSystem> desktop = OpenWindowSystem(WindowSystemKind::kX11);
+         if (!desktop) {
            // A widget needs a desktop; the console has its own calendar.
            std::fprintf(stderr,
                         "veskorili: no X display (set DISPLAY); veskorili-cal is the calendar "
@@ -116,10 +119,18 @@ const std::vector<Step>& StartSteps() {
            w.status = 1;
            return false;
          }
+         // Every window of the program goes through the scale, applied here once.
+         const DisplayScale scale = ProgramScale(GetGlobalSetting().uiscale, *desktop);
+         auto scaled = std::make_unique<ScaledWindowSystem>(std::move(desktop), scale);
+         w.scaleFollower = std::make_unique<UiScaleFollower>(*scaled);
+         GetGlobalSetting().AddObserver(w.scaleFollower.get());
+         scaled->SetDisplayChangedHook(
+             [follower = w.scaleFollower.get()] { follower->Reevaluate(); });
+         w.clipboard = OpenSystemClipboard(scaled->Inner());
+         w.windows = std::move(scaled);
          w.loop = &w.windows->Loop();
          w.quitSignals = std::make_unique<QuitSignals>(*w.loop);
          w.tasks = std::make_unique<TaskWindow>(*w.loop);
-         w.clipboard = OpenSystemClipboard(*w.windows);
          SetProcessClipboard(w.clipboard.get());
          return true;
        }},

@@ -37,8 +37,11 @@ void WndPosMgr::MoveTo(WinPoint p) {
 void WndPosMgr::RestorePlacement() {
   if (!window_ || !window_->Native()) return;
   const GlobalSetting& s = GetGlobalSetting();
-  window_->Native()->SetBounds(
-      WinRect::FromXYWH(s.lastwndposx, s.lastwndposy, s.lastwndsizex, s.lastwndsizey));
+  // The place is kept in screen pixels, so it means the same spot whatever
+  // the scale; the size in layout pixels.
+  const DisplayScale scale = window_->System().Scale();
+  window_->Native()->SetBounds(WinRect::FromXYWH(
+      scale.Logical(s.lastwndposx), scale.Logical(s.lastwndposy), s.lastwndsizex, s.lastwndsizey));
   docked_ = DockSideFromSetting(s.hideside);
   if (docked_ != kDockNone) {
     DockToEdge(docked_, false);
@@ -161,10 +164,11 @@ void WndPosMgr::OnMoveSizeEnded() {
   // edge (from where it hides), never beyond the bottom of the work area.
   if (b.bottom > work.bottom || !s.autohide) window_->KeepInWorkArea();
   // The place the user chose, before the pull: the next start pulls again.
-  s.lastwndposx = b.left;
-  s.lastwndposy = b.top;
-  (void)s.WriteInt("lastwndposx", b.left);
-  (void)s.WriteInt("lastwndposy", b.top);
+  const DisplayScale scale = window_->System().Scale();
+  s.lastwndposx = scale.Edge(b.left);
+  s.lastwndposy = scale.Edge(b.top);
+  (void)s.WriteInt("lastwndposx", s.lastwndposx);
+  (void)s.WriteInt("lastwndposy", s.lastwndposy);
   s.Notify("lockwndpos");
 }
 

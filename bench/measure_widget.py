@@ -4,7 +4,7 @@ frame on screen, resident memory with the main window on the calendar page,
 and CPU used while idle with the clock ticking.
 
     bench/measure_widget.py [--program build/release/bin/veskorili] [--runs 5] [--idle 30]
-                            [--tray]
+                            [--tray] [--scale PERCENT]
 
 Each run starts the program with a fresh data folder. Its net.ini points the
 weather at a stub on 127.0.0.1 that answers like the service and turns the
@@ -13,7 +13,9 @@ against a network the machine may not have; --net-ini gives another net.ini
 instead (to measure with the real background services running). Prints
 each run's figures and their medians. Needs Xvfb; a window manager is not
 needed. With --tray a system tray (trayer) runs on the server, so the
-widget's tray icon is docked while it is measured.
+widget's tray icon is docked while it is measured. With --scale the widget
+draws at that interface scale (its `uiscale` setting), as on a high-density
+screen: 200 paints four times the pixels of 100.
 """
 import argparse
 import http.server
@@ -85,12 +87,15 @@ def start_tray(display):
     return tray
 
 
-def one_run(program, display, idle, net_ini_text):
+def one_run(program, display, idle, net_ini_text, scale):
     with tempfile.TemporaryDirectory() as home:
         # The services' hosts, in the fresh data folder.
         os.makedirs(home + "/data/VeskoRiLi")
         with open(home + "/data/VeskoRiLi/net.ini", "wb") as dst:
             dst.write(net_ini_text)
+        if scale:
+            with open(home + "/data/VeskoRiLi/cfg.ini", "w") as cfg:
+                cfg.write(f"[VeskoRiLi]\nuiscale={scale}\n")
         env = dict(os.environ, DISPLAY=display, XDG_DATA_HOME=home + "/data",
                    XDG_RUNTIME_DIR=home, XDG_CONFIG_HOME=home + "/config",
                    VESKORILI_REPORT_FRAME="1")
@@ -128,6 +133,8 @@ def main():
     parser.add_argument("--idle", type=float, default=30)
     parser.add_argument("--net-ini", help="a net.ini copied into each run's data folder")
     parser.add_argument("--tray", action="store_true", help="run a system tray (trayer)")
+    parser.add_argument("--scale", type=int, default=0,
+                        help="interface scale in percent (100..400); 0: the desktop's")
     args = parser.parse_args()
     stub = None
     if args.net_ini:
@@ -140,7 +147,8 @@ def main():
     try:
         results = []
         for i in range(args.runs):
-            frame_ms, rss, idle_ms = one_run(args.program, display, args.idle, net_ini_text)
+            frame_ms, rss, idle_ms = one_run(args.program, display, args.idle, net_ini_text,
+                                              args.scale)
             results.append((frame_ms, rss, idle_ms))
             print(f"run {i + 1}: first frame {frame_ms:.1f} ms, RSS {rss:.1f} MB, "
                   f"idle CPU {idle_ms:.0f} ms per {args.idle:.0f} s", flush=True)

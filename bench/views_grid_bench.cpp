@@ -1,6 +1,8 @@
 // The month grid stepping one month: SetYearMonth (42 day records, the record
 // marks, label updates) plus a full repaint of the default 645 x 400 grid on
-// the headless host, with the shipped holiday schedule and festivals attached.
+// the headless host, with the shipped holiday schedule and festivals attached,
+// at 100 % and on a high-density screen (the argument: the scale in percent;
+// the pixels painted grow with its square).
 #include <benchmark/benchmark.h>
 
 #include "app/GlobalSetting.h"
@@ -24,6 +26,7 @@ void BM_MonthStep645x400(benchmark::State& state) {
     (void)records.AddFlag(20210500 + day, 1 + day % 3);  // distinct days: never refused
   {
     auto host = vr::UIHeadlessHost::Create(645, 400);
+    host->SetScale(vr::DisplayScale(static_cast<int>(state.range(0))));
     auto* grid = new vr::UIRiliCtrl(settings, records, clock);
     host->AddChild(grid);
     grid->SetPos(0, 0, 645, 400);
@@ -42,6 +45,6 @@ void BM_MonthStep645x400(benchmark::State& state) {
   }
   vr::SetResLoader(nullptr);
 }
-BENCHMARK(BM_MonthStep645x400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthStep645x400)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

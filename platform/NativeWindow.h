@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DisplayScale.h"
 #include "platform/WindowTypes.h"
 
 namespace vr {
@@ -68,6 +69,9 @@ class NativeWindow {
   // changed, so callers fetch it again for every paint and never keep it.
   // The window owns it. Null only when memory runs out.
   virtual cairo_surface_t* BackBuffer() = 0;
+  // Device pixels per layout pixel of the back buffer: the painter draws
+  // through this scale, so layout rectangles fill the device-sized buffer.
+  virtual DisplayScale Scale() const { return DisplayScale(); }
   // Pushes `rect` (client coordinates) of the back buffer to the screen. The
   // back buffer may be drawn on again as soon as this returns.
   virtual void Present(const WinRect& rect) = 0;

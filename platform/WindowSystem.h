@@ -1,8 +1,10 @@
 #pragma once
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/DisplayScale.h"
 #include "platform/NativeWindow.h"
 #include "platform/TrayIconWindow.h"
 #include "platform/WindowEvent.h"
@@ -29,6 +31,12 @@ class WindowSystem {
   // True while a compositing manager runs, so per-pixel alpha shows on
   // screen. Changes are reported to every window as kCompositorChanged.
   virtual bool HasCompositor() const = 0;
+  // Layout pixels to device pixels: windows, monitors and pointer positions
+  // are in layout pixels. The backends themselves work in device pixels
+  // (100 %); ScaledWindowSystem applies another scale.
+  virtual DisplayScale Scale() const { return DisplayScale(); }
+  // The density the desktop asks for (Xft.dpi of the X resources), if any.
+  virtual std::optional<double> DesktopDpi() { return std::nullopt; }
 
   // --- System metrics ---
   // Half a blink period: the caret is shown this long, then hidden as long.

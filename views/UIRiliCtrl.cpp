@@ -269,11 +269,11 @@ void UIRiliCtrl::Paint(UIGraphics& g) {
   // One path, so the crossings are not covered twice.
   cairo_t* cr = g.Cairo();
   for (int row = 0; row + 1 < rows_; ++row) {
-    cairo_rectangle(cr, 0, RiliRowLineY(row, rows_, Height()), Width(), 1);
+    AddDeviceLine(cr, 0, RiliRowLineY(row, rows_, Height()), Width(), 1);
   }
   for (int column = 0; column + 1 < kRiliColumns; ++column) {
-    cairo_rectangle(cr, RiliColumnLineX(column, Width()), kRiliHeadHeight, 1,
-                    Height() - kRiliHeadHeight);
+    AddDeviceLine(cr, RiliColumnLineX(column, Width()), kRiliHeadHeight, 1,
+                  Height() - kRiliHeadHeight);
   }
   SetSourceArgb(cr, PaletteFor(settings_.themeclr).gridLine);
   cairo_fill(cr);

@@ -211,9 +211,9 @@ void UIRiliGrid::Paint(UIGraphics& g) {
   }
   if (selected_ && w > 1 && h > 1) {
     SetSourceArgb(cr, kRiliSelectedOutline);
-    cairo_set_line_width(cr, 1);
-    cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
-    cairo_stroke(cr);
+    cairo_new_path(cr);
+    AddDeviceFrame(cr, 0, 0, w, h);
+    cairo_fill(cr);
   }
 }
 

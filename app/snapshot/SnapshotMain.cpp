@@ -29,6 +29,8 @@
 // against the data folder's records.
 // --window passedit the vault's entry editor on the --record'th stored entry
 // (0 or none a new one); --window setpass the dialog changing the code.
+// --scale PERCENT draws at that many device pixels per 100 layout pixels
+// (100 to 400), as on a high-density screen; --size stays in layout pixels.
 // --click ID clicks a control of the window (repeatable, in order); pop-ups
 // it opens, such as the year/month drop-down (--click iddaycombox), are
 // drawn over the window; a click that opens a message box (--click
@@ -48,6 +50,7 @@
 #include "calendar/CalendarData.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/ScaledWindowSystem.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "records/NoteMgr.h"
 #include "ui/host/ThreadTask.h"
@@ -65,7 +68,7 @@ int Usage() {
       "                                    noteedit|birthdayedit|remind|passedit|setpass]\n"
       "                          [--page pageN] [--show YYYY-MM] [--select YYYY-MM-DD]\n"
       "                          [--flag N] [--record N] [--code DIGITS] [--click ID]...\n"
-      "                          [--size WxH]\n"
+      "                          [--size WxH] [--scale PERCENT]\n"
       "                          [--backdrop RRGGBB|none] --png FILE [--tree FILE.json]\n"
       "                          [--weather-live FILE] [--weather-forecast FILE]\n"
       "                          [--window importics --ics FILE]\n");
@@ -111,6 +114,9 @@ bool ParseArgs(int argc, char** argv, SnapshotRequest* r, std::string* now) {
         if (digit < '0' || digit > '9') return false;
         r->clicks.push_back(std::string("idpasskey_") + digit);
       }
+    } else if (arg == "--scale" && std::sscanf(value.c_str(), "%d", &a) == 1 && a >= 100 &&
+               a <= 400) {
+      r->scale = a;
     } else if (arg == "--png") {
       r->png = value;
     } else if (arg == "--tree") {
@@ -162,8 +168,17 @@ int main(int argc, char** argv) {
 
   int status = 0;
   {
-    vr::HeadlessWindowSystem system;
-    vr::TaskWindow tasks(system.Loop());
+    // The virtual screen keeps its 1280 x 800 layout pixels at every scale,
+    // so pop-ups open where they do at 100 %.
+    const vr::DisplayScale scale(request.scale);
+    vr::HeadlessOptions screenOptions;
+    const vr::WinRect screenArea{0, 0, scale.Length(1280), scale.Length(800)};
+    screenOptions.monitors = {{screenArea, screenArea, true}};
+    auto device = std::make_unique<vr::HeadlessWindowSystem>(screenOptions);
+    vr::HeadlessWindowSystem& screen = *device;
+    vr::ScaledWindowSystem windows(std::move(device), scale);
+    vr::SnapshotScreen system(screen, windows);
+    vr::TaskWindow tasks(windows.Loop());
     std::string error;
     if (!vr::RenderSnapshot(system, clock, request, &error)) {
       std::fprintf(stderr, "veskorili-snapshot: %s\n", error.c_str());

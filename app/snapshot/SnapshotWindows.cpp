@@ -26,12 +26,15 @@
 #include "platform/CairoPtr.h"
 #include "platform/Paths.h"
 #include "platform/ReadFile.h"
+#include "platform/ScaledNativeWindow.h"
+#include "platform/VirtualKeys.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "records/NoteMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIMessageBox.h"
 #include "ui/core/UIMessages.h"
+#include "ui/menu/SkinMenuWnd.h"
 #include "views/DetailInfoDlg.h"
 #include "views/UIRiliCtrl.h"
 #include "views/ViewFlagDlg.h"
@@ -41,6 +44,32 @@
 #include "weather/WeatherMgr.h"
 
 namespace vr {
+
+void SnapshotScreen::Click(WinPoint layout) {
+  const DisplayScale s = windows_.Scale();
+  // The device pixel whose centre lies in the layout pixel's centre span.
+  device_.Click({(s.Edge(layout.x) + s.Edge(layout.x + 1)) / 2,
+                 (s.Edge(layout.y) + s.Edge(layout.y + 1)) / 2});
+}
+bool SnapshotScreen::RunUntilIdle() { return device_.RunUntilIdle(); }
+std::vector<uint64_t> SnapshotScreen::StackingOrder() const { return device_.StackingOrder(); }
+HeadlessWindow* SnapshotScreen::Find(uint64_t id) const { return device_.Find(id); }
+bool SnapshotScreen::SaveScreenPng(uint64_t window, const std::string& path) const {
+  return device_.SaveScreenPng(window, path);
+}
+WindowHandler& SnapshotScreen::HandlerOf(uint64_t id) const {
+  WindowHandler& handler = device_.Find(id)->Handler();
+  if (auto* scaled = dynamic_cast<ScaledNativeWindow*>(&handler)) return scaled->Handler();
+  return handler;
+}
+void SnapshotScreen::PressEscape() {
+  device_.PressKey(vk::kEscape);
+  device_.ReleaseKey(vk::kEscape);
+}
+void SnapshotScreen::SetIdleHook(std::function<bool()> hook) {
+  device_.SetIdleHook(std::move(hook));
+}
+
 namespace {
 
 // The window as it looks on a desktop: its pixels (with their alpha) laid
@@ -70,7 +99,7 @@ bool WriteText(const std::string& path, const std::string& text) {
 }
 
 // Clicks the control with `id` at its centre through the window system.
-void ClickControl(HeadlessWindowSystem& system, UIHostWnd& window, const std::string& id) {
+void ClickControl(SnapshotScreen& system, UIHostWnd& window, const std::string& id) {
   UIControl* control = window.FindById(id);
   if (!control) return;
   UIPoint origin;
@@ -87,14 +116,26 @@ void ClickControl(HeadlessWindowSystem& system, UIHostWnd& window, const std::st
   }
 }
 
-// Draws the windows shown above `base` (pop-ups it opened) into its picture.
-bool DrawPopupsOver(HeadlessWindowSystem& system, uint64_t base, const std::string& png) {
+// Draws the windows shown above `base` (pop-ups it opened) into its picture,
+// which grows to hold a pop-up reaching past the window (a menu).
+bool DrawPopupsOver(SnapshotScreen& system, uint64_t base, const std::string& png) {
   const std::vector<uint64_t> order = system.StackingOrder();
   auto it = std::find(order.begin(), order.end(), base);
   if (it == order.end() || it + 1 == order.end()) return true;
   CairoSurfacePtr picture(cairo_image_surface_create_from_png(png.c_str()));
   if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS) return false;
   const WinRect under = system.Find(base)->Bounds();
+  WinRect all = under;
+  for (auto over = it + 1; over != order.end(); ++over)
+    all = WinRect::Union(all, system.Find(*over)->Bounds());
+  if (all != under) {
+    CairoSurfacePtr larger(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, all.Width(), all.Height()));
+    CairoPtr cr(cairo_create(larger.get()));
+    cairo_set_source_surface(cr.get(), picture.get(), under.left - all.left, under.top - all.top);
+    cairo_paint(cr.get());
+    picture = std::move(larger);
+  }
   const std::string part = png + ".part.png";
   for (++it; it != order.end(); ++it) {
     if (!system.SaveScreenPng(*it, part)) continue;
@@ -102,7 +143,7 @@ bool DrawPopupsOver(HeadlessWindowSystem& system, uint64_t base, const std::stri
     if (cairo_surface_status(popup.get()) != CAIRO_STATUS_SUCCESS) continue;
     const WinRect over = system.Find(*it)->Bounds();
     CairoPtr cr(cairo_create(picture.get()));
-    cairo_set_source_surface(cr.get(), popup.get(), over.left - under.left, over.top - under.top);
+    cairo_set_source_surface(cr.get(), popup.get(), over.left - all.left, over.top - all.top);
     cairo_paint(cr.get());
   }
   std::remove(part.c_str());
@@ -110,7 +151,7 @@ bool DrawPopupsOver(HeadlessWindowSystem& system, uint64_t base, const std::stri
 }
 
 // Writes what the window and the windows over it show, and its tree.
-bool WriteFiles(HeadlessWindowSystem& system, UIHostWnd& window, const SnapshotRequest& r,
+bool WriteFiles(SnapshotScreen& system, UIHostWnd& window, const SnapshotRequest& r,
                 std::string* error) {
   const int64_t backdrop = r.backdrop == SnapshotRequest::kSchemeBackdrop
                                ? SchemeBackdrop(GetGlobalSetting().themeclr)
@@ -130,23 +171,39 @@ bool WriteFiles(HeadlessWindowSystem& system, UIHostWnd& window, const SnapshotR
 }
 
 // The message box a click opened, if one is running.
-UIMessageBox* RunningBox(HeadlessWindowSystem& system) {
+UIMessageBox* RunningBox(SnapshotScreen& system) {
   for (uint64_t id : system.StackingOrder()) {
-    auto* box = dynamic_cast<UIMessageBox*>(&system.Find(id)->Handler());
+    auto* box = dynamic_cast<UIMessageBox*>(&system.HandlerOf(id));
     if (box && box->ModalRunning()) return box;
   }
   return nullptr;
 }
 
+// A pop-up menu a click opened, if one shows: its tracking loop runs until
+// the menu closes.
+bool MenuShowing(SnapshotScreen& system) {
+  for (uint64_t id : system.StackingOrder()) {
+    if (dynamic_cast<SkinMenuWnd*>(&system.HandlerOf(id))) return true;
+  }
+  return false;
+}
+
 // Shows the window, lets everything queued settle and writes the files. A
 // click that opens a message box is drawn with the box over the window;
-// the box is then answered with its first button.
-bool Capture(HeadlessWindowSystem& system, UIHostWnd& window, const SnapshotRequest& r,
+// the box is then answered with its first button. A click that opens a menu
+// is drawn with the menu open, which Escape then closes.
+bool Capture(SnapshotScreen& system, UIHostWnd& window, const SnapshotRequest& r,
              std::string* error) {
   window.ShowHost(false);
   system.RunUntilIdle();
   bool boxDrawn = false, ok = true;
   system.SetIdleHook([&] {
+    if (MenuShowing(system)) {
+      if (!boxDrawn) ok = WriteFiles(system, window, r, error);
+      boxDrawn = true;
+      system.PressEscape();
+      return true;
+    }
     UIMessageBox* box = RunningBox(system);
     if (!box || box->Buttons().empty()) return false;
     if (!boxDrawn) ok = WriteFiles(system, window, r, error);
@@ -173,7 +230,7 @@ void FillCalculator(VeskoRiliWnd& window, const SnapshotRequest& r) {
   calc->ComputeOffset();
 }
 
-bool RenderMain(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
+bool RenderMain(SnapshotScreen& system, const Clock& clock, const SnapshotRequest& r,
                 std::string* error) {
   UIRefPtr<VeskoRiliWnd> window(new VeskoRiliWnd(system, clock));
   if (!window->Create()) {
@@ -199,7 +256,7 @@ bool RenderMain(HeadlessWindowSystem& system, const Clock& clock, const Snapshot
   return ok;
 }
 
-bool RenderSettings(HeadlessWindowSystem& system, const SnapshotRequest& r, std::string* error) {
+bool RenderSettings(SnapshotScreen& system, const SnapshotRequest& r, std::string* error) {
   UIRefPtr<SettingDlg> dialog = SettingDlg::Create(system, nullptr);
   if (!dialog) {
     *error = "the settings dialog could not be built";
@@ -225,7 +282,7 @@ bool RenderSettings(HeadlessWindowSystem& system, const SnapshotRequest& r, std:
 }
 
 // The forecast window as the strip opens it, filled from the forecast cache.
-bool RenderForecast(HeadlessWindowSystem& system, const SnapshotRequest& r, std::string* error) {
+bool RenderForecast(SnapshotScreen& system, const SnapshotRequest& r, std::string* error) {
   UIRefPtr<FutureWeatherWnd> wnd(FutureWeatherWnd::Create(system, nullptr, nullptr));
   if (!wnd) {
     *error = "the forecast window could not be built";
@@ -238,7 +295,7 @@ bool RenderForecast(HeadlessWindowSystem& system, const SnapshotRequest& r, std:
 }
 
 // The city dialog as it opens: the province and city of the live answer.
-bool RenderCity(HeadlessWindowSystem& system, const SnapshotRequest& r, std::string* error) {
+bool RenderCity(SnapshotScreen& system, const SnapshotRequest& r, std::string* error) {
   UIRefPtr<SelectCityDlg> dlg =
       SelectCityDlg::Create(system, nullptr, JoinPath(ProgramFolder(), "city.xml"));
   if (!dlg) {
@@ -259,7 +316,7 @@ void LoadWeather(const SnapshotRequest& r) {
 
 // The day detail panel of the selected day (today without one), beside a
 // main window that is not shown.
-bool RenderDetail(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
+bool RenderDetail(SnapshotScreen& system, const Clock& clock, const SnapshotRequest& r,
                   std::string* error) {
   UIRefPtr<VeskoRiliWnd> window(new VeskoRiliWnd(system, clock));
   if (!window->Create()) {
@@ -280,7 +337,7 @@ bool RenderDetail(HeadlessWindowSystem& system, const Clock& clock, const Snapsh
   return ok;
 }
 
-bool RenderFlags(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
+bool RenderFlags(SnapshotScreen& system, const Clock& clock, const SnapshotRequest& r,
                  std::string* error) {
   const TimeRecord now = clock.Now();
   UIRefPtr<ViewFlagDlg> dialog(new ViewFlagDlg(system, GlobalNoteMgr()));
@@ -294,7 +351,7 @@ bool RenderFlags(HeadlessWindowSystem& system, const Clock& clock, const Snapsho
   return ok;
 }
 
-bool RenderSelectDay(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
+bool RenderSelectDay(SnapshotScreen& system, const Clock& clock, const SnapshotRequest& r,
                      std::string* error) {
   const TimeRecord now = clock.Now();
   const CivilDate day = r.selectYear > 0 ? CivilDate{r.selectYear, r.selectMonth, r.selectDay}
@@ -311,7 +368,7 @@ bool RenderSelectDay(HeadlessWindowSystem& system, const Clock& clock, const Sna
 
 // The note editor on a stored note or a new one, over a main window that is
 // not shown.
-bool RenderNoteEdit(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
+bool RenderNoteEdit(SnapshotScreen& system, const Clock& clock, const SnapshotRequest& r,
                     std::string* error) {
   const auto& notes = GlobalNoteMgr().Notes();
   if (r.record > static_cast<int>(notes.size())) {
@@ -335,7 +392,7 @@ bool RenderNoteEdit(HeadlessWindowSystem& system, const Clock& clock, const Snap
 
 // The birthday editor on a stored birthday or a new one (dated --select),
 // over a main window that is not shown.
-bool RenderBirthdayEdit(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
+bool RenderBirthdayEdit(SnapshotScreen& system, const Clock& clock, const SnapshotRequest& r,
                         std::string* error) {
   const auto& birthdays = GlobalNoteMgr().Birthdays();
   if (r.record > static_cast<int>(birthdays.size())) {
@@ -359,7 +416,7 @@ bool RenderBirthdayEdit(HeadlessWindowSystem& system, const Clock& clock, const 
 
 // The vault's entry editor on a stored entry or a new one, and its code
 // change, over a main window that is not shown.
-bool RenderPassEdit(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
+bool RenderPassEdit(SnapshotScreen& system, const Clock& clock, const SnapshotRequest& r,
                     std::string* error) {
   // The entries are encrypted until the vault is opened with its code.
   if (!r.code.empty()) (void)GlobalNoteMgr().OpenVault(r.code);
@@ -381,7 +438,7 @@ bool RenderPassEdit(HeadlessWindowSystem& system, const Clock& clock, const Snap
   return ok;
 }
 
-bool RenderSetPass(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
+bool RenderSetPass(SnapshotScreen& system, const Clock& clock, const SnapshotRequest& r,
                    std::string* error) {
   UIRefPtr<VeskoRiliWnd> window(new VeskoRiliWnd(system, clock));
   UIRefPtr<SetPassWordDlg> dialog(new SetPassWordDlg(system, GlobalNoteMgr()));
@@ -395,7 +452,7 @@ bool RenderSetPass(HeadlessWindowSystem& system, const Clock& clock, const Snaps
   return ok;
 }
 
-bool RenderRemind(HeadlessWindowSystem& system, const SnapshotRequest& r, std::string* error) {
+bool RenderRemind(SnapshotScreen& system, const SnapshotRequest& r, std::string* error) {
   const NoteMgr& records = GlobalNoteMgr();
   const int notes = static_cast<int>(records.Notes().size());
   const int index = r.record > 0 ? r.record - 1 : 0;
@@ -420,7 +477,7 @@ bool RenderRemind(HeadlessWindowSystem& system, const SnapshotRequest& r, std::s
 
 // The import preview of a calendar file, its plan made at once (the program
 // makes it on a worker while a progress line shows).
-bool RenderImportIcs(HeadlessWindowSystem& system, const SnapshotRequest& r, std::string* error) {
+bool RenderImportIcs(SnapshotScreen& system, const SnapshotRequest& r, std::string* error) {
   UIRefPtr<ImportIcsDlg> dialog = ImportIcsDlg::Create(system, nullptr, r.ics);
   if (!dialog) {
     *error = "the import preview could not be built";
@@ -435,7 +492,7 @@ bool RenderImportIcs(HeadlessWindowSystem& system, const SnapshotRequest& r, std
 
 }  // namespace
 
-bool RenderSnapshot(HeadlessWindowSystem& system, const Clock& clock, const SnapshotRequest& r,
+bool RenderSnapshot(SnapshotScreen& system, const Clock& clock, const SnapshotRequest& r,
                     std::string* error) {
   LoadWeather(r);
   if (r.window == "main") return RenderMain(system, clock, r, error);

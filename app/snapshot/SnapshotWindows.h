@@ -1,12 +1,43 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/WindowTypes.h"
 
 namespace vr {
 
 class Clock;
+class HeadlessWindow;
 class HeadlessWindowSystem;
+class WindowHandler;
+class WindowSystem;
+
+// The screen a snapshot is taken on: windows are made through `windows` (the
+// headless system itself, or the scale over it) and work in layout pixels;
+// clicks and pictures go through the headless `device` screen beneath.
+class SnapshotScreen {
+ public:
+  SnapshotScreen(HeadlessWindowSystem& device, WindowSystem& windows)
+      : device_(device), windows_(windows) {}
+  operator WindowSystem&() { return windows_; }
+
+  // Clicks at a point in layout pixels (the centre of its device pixels).
+  void Click(WinPoint layout);
+  bool RunUntilIdle();
+  std::vector<uint64_t> StackingOrder() const;
+  HeadlessWindow* Find(uint64_t id) const;
+  [[nodiscard]] bool SaveScreenPng(uint64_t window, const std::string& path) const;
+  void SetIdleHook(std::function<bool()> hook);
+  void PressEscape();
+  // The framework window behind a window of the screen.
+  WindowHandler& HandlerOf(uint64_t id) const;
+
+ private:
+  HeadlessWindowSystem& device_;
+  WindowSystem& windows_;
+};
 
 // What to render: which window, in which state, into which files.
 struct SnapshotRequest {
@@ -38,11 +69,12 @@ struct SnapshotRequest {
   std::string ics;
   std::string png;
   std::string tree;  // empty: no control tree
+  int scale = 100;   // percent: device pixels per 100 layout pixels
 };
 
 // Builds the requested window on `system`, lets it settle and writes the
 // files. False with the reason in *error.
-[[nodiscard]] bool RenderSnapshot(HeadlessWindowSystem& system, const Clock& clock,
+[[nodiscard]] bool RenderSnapshot(SnapshotScreen& system, const Clock& clock,
                                   const SnapshotRequest& request, std::string* error);
 
 }  // namespace vr

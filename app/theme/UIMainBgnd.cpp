@@ -1,6 +1,7 @@
 #include "app/theme/UIMainBgnd.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/GlobalSetting.h"
 #include "app/theme/PicturePrefetch.h"
@@ -71,7 +72,14 @@ double UIMainBgnd::Opacity(int32_t backimgalphaPercent) {
 void UIMainBgnd::Paint(UIGraphics& g) {
   UICaption::Paint(g);
   if (!HasSkin() || Width() <= 0 || Height() <= 0) return;
-  UIRect src = SourceRect(pictureWidth_, pictureHeight_, Width(), Height());
+  // On a high-density screen the control covers more device pixels than
+  // layout pixels: the picture's centred part of the device size is taken,
+  // so a large picture still shows one to one, at full resolution.
+  double dx = 1, dy = 0;
+  cairo_user_to_device_distance(g.Cairo(), &dx, &dy);
+  const double density = std::max(1.0, std::hypot(dx, dy));
+  UIRect src = SourceRect(pictureWidth_, pictureHeight_, static_cast<int>(Width() * density + 0.5),
+                          static_cast<int>(Height() * density + 0.5));
   const bool wholeNeeded = src.Width() == pictureWidth_ && src.Height() == pictureHeight_;
   const bool partHolds = part_ && src.left >= partRect_.left && src.top >= partRect_.top &&
                          src.right <= partRect_.right && src.bottom <= partRect_.bottom;

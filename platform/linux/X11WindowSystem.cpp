@@ -374,6 +374,21 @@ WinPoint X11WindowSystem::PointerPosition() {
   return WinPoint{rx, ry};
 }
 
+std::optional<double> X11WindowSystem::DesktopDpi() {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  // Read afresh each time: xrdb may have changed it since the connection opened.
+  const int status = XGetWindowProperty(display_.get(), root_, XA_RESOURCE_MANAGER, 0, 1 << 20,
+                                        False, XA_STRING, &type, &format, &count, &after, &data);
+  std::optional<double> dpi;
+  if (status == Success && data && format == 8)
+    dpi = XftDpiFromResources(std::string(reinterpret_cast<const char*>(data), count));
+  if (data) XFree(data);
+  return dpi;
+}
+
 // --- Window manager ---
 
 bool X11WindowSystem::WindowManagerRunning() {
@@ -606,6 +621,17 @@ bool X11WindowSystem::TakeRootEvent(const XEvent& ev) {
       ev.xproperty.atom == atoms_.ximServers && ev.xproperty.state == PropertyNewValue &&
       imTried_) {
     ReopenInputMethod();
+    return false;  // not taken: others may watch the root's properties too
+  }
+  // The desktop's resources changed (xrdb): its Xft.dpi may say another
+  // density, which counts as a change of the display.
+  if (ev.type == PropertyNotify && ev.xproperty.window == root_ &&
+      ev.xproperty.atom == XA_RESOURCE_MANAGER) {
+    Broadcast([](X11Window&) {
+      std::vector<WindowEvent> out(1);
+      out[0].type = WindowEventType::kDisplayChanged;
+      return out;
+    });
     return false;  // not taken: others may watch the root's properties too
   }
   if (ev.type == PropertyNotify && ev.xproperty.window == root_ &&

@@ -51,6 +51,8 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
     return std::chrono::milliseconds(500);
   }
   bool HasCompositor() const override { return compositor_; }
+  // Xft.dpi as the root window's RESOURCE_MANAGER holds it now (xrdb).
+  std::optional<double> DesktopDpi() override;
   std::unique_ptr<TrayIconWindow> CreateTrayIcon(const std::vector<IconImage>& icons,
                                                  TrayIconWindow::Handlers handlers) override;
 

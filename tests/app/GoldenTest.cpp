@@ -235,9 +235,41 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"passedit_refused",
                    "[VeskoRiLi]\n",
                    {"--window", "passedit", "--click", "btn_PassSave"}},
-        GoldenCase{"setpass_refused",
+        GoldenCase{
+            "setpass_refused", "[VeskoRiLi]\n", {"--window", "setpass", "--click", "btn_PassSave"}},
+        // On high-density screens: the same layouts at 150 % and 200 %, text
+        // laid out at the scaled size and the pictures' 2x renderings; and
+        // the main menu open at all three scales.
+        GoldenCase{"main_dark_2025-01_150",
                    "[VeskoRiLi]\n",
-                   {"--window", "setpass", "--click", "btn_PassSave"}}),
+                   {"--now", "2025-01-28 09:30:00", "--scale", "150"}},
+        GoldenCase{"main_dark_2025-01_200",
+                   "[VeskoRiLi]\n",
+                   {"--now", "2025-01-28 09:30:00", "--scale", "200"}},
+        GoldenCase{"detail_notes_2025-01-08_150",
+                   "[VeskoRiLi]\n",
+                   {"--now", "2025-01-28 09:30:00", "--window", "detail", "--select", "2025-01-08",
+                    "--scale", "150"},
+                   true},
+        GoldenCase{"detail_notes_2025-01-08_200",
+                   "[VeskoRiLi]\n",
+                   {"--now", "2025-01-28 09:30:00", "--window", "detail", "--select", "2025-01-08",
+                    "--scale", "200"},
+                   true},
+        GoldenCase{"settings_page2_150",
+                   "[VeskoRiLi]\n",
+                   {"--window", "settings", "--page", "page2", "--scale", "150"}},
+        GoldenCase{"settings_page2_200",
+                   "[VeskoRiLi]\n",
+                   {"--window", "settings", "--page", "page2", "--scale", "200"}},
+        GoldenCase{
+            "menu_2025-01", "[VeskoRiLi]\n", {"--now", "2025-01-28 09:30:00", "--click", "idmenu"}},
+        GoldenCase{"menu_2025-01_150",
+                   "[VeskoRiLi]\n",
+                   {"--now", "2025-01-28 09:30:00", "--click", "idmenu", "--scale", "150"}},
+        GoldenCase{"menu_2025-01_200",
+                   "[VeskoRiLi]\n",
+                   {"--now", "2025-01-28 09:30:00", "--click", "idmenu", "--scale", "200"}}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
       std::string name = info.param.name;
       for (char& ch : name) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/UiScale.h"
 #include "app/theme/Theme.h"
 #include "app/theme/ThemeControls.h"
 #include "app/theme/UIThemeButton.h"
@@ -19,6 +20,7 @@
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 #include "ui/controls/UICheckBox.h"
+#include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIRadioBox.h"
 #include "ui/controls/UISlider.h"
 #include "ui/core/FactoryRegistry.h"
@@ -198,6 +200,21 @@ TEST_F(SettingDlgTest, FirstDayOfWeekNeitherOneNorZero_Open_NoRadioOfThePairChec
   ASSERT_NE(Open(), nullptr);
   EXPECT_FALSE(Get<UICheckBox>("first_radio_1")->IsChecked());
   EXPECT_FALSE(Get<UICheckBox>("first_radio_2")->IsChecked());
+}
+
+// 界面缩放 shows the stored choice and stores the one picked (0 for 自动);
+// a value the list does not offer selects no row.
+TEST_F(SettingDlgTest, UiScaleRows_Pick_StoresThePercentage) {
+  WriteCfg("uiscale=150\n");
+  ASSERT_NE(Open(), nullptr);
+  auto* combo = Get<UIComboBox>("uiscale_combo");
+  EXPECT_EQ(combo->GetCurSel(), 3);
+  combo->OnItemClicked(5);
+  EXPECT_EQ(CfgInt("uiscale"), 200);
+  EXPECT_EQ(GetGlobalSetting().uiscale, 200);
+  combo->OnItemClicked(0);
+  EXPECT_EQ(CfgInt("uiscale"), 0);
+  EXPECT_EQ(UiScaleChoiceIndex(300), -1);
 }
 
 TEST_F(SettingDlgTest, AutoStartOn_Open_CheckBoxChecked) {
@@ -597,7 +614,7 @@ TEST(SettingDlgPlacement, NoRoomOnEitherSide_PlaceBeside_StaysInsideTheWorkArea)
 TEST_F(SettingDlgTest, OwnerWithRoomOnTheLeft_Open_DialogLeftOfOwner) {
   SettingDlg* dlg = Open();
   ASSERT_NE(dlg, nullptr);
-  EXPECT_EQ(dlg->Native()->Bounds(), WinRect::FromXYWH(600 - 440 - 10, 110, 440, 574));
+  EXPECT_EQ(dlg->Native()->Bounds(), WinRect::FromXYWH(600 - 440 - 10, 110, 440, 608));
   EXPECT_TRUE(dlg->Native()->IsVisible());
   EXPECT_EQ(sys_.ActiveWindow(), dlg->Native()->Id());
   EXPECT_EQ(sys_.Find(dlg->Native()->Id())->Owner(), owner_->Native()->Id());
@@ -606,7 +623,7 @@ TEST_F(SettingDlgTest, OwnerWithRoomOnTheLeft_Open_DialogLeftOfOwner) {
 TEST_F(SettingDlgTest, OwnerNearLeftEdge_Open_DialogRightOfOwner) {
   SettingDlg* dlg = Open(WinRect::FromXYWH(100, 50, 647, 552));
   ASSERT_NE(dlg, nullptr);
-  EXPECT_EQ(dlg->Native()->Bounds(), WinRect::FromXYWH(100 + 647 + 10, 60, 440, 574));
+  EXPECT_EQ(dlg->Native()->Bounds(), WinRect::FromXYWH(100 + 647 + 10, 60, 440, 608));
 }
 
 TEST_F(SettingDlgTest, OpenDialog_ShowAgainAfterOwnerMoved_SameDialogPlacedAgain) {
@@ -618,7 +635,7 @@ TEST_F(SettingDlgTest, OpenDialog_ShowAgainAfterOwnerMoved_SameDialogPlacedAgain
   sys_.RunUntilIdle();
   EXPECT_EQ(SettingDlg::Current(), first);
   EXPECT_EQ(DialogWindows(), 1);
-  EXPECT_EQ(first->Native()->Bounds(), WinRect::FromXYWH(700 - 450, 210, 440, 574));
+  EXPECT_EQ(first->Native()->Bounds(), WinRect::FromXYWH(700 - 450, 800 - 608, 440, 608));
 }
 
 TEST_F(SettingDlgTest, Closed_OpenAgain_NewDialogFromCurrentSettings) {

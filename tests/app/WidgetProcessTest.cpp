@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -333,6 +335,40 @@ TEST_F(WidgetProcess, FifosInPlaceOfItsFiles_Start_ShowsTheWidgetAndLeavesThem) 
   EXPECT_EQ(widget.Wait(10000), 0) << widget.text();
   for (const std::string& name : names)
     EXPECT_TRUE(test::StillHostile(folder + "/" + name, test::HostileKind::kFifo)) << name;
+}
+
+// A high-density desktop says its density through Xft.dpi in the X
+// resources (what `xrdb` sets); the widget maps at that scale, its stored
+// size still 647 x 552 layout pixels. The screen is large enough to hold it.
+TEST(WidgetProcessScaled, XftDpiOfTheDesktop_Start_MapsTheWidgetScaled) {
+  if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+  const struct {
+    const char* resources;
+    int width, height;
+  } rows[] = {{"Xft.dpi:\t192\n", 1294, 1104}, {"Xft.dpi:\t144\n", 970, 828}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.resources);
+    std::string error;
+    auto server = XvfbServer::Start(&error, std::chrono::seconds(10), "2560x1600x24");
+    ASSERT_NE(server, nullptr) << error;
+    ::Display* x = XOpenDisplay(server->DisplayName().c_str());
+    ASSERT_NE(x, nullptr);
+    XChangeProperty(x, DefaultRootWindow(x), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(r.resources),
+                    static_cast<int>(std::strlen(r.resources)));
+    XSync(x, False);
+    TempFolder dir;
+    Child widget(dir.Path(), server->DisplayName(), {},
+                 {{"GDK_SCALE", nullptr}, {"QT_SCALE_FACTOR", nullptr}});
+    Screen screen(server->DisplayName());
+    XWindowAttributes a{};
+    ASSERT_TRUE(screen.WaitViewable(true, 10000, &a)) << widget.text();
+    EXPECT_EQ(a.width, r.width);
+    EXPECT_EQ(a.height, r.height);
+    widget.Signal(SIGTERM);
+    EXPECT_EQ(widget.Wait(), 0) << widget.text();
+    XCloseDisplay(x);
+  }
 }
 
 TEST(WidgetProcessWithoutDisplay, NoDisplay_Start_SaysSoAndExitsOne) {

@@ -7,6 +7,8 @@
 # ImageMagick's convert (the spinner GIF) and the Noto Sans CJK SC font (Debian
 # fonts-noto-cjk: the 休/班 badges and the icon's 历) at generation time only;
 # the pictures are committed, the build needs none of them.
+# Every picture is written twice from the same vector source: NAME.png at its
+# layout size and NAME@2x.png at twice that, which high-density screens draw.
 #   cd tools/icons && npm ci && ./generate.sh
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,6 +31,7 @@ icon() {
   sed -e "s/currentColor/$colour/g" -e "s/stroke-width=\"2\"/stroke-width=\"$stroke\"/" \
     "$icons/$name.svg" >"$work/icon.svg"
   rsvg-convert -w "$size" -h "$size" "$work/icon.svg" -o "$out/$dest"
+  rsvg-convert -w $((size * 2)) -h $((size * 2)) "$work/icon.svg" -o "$out/${dest%.png}@2x.png"
 }
 
 # svg SIZE_W SIZE_H OUTPUT MARKUP: a small picture drawn here in the same style.
@@ -38,6 +41,7 @@ svg() {
   printf '<svg xmlns="http://www.w3.org/2000/svg" width="%s" height="%s" viewBox="0 0 %s %s">%s</svg>' \
     "$w" "$h" "$w" "$h" "$body" >"$work/pic.svg"
   rsvg-convert -w "$w" -h "$h" "$work/pic.svg" -o "$out/$dest"
+  rsvg-convert -w $((w * 2)) -h $((h * 2)) "$work/pic.svg" -o "$out/${dest%.png}@2x.png"
 }
 
 # Window buttons and tool buttons, in both theme colours.

@@ -33,7 +33,13 @@ UIHeadlessHost::~UIHeadlessHost() {
 
 void UIHeadlessHost::MakeBackBuffer(int width, int height) {
   back_.reset();  // before its successor: never two full-size copies at once
-  back_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  back_.reset(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, scale_.Length(width), scale_.Length(height)));
+}
+
+void UIHeadlessHost::SetScale(DisplayScale scale) {
+  scale_ = scale;
+  Resize(Width(), Height());
 }
 
 void UIHeadlessHost::Resize(int width, int height) {
@@ -85,6 +91,7 @@ UIRect UIHeadlessHost::Render() {
   if (area.IsEmpty() || !back_) return area;
   {
     UIGraphics g(back_.get());
+    if (!scale_.IsIdentity()) g.ScaleToDevice(scale_.Factor());
     BeginHostPaint(g, area);
     PaintWholeTree(this, g);
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/CairoPtr.h"
+#include "platform/DisplayScale.h"
 #include "ui/core/IUIContainer.h"
 #include "ui/core/UIControl.h"
 #include "ui/render/FontCache.h"
@@ -46,6 +47,9 @@ class UIHeadlessHost : public UIControl, public IUIContainer {
   // root and gives the root and its first child the whole window.
   UIControl* LoadDocument(const std::string& path);
   void Resize(int width, int height);
+  // Paints through `scale` into a device-sized buffer (a high-density
+  // screen); the tree keeps its layout size. PixelAt reads device pixels.
+  void SetScale(DisplayScale scale);
   // Paints the accumulated invalid area (everything after a resize) and
   // returns it; an empty result means nothing was painted.
   UIRect Render();
@@ -77,6 +81,8 @@ class UIHeadlessHost : public UIControl, public IUIContainer {
 
  private:
   void MakeBackBuffer(int width, int height);
+
+  DisplayScale scale_;
 
   uintptr_t hwnd_ = 1;  // any nonzero value: "the window exists"
   UIPoint origin_;

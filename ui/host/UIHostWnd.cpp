@@ -246,18 +246,24 @@ void UIHostWnd::OnPaintMessage(const WinRect* exposed) {
         UIRect::Union(area, UIRect{exposed->left, exposed->top, exposed->right, exposed->bottom});
   cairo_surface_t* back = native->BackBuffer();
   if (!back) return;
+  // The buffer holds device pixels; the tree paints in layout pixels through
+  // the window's scale, applied here once.
+  const DisplayScale scale = native->Scale();
   const int w = cairo_image_surface_get_width(back);
   const int h = cairo_image_surface_get_height(back);
-  if (back != lastBuffer_ || w != lastWidth_ || h != lastHeight_) {
+  const UIRect whole = scale.IsIdentity() ? UIRect{0, 0, w, h} : ClientArea();
+  if (back != lastBuffer_ || w != lastWidth_ || h != lastHeight_ || scale != lastScale_) {
     lastBuffer_ = back;
     lastWidth_ = w;
     lastHeight_ = h;
-    area = UIRect{0, 0, w, h};
+    lastScale_ = scale;
+    area = whole;
   }
-  area = UIRect::Intersect(area, UIRect{0, 0, w, h});
+  area = UIRect::Intersect(area, whole);
   if (area.IsEmpty()) return;
   {
     UIGraphics g(back);
+    if (!scale.IsIdentity()) g.ScaleToDevice(scale.Factor());
     BeginHostPaint(g, area);
     PaintWindow(g);
   }

@@ -147,6 +147,7 @@ class UIHostWnd : public UIContainer, public UIWindowImp, public UIWindowCommand
   cairo_surface_t* lastBuffer_ = nullptr;
   int lastWidth_ = 0;
   int lastHeight_ = 0;
+  DisplayScale lastScale_;
   int paintCount_ = 0;
   bool maximized_ = false;
   WinRect restoreBounds_;

@@ -134,6 +134,9 @@ void SkinMenuWnd::Paint() {
   if (!back) return;
   {
     UIGraphics g(back);
+    // The menu is laid out in layout pixels, like every window's tree.
+    const DisplayScale scale = native_->Scale();
+    if (!scale.IsIdentity()) g.ScaleToDevice(scale.Factor());
     cairo_t* cr = g.Cairo();
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
@@ -156,7 +159,7 @@ void SkinMenuWnd::PaintItem(cairo_t* cr, int index) {
   if (item.type == SkinMenuItem::Type::kSeparator) {
     SetSourceArgb(cr, Look().menu.separator);
     const int y = r.top + r.Height() / 2;  // a whole pixel, so the 1-pixel line stays sharp
-    cairo_rectangle(cr, r.left + 5, y, r.Width() - 10, 1);
+    AddDeviceLine(cr, r.left + 5, y, r.Width() - 10, 1);
     cairo_fill(cr);
     return;
   }

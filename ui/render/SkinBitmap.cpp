@@ -62,8 +62,48 @@ void OnSizePrepared(GdkPixbufLoader* loader, int w, int h, gpointer tooLarge) {
 
 }  // namespace
 
-SkinBitmap::SkinBitmap(std::span<const uint8_t> bytes) {
-  if (bytes.empty()) return;
+namespace {
+
+// Names the owner attached to a surface that has a denser twin.
+const cairo_user_data_key_t kOwnerKey{};
+
+CairoSurfacePtr DecodeSurface(std::span<const uint8_t> bytes);
+
+}  // namespace
+
+SkinBitmap::SkinBitmap(std::span<const uint8_t> bytes) { surface_ = DecodeSurface(bytes); }
+
+void SkinBitmap::SetDenserSource(std::span<const uint8_t> bytes) {
+  if (!surface_ || bytes.empty()) return;
+  denserBytes_ = bytes;
+  cairo_surface_set_user_data(surface_.get(), &kOwnerKey, this, nullptr);
+}
+
+cairo_surface_t* SkinBitmap::DenserSurface() {
+  if (!denserTried_) {
+    denserTried_ = true;
+    CairoSurfacePtr decoded = DecodeSurface(denserBytes_);
+    // Larger in both directions by the same factor, or it is another picture.
+    if (decoded && Width() > 0 && Height() > 0) {
+      const int w = cairo_image_surface_get_width(decoded.get());
+      const int h = cairo_image_surface_get_height(decoded.get());
+      if (w > Width() &&
+          static_cast<long long>(w) * Height() == static_cast<long long>(h) * Width())
+        denser_ = std::move(decoded);
+    }
+  }
+  return denser_.get();
+}
+
+SkinBitmap* SkinBitmap::WithDenserSource(cairo_surface_t* surface) {
+  return surface ? static_cast<SkinBitmap*>(cairo_surface_get_user_data(surface, &kOwnerKey))
+                 : nullptr;
+}
+
+namespace {
+
+CairoSurfacePtr DecodeSurface(std::span<const uint8_t> bytes) {
+  if (bytes.empty()) return nullptr;
   GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
   bool tooLarge = false;
   g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(OnSizePrepared), &tooLarge);
@@ -71,10 +111,12 @@ SkinBitmap::SkinBitmap(std::span<const uint8_t> bytes) {
   // keeps its messages to itself.
   const bool written = gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), nullptr);
   const bool closed = gdk_pixbuf_loader_close(loader.get(), nullptr);
-  if (!written || !closed || tooLarge) return;
+  if (!written || !closed || tooLarge) return nullptr;
   GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());  // owned by the loader
-  surface_ = SurfaceFromPixbuf(pixbuf);
+  return SurfaceFromPixbuf(pixbuf);
 }
+
+}  // namespace
 
 SkinBitmap::~SkinBitmap() = default;
 

@@ -29,8 +29,23 @@ class SkinBitmap {
   int Width() const;
   int Height() const;
 
+  // --- The same picture at a higher resolution ---
+  // The bytes of a larger rendering of the same source (the pack's
+  // NAME@2x.png), decoded on first use. The bytes must outlive this object.
+  void SetDenserSource(std::span<const uint8_t> bytes);
+  // That rendering, decoded now if needed; null without one, or when its
+  // sides are not larger than this picture's by one common factor.
+  cairo_surface_t* DenserSurface();
+  // The SkinBitmap whose Surface() `surface` is, when it has a denser
+  // source; null otherwise. Lets the one image-drawing function pick the
+  // denser picture without its callers knowing.
+  static SkinBitmap* WithDenserSource(cairo_surface_t* surface);
+
  private:
   CairoSurfacePtr surface_;
+  std::span<const uint8_t> denserBytes_;
+  CairoSurfacePtr denser_;
+  bool denserTried_ = false;
 };
 
 }  // namespace vr

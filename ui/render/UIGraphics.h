@@ -22,6 +22,9 @@ class UIGraphics {
   void Save() { cairo_save(cr_.get()); }
   void Restore() { cairo_restore(cr_.get()); }
   void Translate(int dx, int dy) { cairo_translate(cr_.get(), dx, dy); }
+  // Device pixels per layout pixel: applied once, at the root, by the host
+  // that owns the device-sized back buffer.
+  void ScaleToDevice(double factor) { cairo_scale(cr_.get(), factor, factor); }
   // Current clip bounds in user (control) coordinates, rounded outwards.
   UIRect ClipBounds() const;
   void IntersectClip(const UIRect& r);
@@ -35,5 +38,18 @@ class UIGraphics {
 // The rounded-rectangle path (x, y, w, h, r): four quarter arcs in 2r x 2r
 // boxes joined by straight edges, the same path for fills, outlines and clips.
 void RoundRectPath(cairo_t* cr, double x, double y, double w, double h, double r);
+
+// Moves the rectangle's edges to the nearest device-pixel edges (halves
+// down, as DisplayScale maps layout edges), so that at 125 % or 150 % fills,
+// clips and pictures neither blur at their borders nor leave seams between
+// neighbours. Nothing changes at whole scales.
+void SnapRectToDevice(cairo_t* cr, double* x, double* y, double* w, double* h);
+
+// Adds a one-layout-pixel line (w or h is 1) as a rectangle to the path, its
+// place snapped to device pixels and its thickness the same number of whole
+// device pixels wherever it lies, so a grid's lines look alike at 150 %.
+void AddDeviceLine(cairo_t* cr, double x, double y, double w, double h);
+// Adds the four one-pixel sides of the rectangle (an outline) the same way.
+void AddDeviceFrame(cairo_t* cr, double x, double y, double w, double h);
 
 }  // namespace vr

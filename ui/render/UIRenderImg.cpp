@@ -1,6 +1,7 @@
 #include "ui/render/UIRenderImg.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/CairoPtr.h"
 #include "ui/core/UIAttr.h"
@@ -11,20 +12,50 @@
 
 namespace vr {
 
+namespace {
+
+// Device pixels per picture pixel when `src` is drawn over `dst` on `cr`.
+double Magnification(cairo_t* cr, const UIRect& src, const UIRect& dst) {
+  double dx = 1, dy = 0;
+  cairo_user_to_device_distance(cr, &dx, &dy);
+  return std::hypot(dx, dy) * dst.Width() / src.Width();
+}
+
+}  // namespace
+
 void DrawImagePart(cairo_t* cr, cairo_surface_t* image, const UIRect& srcAsked, const UIRect& dst) {
   // A sub-surface outside the image would put the context into an error
   // state, so the source is kept inside the image.
   const UIRect bounds{0, 0, cairo_image_surface_get_width(image),
                       cairo_image_surface_get_height(image)};
-  const UIRect src = UIRect::Intersect(srcAsked, bounds);
+  UIRect src = UIRect::Intersect(srcAsked, bounds);
   if (src.IsEmpty() || dst.IsEmpty()) return;
+  // Magnified on the device (a high-density screen), the picture's larger
+  // rendering is drawn instead where there is one: crisp at 200 %, scaled
+  // down smoothly in between.
+  if (Magnification(cr, src, dst) > 1.01) {
+    SkinBitmap* owner = SkinBitmap::WithDenserSource(image);
+    if (cairo_surface_t* denser = owner ? owner->DenserSurface() : nullptr) {
+      const int from = cairo_image_surface_get_width(image);
+      const int to = cairo_image_surface_get_width(denser);
+      image = denser;
+      src = UIRect{src.left * to / from, src.top * to / from, src.right * to / from,
+                   src.bottom * to / from};
+    }
+  }
   cairo_save(cr);
   cairo_new_path(cr);
-  cairo_rectangle(cr, dst.left, dst.top, dst.Width(), dst.Height());
+  // On whole device pixels, so a picture stays sharp at fractional scales.
+  double x = dst.left, y = dst.top, w = dst.Width(), h = dst.Height();
+  SnapRectToDevice(cr, &x, &y, &w, &h);
+  if (w <= 0 || h <= 0) {
+    cairo_restore(cr);
+    return;
+  }
+  cairo_rectangle(cr, x, y, w, h);
   cairo_clip(cr);
-  cairo_translate(cr, dst.left, dst.top);
-  cairo_scale(cr, static_cast<double>(dst.Width()) / src.Width(),
-              static_cast<double>(dst.Height()) / src.Height());
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, w / src.Width(), h / src.Height());
   // Pad so stretched slices do not blend with transparent pixels past the
   // slice's edge inside the image.
   CairoSurfacePtr part(

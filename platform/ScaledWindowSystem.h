@@ -1,0 +1,62 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "platform/DisplayScale.h"
+#include "platform/WindowSystem.h"
+
+namespace vr {
+
+class ScaledNativeWindow;
+
+// The one place where layout pixels become device pixels. Wraps the
+// process's window system: everything above it (controls, layouts, window
+// placement, pop-ups, pointer input) works in 96-dpi layout pixels, and this
+// layer multiplies window places and sizes on their way to the screen and
+// divides positions on their way back, with DisplayScale's rounding. The back
+// buffers stay device-sized; the host paints them through a Cairo transform
+// of Scale(), so text and lines are drawn at device resolution.
+class ScaledWindowSystem final : public WindowSystem {
+ public:
+  ScaledWindowSystem(std::unique_ptr<WindowSystem> inner, DisplayScale scale);
+  ~ScaledWindowSystem() override;
+
+  // A new scale applies at once: every window keeps its top-left corner on
+  // the screen and its layout size, its device size follows, and it is told
+  // that the display changed and repaints whole.
+  void SetScale(DisplayScale scale);
+  WindowSystem& Inner() { return *inner_; }
+  // Runs when the display changed (monitors, or the desktop's density in its
+  // X resources), before the windows hear of it: the owner may choose
+  // another scale there.
+  void SetDisplayChangedHook(std::function<void()> hook) { displayChanged_ = std::move(hook); }
+
+  // --- WindowSystem ---
+  std::unique_ptr<NativeWindow> CreateWindow(const WindowParams& params,
+                                             WindowHandler& handler) override;
+  WindowLoop& Loop() override { return inner_->Loop(); }
+  std::vector<MonitorInfo> Monitors() override;
+  WinPoint PointerPosition() override;
+  bool HasCompositor() const override { return inner_->HasCompositor(); }
+  std::chrono::milliseconds CaretBlinkTime() const override { return inner_->CaretBlinkTime(); }
+  std::chrono::milliseconds DoubleClickTime() const override { return inner_->DoubleClickTime(); }
+  // The tray draws the icon at its own slot size. The click positions it
+  // reports stay in the screen's own pixels, as a status notifier host's
+  // do: the tray's user divides them.
+  std::unique_ptr<TrayIconWindow> CreateTrayIcon(const std::vector<IconImage>& icons,
+                                                 TrayIconWindow::Handlers handlers) override;
+  DisplayScale Scale() const override { return scale_; }
+  std::optional<double> DesktopDpi() override { return inner_->DesktopDpi(); }
+
+ private:
+  friend class ScaledNativeWindow;
+
+  std::unique_ptr<WindowSystem> inner_;
+  DisplayScale scale_;
+  std::set<ScaledNativeWindow*> windows_;
+  std::function<void()> displayChanged_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace vr

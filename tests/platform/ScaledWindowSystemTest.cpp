@@ -1,0 +1,142 @@
+// The scale applied between the framework and the screen: window places and
+// sizes multiplied on the way out, input divided on the way back, and a new
+// scale taking effect on live windows.
+#include "platform/ScaledWindowSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "WindowTestSupport.h"
+#include "platform/headless/HeadlessWindow.h"
+#include "platform/headless/HeadlessWindowSystem.h"
+
+namespace vr {
+namespace {
+
+using T = WindowEventType;
+
+class ScaledWindowSystemTest : public ::testing::Test {
+ protected:
+  explicit ScaledWindowSystemTest(int percent = 150) {
+    HeadlessOptions options;
+    options.monitors = {{WinRect{0, 0, 3000, 2000}, WinRect{0, 0, 3000, 1950}, true}};
+    auto device = std::make_unique<HeadlessWindowSystem>(options);
+    device_ = device.get();
+    scaled_ = std::make_unique<ScaledWindowSystem>(std::move(device), DisplayScale(percent));
+  }
+
+  std::unique_ptr<NativeWindow> Open(WinRect layout) {
+    WindowParams p;
+    p.bounds = layout;
+    auto w = scaled_->CreateWindow(p, handler_);
+    w->Show(false);
+    device_->RunUntilIdle();
+    handler_.events.clear();
+    return w;
+  }
+  WinRect DeviceBounds(const NativeWindow& w) const { return device_->Find(w.Id())->Bounds(); }
+
+  HeadlessWindowSystem* device_ = nullptr;
+  std::unique_ptr<ScaledWindowSystem> scaled_;
+  RecordingHandler handler_;
+};
+
+TEST_F(ScaledWindowSystemTest, WidgetSize_Create_MapsAtTheScaledSizeAndReadsBackUnchanged) {
+  auto w = Open(WinRect::FromXYWH(101, 51, 647, 552));
+  EXPECT_EQ(DeviceBounds(*w), WinRect::FromXYWH(151, 76, 970, 828));  // 151.5, 76.5 down
+  EXPECT_EQ(w->Bounds(), WinRect::FromXYWH(101, 51, 647, 552));
+  w->SetBounds(WinRect::FromXYWH(-7, 3, 440, 608));
+  EXPECT_EQ(DeviceBounds(*w), WinRect::FromXYWH(-11, 4, 660, 912));
+  EXPECT_EQ(w->Bounds(), WinRect::FromXYWH(-7, 3, 440, 608));
+}
+
+TEST_F(ScaledWindowSystemTest, ScreenFacts_Read_AreInLayoutPixels) {
+  EXPECT_EQ(scaled_->Monitors().front().area, (WinRect{0, 0, 2000, 1333}));
+  EXPECT_EQ(scaled_->Monitors().front().workArea, (WinRect{0, 0, 2000, 1300}));
+  device_->MoveMouse({301, 299});
+  device_->RunUntilIdle();
+  EXPECT_EQ(scaled_->PointerPosition(), (WinPoint{201, 199}));  // centres 201.0, 199.67
+}
+
+// The device pixels on both sides of a layout edge reach the handler on
+// both sides of it: the last device column of layout pixel 9 (columns 13 and
+// 14 at 150 %) and the first of layout pixel 10 (column 15).
+TEST_F(ScaledWindowSystemTest, ClicksAtALayoutEdge_Deliver_ThePixelOnEachSide) {
+  auto w = Open(WinRect::FromXYWH(0, 0, 100, 100));
+  for (const auto& [device, layout] : {std::pair{14, 9}, std::pair{15, 10}, std::pair{13, 9}}) {
+    handler_.events.clear();
+    device_->Click({device, device});
+    device_->RunUntilIdle();
+    auto downs = handler_.OfType(T::kButtonDown);
+    ASSERT_EQ(downs.size(), 1u) << device;
+    EXPECT_EQ(downs[0].pos, (WinPoint{layout, layout})) << device;
+    EXPECT_EQ(downs[0].screenPos, (WinPoint{layout, layout})) << device;
+  }
+}
+
+TEST_F(ScaledWindowSystemTest, DeviceResizeAndExpose_Report_LayoutRectangles) {
+  auto w = Open(WinRect::FromXYWH(10, 10, 100, 100));
+  device_->Find(w->Id())->SetBounds(WinRect::FromXYWH(15, 15, 300, 150));
+  device_->RunUntilIdle();
+  auto resized = handler_.OfType(T::kResized);
+  ASSERT_EQ(resized.size(), 1u);
+  EXPECT_EQ(resized[0].bounds, WinRect::FromXYWH(10, 10, 200, 100));
+  auto exposed = handler_.OfType(T::kExpose);
+  ASSERT_FALSE(exposed.empty());
+  // Every layout pixel the device area touches: 300 / 1.5 = 200.
+  EXPECT_EQ(exposed.back().rect, (WinRect{0, 0, 200, 100}));
+}
+
+// A new scale keeps the window's corner on the screen (where the user put
+// it) and its layout size, so its device size follows; then it repaints.
+TEST_F(ScaledWindowSystemTest, ScaleChange_Apply_KeepsTheCornerAndGrowsTheWindow) {
+  auto w = Open(WinRect::FromXYWH(400, 300, 647, 552));
+  ASSERT_EQ(DeviceBounds(*w), WinRect::FromXYWH(600, 450, 970, 828));
+  scaled_->SetScale(DisplayScale(200));
+  device_->RunUntilIdle();
+  EXPECT_EQ(DeviceBounds(*w), WinRect::FromXYWH(600, 450, 1294, 1104));
+  EXPECT_EQ(w->Bounds(), WinRect::FromXYWH(300, 225, 647, 552));
+  EXPECT_FALSE(handler_.OfType(T::kDisplayChanged).empty());
+  auto exposed = handler_.OfType(T::kExpose);
+  ASSERT_FALSE(exposed.empty());
+  EXPECT_EQ(exposed.back().rect, (WinRect{0, 0, 647, 552}));
+  scaled_->SetScale(DisplayScale(100));
+  device_->RunUntilIdle();
+  EXPECT_EQ(DeviceBounds(*w), WinRect::FromXYWH(600, 450, 647, 552));
+}
+
+TEST_F(ScaledWindowSystemTest, WindowClosedBeforeTheRepaint_ScaleChange_TellsNobody) {
+  auto w = Open(WinRect::FromXYWH(0, 0, 100, 100));
+  scaled_->SetScale(DisplayScale(200));
+  w.reset();
+  device_->RunUntilIdle();
+  EXPECT_TRUE(handler_.OfType(T::kDisplayChanged).empty());
+}
+
+// A display change (here new monitors; on X11 also new X resources) lets the
+// owner choose the scale again before the windows hear of it.
+TEST_F(ScaledWindowSystemTest, DisplayChanged_Hook_ChoosesTheScaleBeforeTheWindowsHear) {
+  auto w = Open(WinRect::FromXYWH(100, 100, 200, 100));
+  int calls = 0;
+  scaled_->SetDisplayChangedHook([&] {
+    ++calls;
+    scaled_->SetScale(DisplayScale(200));
+  });
+  device_->SetMonitors({{WinRect{0, 0, 3840, 2160}, WinRect{0, 0, 3840, 2160}, true}});
+  device_->RunUntilIdle();
+  EXPECT_GE(calls, 1);
+  EXPECT_EQ(DeviceBounds(*w), WinRect::FromXYWH(150, 150, 400, 200));
+  auto changed = handler_.OfType(T::kDisplayChanged);
+  ASSERT_FALSE(changed.empty());
+  EXPECT_EQ(scaled_->Monitors().front().area, (WinRect{0, 0, 1920, 1080}));
+}
+
+TEST_F(ScaledWindowSystemTest, PresentedArea_Push_CoversItsDevicePixels) {
+  auto w = Open(WinRect::FromXYWH(0, 0, 100, 100));
+  ASSERT_NE(w->BackBuffer(), nullptr);
+  EXPECT_EQ(cairo_image_surface_get_width(w->BackBuffer()), 150);
+  w->Present(WinRect{3, 5, 9, 11});
+  EXPECT_EQ(device_->Find(w->Id())->LastPresented(), (WinRect{4, 7, 13, 16}));
+}
+
+}  // namespace
+}  // namespace vr
