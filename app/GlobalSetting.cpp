@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "app/AutoRun.h"
+#include "calendar/HolidayRegion.h"
+#include "calendar/HolidayTable.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 
@@ -50,6 +52,8 @@ void GlobalSetting::Load(const std::string& dataFolder) {
   lastwndsizex = ReadInt("lastwndsizex", 647);
   lastwndsizey = ReadInt("lastwndsizey", 552);
   notify = ReadFlag("notify", true);
+  holidayregion = ReadString("holidayregion", "cn");
+  SetCurrentHolidayRegion(ParseHolidayRegion(holidayregion));
 
   // A fully transparent bar could no longer be seen or clicked; negative
   // values are left for the painter to clamp.
@@ -67,6 +71,16 @@ void GlobalSetting::SetHideSide(int32_t side) {
   hideside = side;
   WriteInt("hideside", side);
   Notify("hideside");
+}
+
+void GlobalSetting::SetHolidayRegion(const std::string& code) {
+  holidayregion = code;
+  WriteString("holidayregion", code);
+  // The schedule is read again for the region at once: the grid, the day
+  // detail and the working-day count follow it from the notification on.
+  SetCurrentHolidayRegion(ParseHolidayRegion(code));
+  (void)LoadHolidays(ProgramFolder(), folder_);
+  Notify("holidayregion");
 }
 
 void GlobalSetting::SetTheme(const std::string& value) {

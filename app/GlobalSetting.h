@@ -56,6 +56,8 @@ class GlobalSetting {
   void SetShowNote(bool on);
   void SetHideSide(int32_t side);
   void SetTheme(const std::string& theme);
+  // Stores the holiday region ("cn", "hk", ...) and reads its schedule.
+  void SetHolidayRegion(const std::string& code);
 
   // Writing one key ("%d" for numbers); false when it was not written (no file
   // loaded, or the file could not be written). The value stays in memory either
@@ -100,7 +102,8 @@ class GlobalSetting {
   bool weekred = false;        // weekend days in red
   int32_t lastwndsizex = 647;  // window size, pixels
   int32_t lastwndsizey = 552;
-  bool notify = true;  // a desktop notification with each reminder
+  bool notify = true;                // a desktop notification with each reminder
+  std::string holidayregion = "cn";  // cn, hk, tw, sg, my: whose public holidays
 
  private:
   void ReportWriteFailure(const std::string& key);

@@ -9,10 +9,12 @@
 #include "app/theme/ThemeControls.h"
 #include "app/theme/ThemePicture.h"
 #include "app/theme/UIThemeButton.h"
+#include "calendar/HolidayRegion.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
+#include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIMessageBox.h"
 #include "ui/controls/UIRadioBox.h"
 #include "ui/controls/UISlider.h"
@@ -214,6 +216,17 @@ void SettingDlg::LoadFromSettings() {
     if (auto* check = Find<UICheckBox>(c.id)) check->SetChecked(s.*c.flag);
   }
 
+  if (auto* combo = Find<UIComboBox>("idholidayregion")) {
+    combo->ClearItems();
+    const HolidayRegion current = ParseHolidayRegion(s.holidayregion);
+    int index = 0;
+    for (HolidayRegion region : kAllHolidayRegions) {
+      combo->AddItem(HolidayRegionName(region));
+      if (region == current) combo->SetCurSel(index);
+      ++index;
+    }
+  }
+
   const std::string programFolder = ProgramFolder();
   for (int i = 0; i < kThemeCount; ++i) {
     const std::string id = "theme" + std::to_string(i);
@@ -286,6 +299,8 @@ int SettingDlg::OnNotify(const UIEvent& event) {
     } else {
       OnCheckChanged(id, event.value2 != 0);
     }
+  } else if (event.name == "comboselectchanged") {
+    OnComboChanged(id);
   } else if (event.name == "sliderposchanged") {
     OnSliderMoved(id);
   } else if (event.name == "click") {
@@ -315,6 +330,16 @@ void SettingDlg::OnRadioChecked(const std::string& id) {
   }
   s.WriteInt(pair->key, value);
   s.Notify(pair->key);
+}
+
+void SettingDlg::OnComboChanged(const std::string& id) {
+  auto* combo = Find<UIComboBox>(id);
+  if (!combo) return;
+  const int index = combo->GetCurSel();
+  if (id == "idholidayregion" && index >= 0 &&
+      index < static_cast<int>(std::size(kAllHolidayRegions))) {
+    GetGlobalSetting().SetHolidayRegion(HolidayRegionCode(kAllHolidayRegions[index]));
+  }
 }
 
 void SettingDlg::OnCheckChanged(const std::string& id, bool checked) {

@@ -58,6 +58,7 @@ class SettingDlg : public UIHostWnd, public GlobalSettingDel {
   void ApplyLook(bool white);
   void ShowSliderValues();
   void OnRadioChecked(const std::string& id);
+  void OnComboChanged(const std::string& id);
   void OnCheckChanged(const std::string& id, bool checked);
   void OnSliderMoved(const std::string& id);
   void SelectTheme(const std::string& id);
