@@ -228,9 +228,25 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"passedit_refused",
                    "[VeskoRiLi]\n",
                    {"--window", "passedit", "--click", "btn_PassSave"}},
-        GoldenCase{"setpass_refused",
-                   "[VeskoRiLi]\n",
-                   {"--window", "setpass", "--click", "btn_PassSave"}}),
+        GoldenCase{
+            "setpass_refused", "[VeskoRiLi]\n", {"--window", "setpass", "--click", "btn_PassSave"}},
+        // February 2026 in three holiday regions: the mainland's 春节 block
+        // with its 班 Saturdays, Hong Kong's three days, Taiwan's nine.
+        GoldenCase{"region_cn_2026-02",
+                   "[VeskoRiLi]\nholidayregion=cn\n",
+                   {"--now", "2026-02-10 09:30:00", "--show", "2026-02"}},
+        GoldenCase{"region_hk_2026-02",
+                   "[VeskoRiLi]\nholidayregion=hk\n",
+                   {"--now", "2026-02-10 09:30:00", "--show", "2026-02"}},
+        GoldenCase{"region_tw_2026-02",
+                   "[VeskoRiLi]\nholidayregion=tw\n",
+                   {"--now", "2026-02-10 09:30:00", "--show", "2026-02"}},
+        // A new moon 4 minutes before midnight: the detail says the first
+        // day of the month may differ from other almanacs.
+        GoldenCase{
+            "detail_near_midnight_2027-02-06",
+            "[VeskoRiLi]\n",
+            {"--now", "2027-01-28 09:30:00", "--window", "detail", "--select", "2027-02-06"}}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
       std::string name = info.param.name;
       for (char& ch : name) {
