@@ -12,6 +12,7 @@
 #include "calendar/HolidayTable.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
+#include "ui/core/TextScript.h"
 
 namespace vr {
 
@@ -54,6 +55,8 @@ void GlobalSetting::Load(const std::string& dataFolder) {
   notify = ReadFlag("notify", true);
   holidayregion = ReadString("holidayregion", "cn");
   SetCurrentHolidayRegion(ParseHolidayRegion(holidayregion));
+  textscript = ReadString("textscript", "");
+  (void)vr::SetTextScript(ParseTextScript(textscript, EnvironmentLocale()));
 
   // A fully transparent bar could no longer be seen or clicked; negative
   // values are left for the painter to clamp.
@@ -81,6 +84,12 @@ void GlobalSetting::SetHolidayRegion(const std::string& code) {
   SetCurrentHolidayRegion(ParseHolidayRegion(code));
   (void)LoadHolidays(ProgramFolder(), folder_);
   Notify("holidayregion");
+}
+
+void GlobalSetting::SetTextScript(const std::string& code) {
+  textscript = code;
+  WriteString("textscript", code);
+  Notify("textscript");
 }
 
 void GlobalSetting::SetTheme(const std::string& value) {

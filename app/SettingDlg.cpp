@@ -18,6 +18,7 @@
 #include "ui/controls/UIMessageBox.h"
 #include "ui/controls/UIRadioBox.h"
 #include "ui/controls/UISlider.h"
+#include "ui/core/TextScript.h"
 #include "ui/host/WindowPlacement.h"
 #include "ui/render/SkinBitmap.h"
 
@@ -30,6 +31,9 @@ namespace {
 SettingDlg* g_current = nullptr;
 
 constexpr int kThemeCount = 7;
+
+// The display scripts in the order of TextScript.
+constexpr const char* kScriptNames[] = {"简体", "繁體（台灣）", "繁體（香港）"};
 constexpr const char* kUserTheme = "theme6";
 
 // A radio pair and the key it edits: the stored value is `whenFirst` while
@@ -227,6 +231,13 @@ void SettingDlg::LoadFromSettings() {
     }
   }
 
+  if (auto* combo = Find<UIComboBox>("idtextscript")) {
+    combo->ClearItems();
+    for (const char* name : kScriptNames) combo->AddItem(name);
+    const TextScript current = ParseTextScript(s.textscript, EnvironmentLocale());
+    combo->SetCurSel(static_cast<int>(current));
+  }
+
   const std::string programFolder = ProgramFolder();
   for (int i = 0; i < kThemeCount; ++i) {
     const std::string id = "theme" + std::to_string(i);
@@ -339,6 +350,9 @@ void SettingDlg::OnComboChanged(const std::string& id) {
   if (id == "idholidayregion" && index >= 0 &&
       index < static_cast<int>(std::size(kAllHolidayRegions))) {
     GetGlobalSetting().SetHolidayRegion(HolidayRegionCode(kAllHolidayRegions[index]));
+  } else if (id == "idtextscript" && index >= 0 &&
+             index < static_cast<int>(std::size(kScriptNames))) {
+    GetGlobalSetting().SetTextScript(TextScriptCode(static_cast<TextScript>(index)));
   }
 }
 

@@ -97,6 +97,12 @@ void HolidayTable::Attach(DayInfo& info) const {
   info.restDay = FirstOn(restDays_, key);
 }
 
+bool HolidayTable::CoversYear(int year) const {
+  for (const ScheduleDay& day : restDays_)
+    if (day.day / 10000 == year) return true;
+  return false;
+}
+
 void HolidayTable::AddMissingYears(const HolidayTable& other) {
   std::set<int> own;
   for (const auto* list : {&holidays_, &workDays_, &restDays_})

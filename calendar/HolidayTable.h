@@ -55,6 +55,8 @@ class HolidayTable {
   const std::deque<ScheduleDay>& WorkDays() const { return workDays_; }
   const std::deque<ScheduleDay>& RestDays() const { return restDays_; }
   bool Empty() const { return holidays_.empty() && workDays_.empty() && restDays_.empty(); }
+  // The schedule lists a rest day in `year`: that year's notice is in.
+  bool CoversYear(int year) const;
   bool Loaded() const { return loaded_; }  // the last load succeeded
 
  private:

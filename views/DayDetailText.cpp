@@ -103,6 +103,8 @@ DayDetailText BuildDayDetailText(const CivilDate& date, const CivilDate& today,
   std::vector<std::string> notes;
   const std::string source = ScheduleSourceNote(date.year, info.restDay, info.workDay);
   if (!source.empty()) notes.push_back(source);
+  const std::string expected = ExpectedHolidayNote(info, Holidays().CoversYear(date.year));
+  if (!expected.empty()) notes.push_back(expected);
   if (NearMidnightNewMoonOn(date.year, date.month, date.day)) notes.push_back(kNearMidnightNote);
   for (const std::string& note : notes) out.notice += (out.notice.empty() ? "" : "\n") + note;
   return out;
@@ -118,6 +120,20 @@ std::string BeijingDateNote(const CivilDate& localToday, int64_t epochSeconds) {
   const bool ahead = DaysFromCivil(beijing) > DaysFromCivil(localToday);
   return std::string(ahead ? "北京时间已是" : "北京时间还是") + (info.leapMonth ? "闰" : "") +
          LunarMonthName(info.lunarMonth) + "月" + LunarDayName(info.lunarDay);
+}
+
+std::string ExpectedHolidayNote(const DayInfo& info, bool yearCovered) {
+  if (yearCovered || CurrentHolidayRegion() != HolidayRegion::kMainland) return {};
+  static constexpr const char* kStatutory[] = {"元旦",   "春节",   "清明节", "劳动节",
+                                               "端午节", "中秋节", "国庆节"};
+  for (const Festival* festival : info.festivals) {
+    for (const char* name : kStatutory) {
+      if (festival->name == name)
+        return std::string("预计休：") + name + "（" + std::to_string(info.year) +
+               "年安排尚未公布）";
+    }
+  }
+  return {};
 }
 
 std::string ScheduleSourceNote(int year, bool rest, bool work) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/CivilDate.h"
+#include "calendar/DayInfo.h"
 
 namespace vr {
 
@@ -56,6 +57,11 @@ DayDetailText BuildDayDetailText(const CivilDate& date, const CivilDate& today,
 // process time zone) is on another date than Beijing, "北京时间已是正月初一"
 // (Beijing ahead) or "北京时间还是腊月廿九" (behind); else empty.
 std::string BeijingDateNote(const CivilDate& localToday, int64_t epochSeconds);
+
+// For a mainland date in a year whose notice is not in the schedule yet
+// (`yearCovered` false): "预计休：春节（2027年安排尚未公布）" on the day a
+// statutory holiday is named after; else empty. No 班 day is guessed.
+std::string ExpectedHolidayNote(const DayInfo& info, bool yearCovered);
 
 // "休：香港公众假期 · 依法定规则推算" style line naming where a 休/班 day of
 // the date comes from; empty when the schedule has none on it.
