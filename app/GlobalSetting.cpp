@@ -8,8 +8,11 @@
 #include <cstring>
 
 #include "app/AutoRun.h"
+#include "calendar/HolidayRegion.h"
+#include "calendar/HolidayTable.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
+#include "ui/core/TextScript.h"
 
 namespace vr {
 
@@ -51,6 +54,10 @@ void GlobalSetting::Load(const std::string& dataFolder) {
   lastwndsizey = ReadInt("lastwndsizey", 552);
   notify = ReadFlag("notify", true);
   uiscale = ReadInt("uiscale", 0);
+  holidayregion = ReadString("holidayregion", "cn");
+  SetCurrentHolidayRegion(ParseHolidayRegion(holidayregion));
+  textscript = ReadString("textscript", "");
+  (void)vr::SetTextScript(ParseTextScript(textscript, EnvironmentLocale()));
 
   // A fully transparent bar could no longer be seen or clicked; negative
   // values are left for the painter to clamp.
@@ -74,6 +81,22 @@ void GlobalSetting::SetHideSide(int32_t side) {
   hideside = side;
   WriteInt("hideside", side);
   Notify("hideside");
+}
+
+void GlobalSetting::SetHolidayRegion(const std::string& code) {
+  holidayregion = code;
+  WriteString("holidayregion", code);
+  // The schedule is read again for the region at once: the grid, the day
+  // detail and the working-day count follow it from the notification on.
+  SetCurrentHolidayRegion(ParseHolidayRegion(code));
+  (void)LoadHolidays(ProgramFolder(), folder_);
+  Notify("holidayregion");
+}
+
+void GlobalSetting::SetTextScript(const std::string& code) {
+  textscript = code;
+  WriteString("textscript", code);
+  Notify("textscript");
 }
 
 void GlobalSetting::SetTheme(const std::string& value) {

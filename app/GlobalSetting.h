@@ -57,6 +57,11 @@ class GlobalSetting {
   void SetUiScale(int32_t percent);
   void SetHideSide(int32_t side);
   void SetTheme(const std::string& theme);
+  // Stores the holiday region ("cn", "hk", ...) and reads its schedule.
+  void SetHolidayRegion(const std::string& code);
+  // Stores the display script ("hans", "hant-tw", "hant-hk"); the program's
+  // texts are converted from its next start on.
+  void SetTextScript(const std::string& code);
 
   // Writing one key ("%d" for numbers); false when it was not written (no file
   // loaded, or the file could not be written). The value stays in memory either
@@ -101,8 +106,10 @@ class GlobalSetting {
   bool weekred = false;        // weekend days in red
   int32_t lastwndsizex = 647;  // window size, pixels
   int32_t lastwndsizey = 552;
-  bool notify = true;   // a desktop notification with each reminder
-  int32_t uiscale = 0;  // interface scale: 0 follows the desktop, else a percentage
+  bool notify = true;                // a desktop notification with each reminder
+  int32_t uiscale = 0;               // interface scale: 0 follows the desktop, else a percentage
+  std::string holidayregion = "cn";  // cn, hk, tw, sg, my: whose public holidays
+  std::string textscript;            // hans, hant-tw, hant-hk; empty: the locale's choice
 
  private:
   void ReportWriteFailure(const std::string& key);

@@ -11,6 +11,7 @@
 #include "app/theme/ThemeControls.h"
 #include "app/theme/ThemePicture.h"
 #include "app/theme/UIThemeButton.h"
+#include "calendar/HolidayRegion.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "ui/controls/UIButton.h"
@@ -19,6 +20,7 @@
 #include "ui/controls/UIMessageBox.h"
 #include "ui/controls/UIRadioBox.h"
 #include "ui/controls/UISlider.h"
+#include "ui/core/TextScript.h"
 #include "ui/edit/UIEditCtrl.h"
 #include "ui/host/WindowPlacement.h"
 #include "ui/render/SkinBitmap.h"
@@ -32,6 +34,9 @@ namespace {
 SettingDlg* g_current = nullptr;
 
 constexpr int kThemeCount = 7;
+
+// The display scripts in the order of TextScript.
+constexpr const char* kScriptNames[] = {"简体", "繁體（台灣）", "繁體（香港）"};
 constexpr const char* kUserTheme = "theme6";
 
 // A radio pair and the key it edits: the stored value is `whenFirst` while
@@ -233,6 +238,24 @@ void SettingDlg::LoadFromSettings() {
     combo->SetCurSel(UiScaleChoiceIndex(s.uiscale));
   }
 
+  if (auto* combo = Find<UIComboBox>("idholidayregion")) {
+    combo->ClearItems();
+    const HolidayRegion current = ParseHolidayRegion(s.holidayregion);
+    int index = 0;
+    for (HolidayRegion region : kAllHolidayRegions) {
+      combo->AddItem(HolidayRegionName(region));
+      if (region == current) combo->SetCurSel(index);
+      ++index;
+    }
+  }
+
+  if (auto* combo = Find<UIComboBox>("idtextscript")) {
+    combo->ClearItems();
+    for (const char* name : kScriptNames) combo->AddItem(name);
+    const TextScript current = ParseTextScript(s.textscript, EnvironmentLocale());
+    combo->SetCurSel(static_cast<int>(current));
+  }
+
   const std::string programFolder = ProgramFolder();
   for (int i = 0; i < kThemeCount; ++i) {
     const std::string id = "theme" + std::to_string(i);
@@ -413,10 +436,10 @@ int SettingDlg::OnNotify(const UIEvent& event) {
     } else {
       OnCheckChanged(id, event.value2 != 0);
     }
+  } else if (event.name == "comboselectchanged") {
+    OnComboChanged(id);
   } else if (event.name == "sliderposchanged") {
     OnSliderMoved(id);
-  } else if (event.name == "comboselectchanged" && id == "uiscale_combo") {
-    OnUiScaleChosen();
   } else if (event.name == "click") {
     if (id.rfind("theme", 0) == 0) {
       SelectTheme(id);
@@ -447,6 +470,21 @@ void SettingDlg::OnRadioChecked(const std::string& id) {
   }
   s.WriteInt(pair->key, value);
   s.Notify(pair->key);
+}
+
+void SettingDlg::OnComboChanged(const std::string& id) {
+  auto* combo = Find<UIComboBox>(id);
+  if (!combo) return;
+  const int index = combo->GetCurSel();
+  if (id == "uiscale_combo") {
+    OnUiScaleChosen();
+  } else if (id == "idholidayregion" && index >= 0 &&
+             index < static_cast<int>(std::size(kAllHolidayRegions))) {
+    GetGlobalSetting().SetHolidayRegion(HolidayRegionCode(kAllHolidayRegions[index]));
+  } else if (id == "idtextscript" && index >= 0 &&
+             index < static_cast<int>(std::size(kScriptNames))) {
+    GetGlobalSetting().SetTextScript(TextScriptCode(static_cast<TextScript>(index)));
+  }
 }
 
 void SettingDlg::OnCheckChanged(const std::string& id, bool checked) {

@@ -61,6 +61,7 @@ class SettingDlg : public UIHostWnd, public GlobalSettingDel {
   void ApplyLook(bool white);
   void ShowSliderValues();
   void OnRadioChecked(const std::string& id);
+  void OnComboChanged(const std::string& id);
   void OnCheckChanged(const std::string& id, bool checked);
   void OnUiScaleChosen();
   void OnSliderMoved(const std::string& id);

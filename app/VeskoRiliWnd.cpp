@@ -35,6 +35,7 @@
 #include "platform/WindowSystem.h"
 #include "records/NoteMgr.h"
 #include "ui/controls/UIMessageBox.h"
+#include "ui/core/TextScript.h"
 #include "ui/core/UIEvent.h"
 #include "ui/core/UIMessages.h"
 #include "ui/core/WindowMessages.h"
@@ -381,7 +382,7 @@ std::vector<TrayMenuEntry> VeskoRiliWnd::MainMenuEntries() const {
     TrayMenuEntry entry;
     entry.separator = item.type == SkinMenuItem::Type::kSeparator;
     entry.id = item.id;
-    entry.text = item.text;
+    entry.text = ToDisplayScript(item.text);
     entry.enabled = (item.state & SkinMenuItem::kDisabled) == 0;
     entries.push_back(std::move(entry));
   }

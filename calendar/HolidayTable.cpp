@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include "base/CivilDate.h"
+#include "calendar/HolidayRegion.h"
 #include "platform/Paths.h"
 #include "platform/ReadFile.h"
 
@@ -96,6 +97,12 @@ void HolidayTable::Attach(DayInfo& info) const {
   info.restDay = FirstOn(restDays_, key);
 }
 
+bool HolidayTable::CoversYear(int year) const {
+  for (const ScheduleDay& day : restDays_)
+    if (day.day / 10000 == year) return true;
+  return false;
+}
+
 void HolidayTable::AddMissingYears(const HolidayTable& other) {
   std::set<int> own;
   for (const auto* list : {&holidays_, &workDays_, &restDays_})
@@ -109,11 +116,12 @@ void HolidayTable::AddMissingYears(const HolidayTable& other) {
   add(other.restDays_, restDays_);
 }
 
-std::string ChooseHolidayFile(const std::string& programFolder, const std::string& dataFolder) {
-  std::string downloaded = JoinPath(dataFolder, "holiday.xml");
+std::string ChooseHolidayFile(const std::string& programFolder, const std::string& dataFolder,
+                              const std::string& fileName) {
+  std::string downloaded = JoinPath(dataFolder, fileName);
   std::error_code error;
   if (!dataFolder.empty() && std::filesystem::exists(downloaded, error)) return downloaded;
-  return JoinPath(programFolder, "holiday.xml");
+  return JoinPath(programFolder, fileName);
 }
 
 namespace {
@@ -132,8 +140,9 @@ std::deque<std::unique_ptr<HolidayTable>>& LoadedTables() {
 }  // namespace
 
 std::string LoadHolidays(const std::string& programFolder, const std::string& dataFolder) {
-  const std::string shippedPath = JoinPath(programFolder, "holiday.xml");
-  std::string path = ChooseHolidayFile(programFolder, dataFolder);
+  const std::string fileName = HolidayFileName(CurrentHolidayRegion());
+  const std::string shippedPath = JoinPath(programFolder, fileName);
+  std::string path = ChooseHolidayFile(programFolder, dataFolder, fileName);
   auto table = std::make_unique<HolidayTable>();
   bool loaded = table->LoadFile(path);
   if (path != shippedPath) {

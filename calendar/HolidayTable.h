@@ -55,6 +55,8 @@ class HolidayTable {
   const std::deque<ScheduleDay>& WorkDays() const { return workDays_; }
   const std::deque<ScheduleDay>& RestDays() const { return restDays_; }
   bool Empty() const { return holidays_.empty() && workDays_.empty() && restDays_.empty(); }
+  // The schedule lists a rest day in `year`: that year's notice is in.
+  bool CoversYear(int year) const;
   bool Loaded() const { return loaded_; }  // the last load succeeded
 
  private:
@@ -73,11 +75,13 @@ int32_t ParseLeadingInt(std::string_view text);
 
 // The holiday file to read first: the data folder's copy when a file of that
 // name exists there, else the program folder's shipped copy.
-std::string ChooseHolidayFile(const std::string& programFolder, const std::string& dataFolder);
+std::string ChooseHolidayFile(const std::string& programFolder, const std::string& dataFolder,
+                              const std::string& fileName = "holiday.xml");
 
 // ---- The process-wide schedule (start-up loads it; BuildDayInfo attaches it) ----
 
-// Reads the chosen holiday file into the process-wide table and returns the
+// Reads the chosen holiday file of the current region (HolidayRegion.h) into
+// the process-wide table and returns the
 // path read. The data folder's copy gets the shipped years it lacks; when it
 // cannot be read, the shipped file is read instead. Reloading installs a
 // fresh table and keeps the one before it until the next reload (DayInfo

@@ -48,7 +48,10 @@ void RemindDlg::PlaceOnMonitorOf(const UIWindowImp* widget, int slot) {
 
 void RemindDlg::OnCreated() {
   if (UIControl* title = FindById("idremindtitle")) title->SetText(content_.title);
-  if (UIControl* text = FindById("idremindtxt")) text->SetText(content_.text);
+  if (UIControl* text = FindById("idremindtxt")) {
+    text->SetLiteralText(true);  // the note's own words
+    text->SetText(content_.text);
+  }
 }
 
 int RemindDlg::OnNotify(const UIEvent& event) {

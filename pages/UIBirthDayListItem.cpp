@@ -23,6 +23,7 @@ void UIBirthDayListItem::Fill(BirthdayData& birthday) {
     for (char& c : line) {
       if (c == '\n' || c == '\r') c = ' ';
     }
+    text->SetLiteralText(true);  // the name as the user wrote it
     text->SetText(line);
   }
   bell_ = birthday.remind > 0;

@@ -30,6 +30,7 @@ void UINoteListItem::Fill(NoteData& note) {
     for (char& c : line) {
       if (c == '\n' || c == '\r') c = ' ';
     }
+    text->SetLiteralText(true);  // the note's own words
     text->SetText(line);
   }
   if (UIControl* dot = find("idnote_it_priority")) dot->SetAttribute("back", PriorityBack(note));

@@ -12,6 +12,7 @@ UIPassListItem::UIPassListItem() : UIRecordListItem("", "") {}
 void UIPassListItem::Fill(PassData& entry) {
   const auto set = [this](const char* id, const std::string& text) {
     if (UIControl* c = FindById(id)) {
+      c->SetLiteralText(true);  // the user's own entries
       c->SetText(text);
       c->Invalidate(nullptr);
     }

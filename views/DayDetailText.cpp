@@ -6,7 +6,10 @@
 #include "calendar/DayInfo.h"
 #include "calendar/DayText.h"
 #include "calendar/FestivalTable.h"
+#include "calendar/HolidayRegion.h"
+#include "calendar/HolidayTable.h"
 #include "calendar/LunarCalendar.h"
+#include "calendar/NearMidnightNewMoon.h"
 #include "records/BirthdayData.h"
 #include "ui/render/HighlightMarkup.h"
 #include "views/MonthRecords.h"
@@ -97,7 +100,49 @@ DayDetailText BuildDayDetailText(const CivilDate& date, const CivilDate& today,
                             moment.month, moment.day, moment.hour, moment.minute);
   }
   out.lines = DetailLines(date == today, birthdayNames, FestivalsAhead(date));
+  std::vector<std::string> notes;
+  const std::string source = ScheduleSourceNote(date.year, info.restDay, info.workDay);
+  if (!source.empty()) notes.push_back(source);
+  const std::string expected = ExpectedHolidayNote(info, Holidays().CoversYear(date.year));
+  if (!expected.empty()) notes.push_back(expected);
+  if (NearMidnightNewMoonOn(date.year, date.month, date.day)) notes.push_back(kNearMidnightNote);
+  for (const std::string& note : notes) out.notice += (out.notice.empty() ? "" : "\n") + note;
   return out;
+}
+
+std::string BeijingDateNote(const CivilDate& localToday, int64_t epochSeconds) {
+  constexpr int64_t kBeijingOffset = 8 * 3600;
+  const CivilDate beijing =
+      CivilFromDays(civil_detail::FloorDiv(epochSeconds + kBeijingOffset, 86400));
+  if (beijing == localToday) return {};
+  DayInfo info{};
+  BuildDayInfo(beijing.year, beijing.month, beijing.day, info);
+  const bool ahead = DaysFromCivil(beijing) > DaysFromCivil(localToday);
+  return std::string(ahead ? "北京时间已是" : "北京时间还是") + (info.leapMonth ? "闰" : "") +
+         LunarMonthName(info.lunarMonth) + "月" + LunarDayName(info.lunarDay);
+}
+
+std::string ExpectedHolidayNote(const DayInfo& info, bool yearCovered) {
+  if (yearCovered || CurrentHolidayRegion() != HolidayRegion::kMainland) return {};
+  static constexpr const char* kStatutory[] = {"元旦",   "春节",   "清明节", "劳动节",
+                                               "端午节", "中秋节", "国庆节"};
+  for (const Festival* festival : info.festivals) {
+    for (const char* name : kStatutory) {
+      if (festival->name == name)
+        return std::string("预计休：") + name + "（" + std::to_string(info.year) +
+               "年安排尚未公布）";
+    }
+  }
+  return {};
+}
+
+std::string ScheduleSourceNote(int year, bool rest, bool work) {
+  if (!rest && !work) return {};
+  const HolidayRegion region = CurrentHolidayRegion();
+  const std::string mark = work ? "班：" : "休：";
+  if (region == HolidayRegion::kMainland)
+    return mark + "国务院办公厅关于" + std::to_string(year) + "年部分节假日安排的通知";
+  return mark + HolidayRegionName(region) + "公众假期 · 依法定规则推算";
 }
 
 }  // namespace vr

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/CivilDate.h"
+#include "calendar/DayInfo.h"
 
 namespace vr {
 
@@ -24,6 +25,10 @@ struct DayDetailText {
   // its highlighted part in braces ("距离 春节 还有 {9天}"); at most six. The
   // names in them are escaped (EscapeHighlight): braces in a name are text.
   std::vector<std::string> lines;
+  // Notes below the zodiac line, one a line: whose schedule a 休/班 day
+  // follows, a new moon too near midnight to trust the month's first day,
+  // and the Beijing date when it is not the local one. Empty without any.
+  std::string notice;
 };
 
 // A festival seen ahead of a date: how many days ahead and its names.
@@ -47,5 +52,19 @@ std::vector<std::string> BirthdayNamesOn(const NoteMgr& records, const CivilDate
 // The whole text for `date`; `today` decides the lines' prefix.
 DayDetailText BuildDayDetailText(const CivilDate& date, const CivilDate& today,
                                  const std::vector<std::string>& birthdayNames);
+
+// The lunar date is that of Beijing time. When the local clock `now` (the
+// process time zone) is on another date than Beijing, "北京时间已是正月初一"
+// (Beijing ahead) or "北京时间还是腊月廿九" (behind); else empty.
+std::string BeijingDateNote(const CivilDate& localToday, int64_t epochSeconds);
+
+// For a mainland date in a year whose notice is not in the schedule yet
+// (`yearCovered` false): "预计休：春节（2027年安排尚未公布）" on the day a
+// statutory holiday is named after; else empty. No 班 day is guessed.
+std::string ExpectedHolidayNote(const DayInfo& info, bool yearCovered);
+
+// "休：香港公众假期 · 依法定规则推算" style line naming where a 休/班 day of
+// the date comes from; empty when the schedule has none on it.
+std::string ScheduleSourceNote(int year, bool rest, bool work);
 
 }  // namespace vr

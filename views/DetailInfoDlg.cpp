@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "app/theme/ApplyThemeColor.h"
@@ -140,6 +141,23 @@ void DetailInfoDlg::FillNotes() {
   list_->UpdateScroll();
 }
 
+namespace {
+
+// Seconds since 1970 of a local time record (the process time zone).
+int64_t LocalToEpoch(const TimeRecord& t) {
+  std::tm tm{};
+  tm.tm_year = t.year - 1900;
+  tm.tm_mon = t.month - 1;
+  tm.tm_mday = t.day;
+  tm.tm_hour = t.hour;
+  tm.tm_min = t.minute;
+  tm.tm_sec = t.second;
+  tm.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&tm));
+}
+
+}  // namespace
+
 void DetailInfoDlg::Fill() {
   if (shown_.year == 0) return;
   FillNotes();
@@ -153,6 +171,12 @@ void DetailInfoDlg::Fill() {
   SetLabel("idyi", text.yi);
   SetLabel("idji", text.ji);
   SetLabel("idtermtime", text.termMoment);
+  std::string notice = text.notice;
+  if (shown_ == CivilDate{now.year, now.month, now.day}) {
+    const std::string beijing = BeijingDateNote(shown_, LocalToEpoch(now));
+    if (!beijing.empty()) notice += (notice.empty() ? "" : "\n") + beijing;
+  }
+  SetLabel("idnotice", notice);
   const char* colour = settings_.themeclr ? "#ffffffff" : "#ff60656f";
   for (size_t i = 0; i < std::size(kJieLabels); ++i) {
     const std::string line =
@@ -168,9 +192,15 @@ void DetailInfoDlg::LayoutMiddle() {
   if (UIControl* layer = FindById("idrootclr")) layer->SetPos(0, 0, w, h);
   UIControl* yi = FindById("idyi");
   UIControl* ji = FindById("idji");
-  const int y = std::clamp(TextHeight(yi ? yi->Text() : "", "14", kTextWidth) + 5, 25, 100);
+  // The notes under the zodiac line push the middle part down by their height.
+  UIControl* notice = FindById("idnotice");
+  const std::string noticeText = notice ? notice->Text() : "";
+  const int n = noticeText.empty() ? 0 : TextHeight(noticeText, "12", 280) + 6;
+  if (notice) notice->SetPos(10, 210, 280, n);
+  const int y = n + std::clamp(TextHeight(yi ? yi->Text() : "", "14", kTextWidth) + 5, 25, 100);
   const int j = std::clamp(TextHeight(ji ? ji->Text() : "", "14", kTextWidth), 25, 60);
-  if (yi) yi->SetPos(35, 230, kTextWidth, y);
+  if (yi) yi->SetPos(35, 230 + n, kTextWidth, y - n);
+  if (UIControl* icon = FindById("idiconyi")) icon->SetPos(13, 233 + n, 16, 16);
   if (UIControl* icon = FindById("idiconji")) icon->SetPos(13, y + 238, 16, 16);
   if (ji) ji->SetPos(35, y + 235, kTextWidth, j);
   if (UIControl* area = FindById("idjiearea")) area->SetPos(10, y + j + 240, 280, 50);

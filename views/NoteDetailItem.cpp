@@ -38,6 +38,7 @@ void NoteDetailItem::Fill(const std::vector<const NoteData*>& notes, bool darkSc
     AddChild(row);
     row->SetPos(0, 0, kRowWidth, h);
     auto* body = new UINoteDetailButton(note->guid, darkScheme);
+    body->SetLiteralText(true);  // the note's own words
     body->SetText(text);
     row->AddChild(body);
     body->SetPos(5, 2, kTextWidth, h - 4);

@@ -285,7 +285,7 @@ void UIRiliCtrl::OnSettingChanged(const std::string& key) {
   if (key == "showline") {
     Invalidate(nullptr);
   } else if (key == "engweek" || key == "weekred" || key == "firstdayofweek" || key == "themeclr" ||
-             key == "jiered" || key == "showlunar") {
+             key == "jiered" || key == "showlunar" || key == "holidayregion") {
     Fill();  // refreshes the header first
   } else if (key == "backalpha") {
     RefreshHead();

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "calendar/LunarCalendar.h"
+#include "calendar/NearMidnightNewMoon.h"
 #include "calendar/cli/DayText.h"
 #include "interop/CalendarFeed.h"
 
@@ -42,8 +43,10 @@ int Fail(std::FILE* err, const std::string& message) {
 void PrintUsage(std::FILE* out) {
   std::fputs(
       "usage: veskorili-cal [--sunday] [YYYY-MM]\n"
+      "       (any command: --region cn|hk|tw|sg|my for that region's public holidays)\n"
       "       veskorili-cal day YYYY-MM-DD\n"
       "       veskorili-cal days FROM TO [--csv]\n"
+      "       veskorili-cal near-midnight [FROM-YEAR TO-YEAR]\n"
       "       veskorili-cal ics YEAR [YEAR] [--holidays] [--terms] [--festivals] [--lunar]\n",
       out);
 }
@@ -52,6 +55,21 @@ int RunDay(const CalDate& date, std::FILE* out) {
   DayInfo info{};
   BuildDayInfo(date.year, date.month, date.day, info);
   std::fputs(DayReport(info).c_str(), out);
+  return kExitOk;
+}
+
+// The new moons near a Beijing midnight, one a line: the instant, then the day
+// this program opens the month with, then the day other almanacs may use.
+int RunNearMidnight(int firstYear, int lastYear, std::FILE* out) {
+  for (const NearMidnightNewMoon& moon : FindNearMidnightNewMoons(firstYear, lastYear)) {
+    DayInfo after{};
+    BuildDayInfo(moon.after.year, moon.after.month, moon.after.day, after);
+    const CivilTime& ours = after.lunarDay == 1 ? moon.after : moon.before;
+    const CivilTime& other = after.lunarDay == 1 ? moon.before : moon.after;
+    std::fprintf(out, "%s  初一 %04d-%02d-%02d  (或 %04d-%02d-%02d)\n",
+                 InstantText(moon.instant).c_str(), ours.year, ours.month, ours.day, other.year,
+                 other.month, other.day);
+  }
   return kExitOk;
 }
 
@@ -137,6 +155,17 @@ int RunCalCommand(const std::vector<std::string>& args, const CalDate& today, st
     if (words.size() != 2) return Fail(err, "day needs one date YYYY-MM-DD");
     if (!ParseDate(words[1], date)) return Fail(err, "not a date: " + words[1]);
     return RunDay(date, out);
+  }
+  if (!words.empty() && words[0] == "near-midnight") {
+    int first = 1900, last = 2100;
+    if (words.size() == 3) {
+      if (!ReadDigits(words[1], 0, 4, first) || words[1].size() != 4 ||
+          !ReadDigits(words[2], 0, 4, last) || words[2].size() != 4 || last < first)
+        return Fail(err, "near-midnight needs FROM-YEAR TO-YEAR");
+    } else if (words.size() != 1) {
+      return Fail(err, "near-midnight needs FROM-YEAR TO-YEAR");
+    }
+    return RunNearMidnight(first, last, out);
   }
   const bool feedChosen = feed.holidays || feed.terms || feed.festivals || feed.lunar;
   if (!words.empty() && words[0] == "ics") {

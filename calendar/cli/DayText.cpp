@@ -8,6 +8,7 @@
 #include "calendar/FestivalTable.h"
 #include "calendar/HolidayTable.h"
 #include "calendar/LunarCalendar.h"
+#include "calendar/NearMidnightNewMoon.h"
 
 namespace vr::cal {
 namespace {
@@ -145,6 +146,9 @@ std::string DayReport(const DayInfo& info) {
   out += Format("休班  %s\n", *ScheduleMark(info) ? ScheduleMark(info) : "无");
   out += Format("格子  %s\n", CellText(info).c_str());
   out += Format("星座  %s\n", ConstellationName(info.month, info.day).c_str());
+  NearMidnightNewMoon moon{};
+  if (NearMidnightNewMoonOn(info.year, info.month, info.day, &moon))
+    out += "朔    " + InstantText(moon.instant) + " 北京时间，" + kNearMidnightNote + "\n";
   std::string yi, ji;
   LookupAlmanac(info.year, info.month, info.day, yi, ji);
   // The almanac's texts can outgrow Format's buffer: append them whole.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "calendar/CalendarData.h"
+#include "calendar/HolidayRegion.h"
 #include "calendar/cli/CalCommand.h"
 #include "platform/Paths.h"
 
@@ -18,6 +19,13 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   // The holiday schedule and almanac the widget shows: the copies beside this
   // executable, or a downloaded holiday file in the user's data folder.
+  // `--region hk` (cn, hk, tw, sg, my) picks whose public holidays.
+  for (size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] != "--region") continue;
+    vr::SetCurrentHolidayRegion(vr::ParseHolidayRegion(args[i + 1]));
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+    break;
+  }
   vr::LoadCalendarData(vr::ProgramFolder(), vr::DataFolder());
   int rc = vr::cal::RunCalCommand(args, today, stdout, stderr);
   if (std::fflush(stdout) != 0) return 1;

@@ -269,7 +269,35 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--now", "2025-01-28 09:30:00", "--click", "idmenu", "--scale", "150"}},
         GoldenCase{"menu_2025-01_200",
                    "[VeskoRiLi]\n",
-                   {"--now", "2025-01-28 09:30:00", "--click", "idmenu", "--scale", "200"}}),
+                   {"--now", "2025-01-28 09:30:00", "--click", "idmenu", "--scale", "200"}},
+        // February 2026 in three holiday regions: the mainland's 春节 block
+        // with its 班 Saturdays, Hong Kong's three days, Taiwan's nine.
+        GoldenCase{"region_cn_2026-02",
+                   "[VeskoRiLi]\nholidayregion=cn\ntextscript=hans\n",
+                   {"--now", "2026-02-10 09:30:00", "--show", "2026-02"}},
+        GoldenCase{"region_hk_2026-02",
+                   "[VeskoRiLi]\nholidayregion=hk\ntextscript=hans\n",
+                   {"--now", "2026-02-10 09:30:00", "--show", "2026-02"}},
+        GoldenCase{"region_tw_2026-02",
+                   "[VeskoRiLi]\nholidayregion=tw\ntextscript=hans\n",
+                   {"--now", "2026-02-10 09:30:00", "--show", "2026-02"}},
+        // The same in Traditional Chinese, in each region's own script and
+        // font (Noto Sans CJK TC for Taiwan's, HK for Hong Kong's).
+        GoldenCase{"region_cn_hant_2026-02",
+                   "[VeskoRiLi]\nholidayregion=cn\ntextscript=hant-tw\n",
+                   {"--now", "2026-02-10 09:30:00", "--show", "2026-02"}},
+        GoldenCase{"region_hk_hant_2026-02",
+                   "[VeskoRiLi]\nholidayregion=hk\ntextscript=hant-hk\n",
+                   {"--now", "2026-02-10 09:30:00", "--show", "2026-02"}},
+        GoldenCase{"region_tw_hant_2026-02",
+                   "[VeskoRiLi]\nholidayregion=tw\ntextscript=hant-tw\n",
+                   {"--now", "2026-02-10 09:30:00", "--show", "2026-02"}},
+        // A new moon 4 minutes before midnight: the detail says the first
+        // day of the month may differ from other almanacs.
+        GoldenCase{
+            "detail_near_midnight_2027-02-06",
+            "[VeskoRiLi]\n",
+            {"--now", "2027-01-28 09:30:00", "--window", "detail", "--select", "2027-02-06"}}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
       std::string name = info.param.name;
       for (char& ch : name) {

@@ -139,6 +139,35 @@ INSTANTIATE_TEST_SUITE_P(
         WorkCase{"AcrossNewYear2025", {2024, 12, 30}, {2025, 1, 6}, 4}),
     test::ByName{});
 
+// Whole years in the other regions' schedules, counted by hand from the
+// governments' lists (Monday to Friday, less the holidays among them).
+struct RegionYearCase {
+  std::string name;
+  std::string file;
+  int year;
+  int64_t working;
+};
+
+class RegionWorkingYearTest : public ::testing::TestWithParam<RegionYearCase> {};
+
+TEST_P(RegionWorkingYearTest, WholeYear_Count_MatchesHandCount) {
+  HolidayTable table;
+  ASSERT_TRUE(table.LoadFile(std::string(VR_SOURCE_DIR) + "/data/" + GetParam().file));
+  const WorkingDays days(table);
+  EXPECT_EQ(days.Count({GetParam().year, 1, 1}, {GetParam().year + 1, 1, 1}), GetParam().working);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Regions, RegionWorkingYearTest,
+    ::testing::Values(
+        // 262 weekdays; 15 general holidays on them (2/10 and 3/30 are Saturdays).
+        RegionYearCase{"HongKong2024", "holiday-hk.xml", 2024, 247},
+        // 261 weekdays; 15 general holidays on them (4/19 and 5/31 are Saturdays).
+        RegionYearCase{"HongKong2025", "holiday-hk.xml", 2025, 246},
+        // 261 weekdays; 15 days off on them; Saturday 2/8 worked for 1/27.
+        RegionYearCase{"Taiwan2025", "holiday-tw.xml", 2025, 247}),
+    test::ByName{});
+
 TEST_F(WorkingDaysTest, SixtyDayExample_CountText_ShowsCountInBraces) {
   // January 2024: 23 weekdays less New Year's Day; February as counted above.
   EXPECT_EQ(WorkingDays(table_).CountText({2024, 1, 1}, {2024, 3, 1}), "其中工作日 {40} 天");

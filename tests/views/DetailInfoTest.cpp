@@ -10,6 +10,7 @@
 #include "PopupTestSupport.h"
 #include "app/theme/Theme.h"
 #include "calendar/CalendarData.h"
+#include "calendar/HolidayTable.h"
 #include "calendar/LunarCalendar.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/TempFolder.h"
@@ -38,6 +39,48 @@ const auto* const kCalendarData =
     ::testing::AddGlobalTestEnvironment(new CalendarDataEnvironment());
 
 // --- The texts --------------------------------------------------------------------------
+
+// A year whose notice is not in yet shows its statutory holidays as expected
+// (预计), with no working day guessed; once the year's schedule is there (as
+// the yearly update merges it into the data folder), the same day names the
+// notice instead. The shipped schedule ends with 2026.
+TEST(DayDetailTextTest, YearWithoutNotice_ThenNoticeArrives_ExpectedTurnsOfficial) {
+  ASSERT_FALSE(Holidays().CoversYear(2027));
+  const CivilDate newYear{2027, 2, 6};  // 正月初一 of 2027
+  EXPECT_NE(BuildDayDetailText(newYear, {2026, 12, 1}, {})
+                .notice.find("预计休：春节（2027年安排尚未公布）"),
+            std::string::npos);
+  EXPECT_EQ(BuildDayDetailText({2027, 2, 8}, {2026, 12, 1}, {}).notice, "");
+
+  test::TempFolder data;
+  data.Write("holiday.xml",
+             "<Holiday><Fests><Fest ID=\"1\" Day=\"20270206\" Desc=\"春节\"/></Fests>"
+             "<Free><Day ID=\"1\">20270206</Day></Free></Holiday>");
+  (void)LoadHolidays(VR_BIN_DIR, data.Path());
+  const std::string official = BuildDayDetailText(newYear, {2026, 12, 1}, {}).notice;
+  EXPECT_EQ(official.find("预计"), std::string::npos);
+  EXPECT_NE(official.find("休：国务院办公厅关于2027年部分节假日安排的通知"), std::string::npos);
+  (void)LoadHolidays(VR_BIN_DIR, "");  // the shipped schedule again
+}
+
+TEST(DayDetailTextTest, NearMidnightNewMoon_Build_SaysTheMonthMayStartADayApart) {
+  EXPECT_NE(BuildDayDetailText({2057, 9, 28}, {2026, 1, 1}, {})
+                .notice.find("此日朔望时刻接近子夜，月首日期可能与其他历书相差一天"),
+            std::string::npos);
+  EXPECT_EQ(BuildDayDetailText({2057, 9, 30}, {2026, 1, 1}, {}).notice, "");
+}
+
+TEST(DayDetailTextTest, BeijingDate_OtherThanLocal_IsNamed) {
+  // 2027-02-06 00:30 in Beijing is 2027-02-05 16:30 UTC: a reader in UTC is
+  // still on 2027-02-05, Beijing already on 正月初一.
+  const int64_t instant = (DaysFromCivil(2027, 2, 5) * 86400) + 16 * 3600 + 30 * 60;
+  EXPECT_EQ(BeijingDateNote({2027, 2, 5}, instant), "北京时间已是正月初一");
+  EXPECT_EQ(BeijingDateNote({2027, 2, 6}, instant), "");
+  // Behind: at 2027-02-06 15:00 UTC a reader in UTC+10 is on 2027-02-07,
+  // Beijing (23:00) still on 正月初一.
+  EXPECT_EQ(BeijingDateNote({2027, 2, 7}, (DaysFromCivil(2027, 2, 6) * 86400) + 15 * 3600),
+            "北京时间还是正月初一");
+}
 
 TEST(DayDetailTextTest, LunarNewYear2023_Build_TitleNamesAlmanacAndFestivalLines) {
   const DayDetailText t = BuildDayDetailText({2023, 1, 22}, {2023, 1, 22}, {});

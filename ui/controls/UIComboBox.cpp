@@ -5,6 +5,7 @@
 #include "ui/controls/UIComboBoxItem.h"
 #include "ui/controls/UIComboListWidget.h"
 #include "ui/core/IUIContainer.h"
+#include "ui/core/TextScript.h"
 #include "ui/core/UIMessages.h"
 #include "ui/host/UIHostWnd.h"
 #include "ui/render/UIGraphics.h"
@@ -22,6 +23,8 @@ UIComboBox::~UIComboBox() {
     popup_->Release();
   }
 }
+
+void UIComboBox::AddItem(const std::string& text) { items_.push_back(ToDisplayScript(text)); }
 
 void UIComboBox::ClearItems() {
   items_.clear();

@@ -32,7 +32,8 @@ class UIComboBox : public UILabel {
   virtual UIControl* CreateItem(int index);
 
   // --- Items and selection ---
-  void AddItem(const std::string& text) { items_.push_back(text); }
+  // Items are shown in the display script (converted here, once).
+  void AddItem(const std::string& text);
   void ClearItems();
   const std::vector<std::string>& Items() const { return items_; }
   int GetCurSel() const { return selected_; }

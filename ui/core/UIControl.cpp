@@ -6,6 +6,7 @@
 #include "ui/core/ControlRegistry.h"
 #include "ui/core/IUIContainer.h"
 #include "ui/core/LayoutPass.h"
+#include "ui/core/TextScript.h"
 #include "ui/core/UIAttr.h"
 #include "ui/core/UILayout.h"
 #include "ui/render/HighlightMarkup.h"
@@ -75,7 +76,10 @@ bool UIControl::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, i
     case uimsg::kSetText: {
       handled_ = true;
       const char* text = reinterpret_cast<const char*>(lparam);
+      // The one place a control's text is stored: converted here, once, so
+      // that painting never converts.
       text_ = text ? text : "";
+      if (!(flagsB_ & kFlagLiteralText)) text_ = ToDisplayScript(text_);
       Invalidate(nullptr);
       *result = static_cast<intptr_t>(CountCodePoints(text_));
       break;
@@ -533,7 +537,9 @@ bool UIControl::SetAttribute(const std::string& name, const std::string& value) 
   if (name == "css") {
     ApplyCss(value);
   } else if (name == "tips") {
-    tips_ = value;
+    tips_ = ToDisplayScript(value);
+  } else if (name == "literal") {
+    SetFlagB(kFlagLiteralText, ParseAttrBool(value));
   } else if (name == "track") {
     SetFlagB(kFlagTrack, ParseAttrBool(value));
   } else if (name == "height" || name == "width") {

@@ -45,6 +45,9 @@ class UIControl : public UIRefObj {
   static constexpr uint8_t kFlagWidthParent = 1u << 3;
   static constexpr uint8_t kFlagHeightParent = 1u << 4;
   static constexpr uint8_t kFlagFocusable = 1u << 5;
+  // The text is the user's own (a note, a name): shown as it is, never
+  // converted to the display script.
+  static constexpr uint8_t kFlagLiteralText = 1u << 6;
   static constexpr uint8_t kFlagTrack = 1u << 7;
 
   // GetRelative kinds.
@@ -115,7 +118,10 @@ class UIControl : public UIRefObj {
   std::string GetAttribute(const std::string& name) const;
   const std::map<std::string, std::string>& Attributes() const { return attributes_; }
   const std::string& Text() const { return text_; }
+  // Sets the text, converted once to the display script (TextScript.h)
+  // unless the control is marked literal (attribute "literal").
   void SetText(const std::string& text);
+  void SetLiteralText(bool literal) { SetFlagB(kFlagLiteralText, literal); }
   void SetHighlightText(const std::string& text, const std::string& fontSpec,
                         const std::string& colour);
   const std::string& Id() const { return id_; }

@@ -29,6 +29,7 @@ intptr_t PackLow16(long long low, long long high) {
 
 UIEditCtrl::UIEditCtrl() {
   SetFlagB(kFlagFocusable, true);
+  SetFlagB(kFlagLiteralText, true);  // what the user typed stays as typed
   engine_.SetListener(this);
   engine_.SetNavigator(&view_);
 }

@@ -4,6 +4,7 @@
 
 #include "base/Utf8.h"
 #include "platform/CairoPtr.h"
+#include "ui/core/TextScript.h"
 #include "ui/core/UIControl.h"
 #include "ui/menu/MenuTracker.h"
 #include "ui/render/FontCache.h"
@@ -77,7 +78,7 @@ void SkinMenuWnd::Layout() {
       y += kSeparatorHeight;
       continue;
     }
-    labels_.push_back(DisplayText(item.text));
+    labels_.push_back(ToDisplayScript(DisplayText(item.text)));  // once, not per paint
     int w = (font_ ? MeasureTextWidth(cr.get(), *font_, labels_.back()) : 0) + kTextExtra;
     if (item.type == SkinMenuItem::Type::kSubMenu) w += kSubExtra;
     itemWidth = std::max(itemWidth, w);

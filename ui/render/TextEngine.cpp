@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 #include <strings.h>
 
+#include "ui/core/TextScript.h"
 #include "ui/render/UIFont.h"
 
 namespace vr {
@@ -27,9 +28,19 @@ TextEngine::TextEngine() {
   cairo_font_options_set_hint_metrics(options_.get(), CAIRO_HINT_METRICS_OFF);
   pango_cairo_context_set_font_options(context_.get(), options_.get());
   pango_cairo_context_set_resolution(context_.get(), kDpi);
-  PangoLanguage* zh = pango_language_from_string("zh-cn");
-  pango_context_set_language(context_.get(), zh);
-  defaultFace_ = HasFamily(kPreferredFace) ? kPreferredFace : "sans-serif";
+  // The glyph shapes follow the display script: the Taiwan or Hong Kong
+  // face of Noto Sans CJK for Traditional Chinese, when it is installed.
+  const TextScript script = CurrentTextScript();
+  const char* language = script == TextScript::kTraditionalTaiwan     ? "zh-tw"
+                         : script == TextScript::kTraditionalHongKong ? "zh-hk"
+                                                                      : "zh-cn";
+  pango_context_set_language(context_.get(), pango_language_from_string(language));
+  const char* scriptFace = ScriptFontFace(script);
+  if (HasFamily(scriptFace)) {
+    defaultFace_ = scriptFace;
+  } else {
+    defaultFace_ = HasFamily(kPreferredFace) ? kPreferredFace : "sans-serif";
+  }
   LoadDefaultFace();
 }
 

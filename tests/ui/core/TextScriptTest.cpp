@@ -1,0 +1,123 @@
+// The display script: every text of the layout and menu documents that are
+// packed into the program, converted by each Traditional profile, leaves no
+// character that OpenCC's own character table (STCharacters) knows only as a
+// Simplified form; controls convert once when their text is set, and the
+// user's own texts stay as they are.
+#include "ui/core/TextScript.h"
+
+#include <gtest/gtest.h>
+#include <opencc/MarisaDict.hpp>
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ui/core/UIControl.h"
+
+namespace vr {
+namespace {
+
+// The Simplified-to-Traditional character table OpenCC converts with.
+opencc::MarisaDictPtr LoadCharacterTable() {
+  std::FILE* file = std::fopen("/usr/share/opencc/STCharacters.ocd2", "rb");
+  if (!file) return nullptr;
+  opencc::MarisaDictPtr dict = opencc::MarisaDict::NewFromFile(file);
+  std::fclose(file);
+  return dict;
+}
+
+// The UTF-8 characters of a text.
+std::vector<std::string> Characters(const std::string& text) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    out.push_back(text.substr(i, length));
+    i += length;
+  }
+  return out;
+}
+
+// A character the table maps only to other characters: Simplified-only.
+bool SimplifiedOnly(const opencc::MarisaDict& table, const std::string& character) {
+  const opencc::Optional<const opencc::DictEntry*> entry =
+      table.Match(character.data(), character.size());
+  if (entry.IsNull()) return false;
+  for (const std::string& value : entry.Get()->Values())
+    if (value == character) return false;
+  return true;
+}
+
+// Every txt and tips text of the documents under resources/.
+std::vector<std::string> PackTexts() {
+  std::vector<std::string> texts;
+  for (const auto& file :
+       std::filesystem::recursive_directory_iterator(std::string(VR_SOURCE_DIR) + "/resources")) {
+    if (file.path().extension() != ".xml") continue;
+    pugi::xml_document doc;
+    if (!doc.load_file(file.path().c_str())) continue;
+    for (pugi::xpath_node node : doc.select_nodes("//*[@txt or @tips]")) {
+      for (const char* name : {"txt", "tips"}) {
+        const std::string text = node.node().attribute(name).value();
+        if (!text.empty()) texts.push_back(text);
+      }
+    }
+  }
+  return texts;
+}
+
+TEST(TextScript, PackTexts_Traditional_LeaveNoSimplifiedOnlyCharacter) {
+  const opencc::MarisaDictPtr table = LoadCharacterTable();
+  ASSERT_TRUE(table) << "OpenCC's STCharacters.ocd2 (libopencc-data)";
+  const std::vector<std::string> texts = PackTexts();
+  ASSERT_GT(texts.size(), 100u);
+  // The table does find the Simplified characters of the texts as written.
+  size_t simplified = 0;
+  for (const std::string& text : texts)
+    for (const std::string& c : Characters(text)) simplified += SimplifiedOnly(*table, c);
+  ASSERT_GT(simplified, 100u);
+  for (TextScript script : {TextScript::kTraditionalTaiwan, TextScript::kTraditionalHongKong}) {
+    size_t changed = 0;
+    for (const std::string& text : texts) {
+      const std::string converted = ConvertTextScript(text, script);
+      changed += converted != text;
+      for (const std::string& c : Characters(converted))
+        EXPECT_FALSE(SimplifiedOnly(*table, c)) << TextScriptCode(script) << ": " << converted;
+    }
+    // The texts are Simplified Chinese: most of them change.
+    EXPECT_GT(changed, texts.size() / 2) << TextScriptCode(script);
+  }
+}
+
+TEST(TextScript, Locale_DecidesWhenNotStored) {
+  EXPECT_EQ(ParseTextScript("", "zh_TW.UTF-8"), TextScript::kTraditionalTaiwan);
+  EXPECT_EQ(ParseTextScript("", "zh_HK.UTF-8"), TextScript::kTraditionalHongKong);
+  EXPECT_EQ(ParseTextScript("", "zh_MO"), TextScript::kTraditionalHongKong);
+  EXPECT_EQ(ParseTextScript("", "zh_CN.UTF-8"), TextScript::kSimplified);
+  EXPECT_EQ(ParseTextScript("", ""), TextScript::kSimplified);
+  EXPECT_EQ(ParseTextScript("hans", "zh_TW.UTF-8"), TextScript::kSimplified);
+  EXPECT_EQ(ParseTextScript("hant-hk", "zh_CN.UTF-8"), TextScript::kTraditionalHongKong);
+}
+
+TEST(TextScript, SetText_ConvertsOnce_LiteralTextStays) {
+  ASSERT_TRUE(SetTextScript(TextScript::kTraditionalTaiwan));
+  UIControl* label = new UIControl();
+  label->SetText("农历日期");
+  EXPECT_EQ(label->Text(), "農曆日期");
+  UIControl* note = new UIControl();
+  note->SetLiteralText(true);
+  note->SetText("买菜");  // the user's own words
+  EXPECT_EQ(note->Text(), "买菜");
+  ASSERT_TRUE(SetTextScript(TextScript::kSimplified));
+  label->SetText("农历日期");
+  EXPECT_EQ(label->Text(), "农历日期");
+  label->Release();
+  note->Release();
+}
+
+}  // namespace
+}  // namespace vr
