@@ -47,6 +47,7 @@ class UIComboBox : public UILabel {
 
   // --- UIControl ---
   const char* ClassName() const override { return "UIComboBox"; }
+  AccessRole Role() const override { return AccessRole::kComboBox; }
   bool SetAttribute(const std::string& name, const std::string& value) override;
   bool HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, intptr_t* result) override;
   void Paint(UIGraphics& g) override;
