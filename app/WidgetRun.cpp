@@ -36,6 +36,7 @@
 #include "platform/SystemClipboard.h"
 #include "platform/WindowSystem.h"
 #include "records/NoteMgr.h"
+#include "ui/access/AccessBridge.h"
 #include "ui/controls/UIMessageBox.h"
 #include "ui/core/FactoryRegistry.h"
 #include "ui/host/ThreadTask.h"
@@ -176,6 +177,8 @@ const std::vector<Step>& StartSteps() {
        }},
       {"main window",
        [](Widget& w) {
+         // Before the window shows, so screen readers hear it open.
+         (void)StartAccessBridge();
          static const SystemClock clock;
          w.window = UIRefPtr<VeskoRiliWnd>(new VeskoRiliWnd(*w.windows, clock));
          if (!w.window->CreateAndShow()) {
@@ -253,6 +256,7 @@ const std::vector<Stop>& StopSteps() {
          CloseSettingDlg();
          if (w.window) w.window->CloseHost();
          w.window.reset();
+         StopAccessBridge();
        }},
       {"resource pack and style sheet",
        [](Widget& w) {

@@ -6,6 +6,7 @@
 #include "platform/VirtualKeys.h"
 #include "platform/WindowTypes.h"
 #include "records/NoteMgr.h"
+#include "ui/core/AccessHooks.h"
 #include "ui/core/IUIContainer.h"
 #include "ui/core/UIContainer.h"
 #include "ui/core/UIMessages.h"
@@ -240,6 +241,8 @@ void UIRiliCtrl::MoveSelection(const CivilDate& date) {
   selected_ = date;
   target->SetSelected(true);
   FireEvent("selectdaychanged", target->Serial(), DateKey(date.year, date.month, date.day));
+  if (auto tell = GetAccessHooks().activeChild; tell && Host() && Host()->GetFocusId() == Serial())
+    tell(this, target);
   if (detailShown && presenter_) presenter_->ShowDay(date.year, date.month, date.day);
 }
 
@@ -301,6 +304,8 @@ bool UIRiliCtrl::OnKey(int key) {
   }
   return true;
 }
+
+UIControl* UIRiliCtrl::AccessibleActiveChild() const { return SelectedCell(); }
 
 UIRect UIRiliCtrl::FocusMarkRect() const {
   const UIRiliGrid* cell = SelectedCell();

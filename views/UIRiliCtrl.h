@@ -93,6 +93,7 @@ class UIRiliCtrl : public UIControl,
   void Relayout() override;
   UIRect FocusMarkRect() const override;
   AccessRole Role() const override { return AccessRole::kTable; }
+  UIControl* AccessibleActiveChild() const override;
 
   // --- Observers ---
   void OnSettingChanged(const std::string& key) override;

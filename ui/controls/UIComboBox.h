@@ -55,6 +55,9 @@ class UIComboBox : public UILabel {
 
  protected:
   ~UIComboBox() override;
+  // Up/Left and Down/Right step the selection, Home/End go to the ends,
+  // Space or F4 drop the list down. True when the key was used.
+  virtual bool OnKey(int virtualKey);
 
  private:
   int ArrowStateIndex() const;

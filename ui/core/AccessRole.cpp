@@ -10,6 +10,8 @@ const char* AccessRoleName(AccessRole role) {
       return "frame";
     case AccessRole::kDialog:
       return "dialog";
+    case AccessRole::kAlert:
+      return "alert";
     case AccessRole::kPushButton:
       return "push button";
     case AccessRole::kToggleButton:

@@ -8,6 +8,7 @@ enum class AccessRole {
   kPanel,  // a container or decoration with no role of its own
   kFrame,
   kDialog,
+  kAlert,  // a window that tells something by itself (a reminder)
   kPushButton,
   kToggleButton,
   kCheckBox,

@@ -96,6 +96,8 @@ class UIControl : public UIRefObj {
   // default a plain panel named by its text, else by its tool tip.
   virtual AccessRole Role() const;
   virtual std::string AccessibleName() const;
+  // The part that has the focus while the control has it (the grid's day).
+  virtual UIControl* AccessibleActiveChild() const;
   virtual UIControl* HitTest(int x, int y);
 
   // --- Tree ----------------------------------------------------------------

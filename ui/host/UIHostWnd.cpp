@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/VirtualKeys.h"
+#include "ui/core/AccessHooks.h"
 #include "ui/core/ControlRegistry.h"
 #include "ui/core/UIAttr.h"
 #include "ui/core/UIMessages.h"
@@ -118,6 +119,7 @@ UIHostWnd::~UIHostWnd() {
 
 bool UIHostWnd::CreateNative(const WindowParams& params) {
   layered_ = params.perPixelAlpha;
+  title_ = params.title ? params.title : "";
   if (!CreateNativeWindow(params)) return false;
   SendNullPreOrder(this);
   Invalidate(nullptr);
@@ -125,7 +127,9 @@ bool UIHostWnd::CreateNative(const WindowParams& params) {
 }
 
 void UIHostWnd::ShowHost(bool activate) {
-  if (Native()) Native()->Show(activate);
+  if (!Native()) return;
+  Native()->Show(activate);
+  if (auto tell = GetAccessHooks().windowShown) tell(this);
 }
 
 int UIHostWnd::DoModal(UIWindowImp* parent) {
@@ -548,9 +552,21 @@ bool UIHostWnd::OnKeyMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
     SetKeyboardCues(true);
     HideToolTip();
   }
+  // The Tab that moved the focus also sends its character, which must not
+  // reach the control the focus moved to (an edit would insert it).
+  if (msg == uimsg::kChar && wparam == '\t' && swallowTabChar_) {
+    swallowTabChar_ = false;
+    return true;
+  }
+  if (msg == uimsg::kKeyDown || msg == uimsg::kChar) swallowTabChar_ = false;
+  const int focusBefore = GetFocusId();
+  const UIControl* before = ControlRegistry::Instance().Find(focusBefore);
+  const bool tabMovesFocus = msg == uimsg::kKeyDown && wparam == vk::kTab &&
+                             !(before && (before->GetDlgCode() & dlgcode::kWantTab));
   bool handled = false;
   UIRefHold<UIControl> hold(this);  // a pressed button may close the window
   RouteMessage(msg, wparam, lparam, &handled);
+  if (tabMovesFocus && handled) swallowTabChar_ = true;
   if (!handled && msg == uimsg::kKeyDown) handled = PressDialogButton(static_cast<int>(wparam));
   return handled;
 }

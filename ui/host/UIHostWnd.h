@@ -101,6 +101,8 @@ class UIHostWnd : public UIContainer, public UIWindowImp, public UIWindowCommand
   bool NeedsHoverRedraw() const override { return false; }
   // Also arms or hides the tool tip when the hovered control changes.
   void SetHover(UIControl* control) override;
+  // Named by its title (unless the root has a text of its own).
+  std::string AccessibleName() const override { return Text().empty() ? title_ : Text(); }
   // A window running modally is a dialog to assistive technology.
   AccessRole Role() const override {
     return modalRunning_ ? AccessRole::kDialog : AccessRole::kFrame;
@@ -164,6 +166,7 @@ class UIHostWnd : public UIContainer, public UIWindowImp, public UIWindowCommand
   UIRect ClientArea() const;
 
   std::string documentPath_;
+  std::string title_;
   FontCache fonts_;
   bool layered_ = true;
   bool trackingArmed_ = false;
@@ -183,7 +186,8 @@ class UIHostWnd : public UIContainer, public UIWindowImp, public UIWindowCommand
   int paintCount_ = 0;
   bool maximized_ = false;
   bool keyboardCues_ = false;
-  int defaultButton_ = 0;  // serials; 0: found by mark or id
+  bool swallowTabChar_ = false;  // a Tab moved focus: its character goes nowhere
+  int defaultButton_ = 0;        // serials; 0: found by mark or id
   int cancelButton_ = 0;
   UIRefPtr<ToolTipWnd> tip_;
   int tipTimer_ = 0;   // loop timer id while a tip waits; 0 otherwise

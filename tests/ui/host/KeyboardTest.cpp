@@ -13,8 +13,10 @@
 #include "tests/support/CaseName.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
+#include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIMessageBox.h"
 #include "ui/controls/UIRadioBox.h"
+#include "ui/edit/UIEditCtrl.h"
 #include "ui/host/FocusMark.h"
 #include "ui/host/UIHostWnd.h"
 #include "ui/render/FrameworkLook.h"
@@ -64,6 +66,11 @@ class KeyboardTest : public ::testing::Test {
     check_ = Add(w_.get(), new UICheckBox(), "10,60,80,30", "check");
     radioA_ = Add(w_.get(), new UIRadioBox(), "10,100,80,30", "radioA");
     radioB_ = Add(w_.get(), new UIRadioBox(), "100,100,80,30", "radioB");
+    combo_ = Add(w_.get(), new UIComboBox(), "10,140,120,30", "combo");
+    combo_->SetAttribute("data", "不提醒|准时提醒|提前5分钟");
+    combo_->SetCurSel(0);
+    edit_ = Add(w_.get(), new UIEditCtrl(), "150,140,120,50", "edit");
+    edit_->SetAttribute("editstyle", "ES_MULTILINE|ES_WANTRETURN");
     close_ = Add(w_.get(), new UIButton(), "270,5,20,20", "btnclose");
     w_->ShowHost(true);
     sys_.RunUntilIdle();
@@ -85,6 +92,8 @@ class KeyboardTest : public ::testing::Test {
   UICheckBox* check_ = nullptr;
   UIRadioBox* radioA_ = nullptr;
   UIRadioBox* radioB_ = nullptr;
+  UIComboBox* combo_ = nullptr;
+  UIEditCtrl* edit_ = nullptr;
   UIButton* close_ = nullptr;
 };
 
@@ -135,6 +144,38 @@ TEST_F(KeyboardTest, Boxes_Space_TogglesCheckAndChecksOneRadio) {
   Press(vk::kSpace);
   EXPECT_FALSE(radioA_->IsChecked());
   EXPECT_TRUE(radioB_->IsChecked());
+}
+
+TEST_F(KeyboardTest, FocusedCombo_Arrows_StepTheSelectionWithinItsItems) {
+  Build();
+  Tabs(6);
+  ASSERT_EQ(w_->GetFocusId(), combo_->Serial());
+  w_->noted.clear();
+  Press(vk::kUp);  // already first: nothing
+  Press(vk::kDown);
+  Press(vk::kEnd);
+  Press(vk::kDown);  // already last: nothing
+  EXPECT_EQ(combo_->GetCurSel(), 2);
+  EXPECT_EQ(w_->noted,
+            (std::vector<std::string>{"comboselectchanged combo", "comboselectchanged combo"}));
+  Press(vk::kHome);
+  EXPECT_EQ(combo_->GetCurSel(), 0);
+}
+
+// A Tab key arrives as a key and a character; the character must not land
+// in the edit the key moved the focus to.
+TEST_F(KeyboardTest, TabIntoEdit_KeyAndCharacter_EditStaysEmptyThenTakesText) {
+  Build();
+  Tabs(6);
+  sys_.PressKey(vk::kTab);
+  sys_.TypeText("\t");
+  sys_.ReleaseKey(vk::kTab);
+  sys_.RunUntilIdle();
+  ASSERT_EQ(w_->GetFocusId(), edit_->Serial());
+  EXPECT_EQ(edit_->EditText(), "");
+  sys_.TypeText("a\tb");
+  sys_.RunUntilIdle();
+  EXPECT_EQ(edit_->EditText(), "a\tb");
 }
 
 TEST_F(KeyboardTest, HiddenDefault_Enter_IsNotPressed) {
