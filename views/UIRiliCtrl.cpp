@@ -235,6 +235,9 @@ void UIRiliCtrl::MoveSelection(const CivilDate& date) {
   if (!target) return;
   // The detail, when open, follows the selection; it does not open by itself.
   const bool detailShown = presenter_ && presenter_->IsDayShown();
+  // The focus mark leaves its old place (the whole grid before any selection).
+  const UIRect oldMark = FocusMarkRect();
+  Invalidate(&oldMark);
   for (UIRiliGrid* other : cells_) {
     if (other != target) other->SetSelected(false);
   }

@@ -8,6 +8,7 @@
 
 #include "RiliTestSupport.h"
 #include "platform/VirtualKeys.h"
+#include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "tests/support/CaseName.h"
 #include "ui/host/FocusMark.h"
@@ -157,6 +158,25 @@ TEST_F(RiliKeyboardTest, FocusedGrid_SelectionMoves_FocusMarkFramesTheSelectedCe
   Press(vk::kDown);
   ctrl_->Cell(CellOf(*ctrl_, {2021, 5, 21}))->WindowRect(&cell);
   EXPECT_EQ(FocusMarkBounds(*ctrl_), cell);
+}
+
+// Before any selection the mark frames the whole grid; the first move must
+// repaint that frame away, not only the two cells.
+TEST_F(RiliKeyboardTest, NoSelection_FirstMove_RepaintsTheWholeGridMark) {
+  ctrl_->SetYearMonth(2021, 5, 12);
+  sys_.PressKey(vk::kTab);
+  sys_.ReleaseKey(vk::kTab);
+  sys_.RunUntilIdle();
+  ASSERT_EQ(window_->GetFocusId(), ctrl_->Serial());
+  UIRect grid;
+  ctrl_->WindowRect(&grid);
+  EXPECT_EQ(FocusMarkBounds(*ctrl_), grid);
+  Press(vk::kRight);
+  EXPECT_EQ(ctrl_->SelectedDate(), (CivilDate{2021, 5, 13}));
+  HeadlessWindow* hw = sys_.Find(window_->Native()->Id());
+  ASSERT_NE(hw, nullptr);
+  EXPECT_EQ(hw->LastPresented(),
+            WinRect::FromXYWH(grid.left, grid.top, grid.Width(), grid.Height()));
 }
 
 TEST_F(RiliKeyboardTest, SelectedDay_ShiftF10_OpensTheDayMenuAndEscapeClosesIt) {
