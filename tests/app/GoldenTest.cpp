@@ -189,10 +189,10 @@ TEST(SnapshotTree, January2025WithRecords_Tree_CarriesRolesAndSpokenNames) {
   }
   EXPECT_EQ(tables, 1);
   ASSERT_EQ(cells.size(), 35u);  // January 2025 from Monday: five weeks
-  EXPECT_EQ(cells.front(), "2024年12月30日 星期一 农历腊月初一");
+  EXPECT_EQ(cells.front(), "2024年12月30日 星期一 农历十一月三十");
   EXPECT_NE(std::find(cells.begin(), cells.end(), "2025年1月28日 星期二 农历腊月廿九 除夕 休 今天"),
             cells.end());
-  EXPECT_NE(std::find(cells.begin(), cells.end(), "2025年1月8日 星期三 农历腊八 腊八节 有2条记事"),
+  EXPECT_NE(std::find(cells.begin(), cells.end(), "2025年1月8日 星期三 农历腊月初九 有2条记事"),
             cells.end());
   EXPECT_NE(std::find(cells.begin(), cells.end(), "2025年1月6日 星期一 农历腊月初七 休假 打卡"),
             cells.end());
