@@ -117,6 +117,10 @@ void DayMonthArea::OnCalendarEvent(void* self, const UIEvent& event) {
   if (event.name == "mousewheel") {
     // Turned away from the user (a positive delta) goes back in time.
     area->StepMonth(event.value1 > 0);
+  } else if (event.name == "showmonth") {
+    // The keyboard moved the selection into another month (value1 yyyymm,
+    // value2 yyyymmdd): show it here, so the year/month box follows.
+    area->ShowMonth(event.value1 / 100, event.value1 % 100, event.value2 % 100);
   } else if (event.name == "selectdaychanged" && area->calendar_) {
     const CivilDate selected = area->calendar_->SelectedDate();
     if (selected.year != 0) area->ShowDateLine(selected.year, selected.month, selected.day);

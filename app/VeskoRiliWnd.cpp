@@ -242,6 +242,7 @@ void VeskoRiliWnd::ShowPage(const std::string& name) {
 void VeskoRiliWnd::ApplyTheme() {
   const bool dark = GetGlobalSetting().themeclr;
   if (root_) ApplyThemeColor(root_, dark);
+  SetToolTipDark(dark);
   ApplyPageBackgrounds();
   ApplyComposition();
   if (monthArea_) monthArea_->UpdateNoteToggles();

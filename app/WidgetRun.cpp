@@ -41,6 +41,7 @@
 #include "platform/SystemClipboard.h"
 #include "platform/WindowSystem.h"
 #include "records/NoteMgr.h"
+#include "ui/access/AccessBridge.h"
 #include "ui/controls/UIMessageBox.h"
 #include "ui/core/FactoryRegistry.h"
 #include "ui/host/ThreadTask.h"
@@ -197,6 +198,8 @@ const std::vector<Step>& StartSteps() {
        }},
       {"main window",
        [](Widget& w) {
+         // Before the window shows, so screen readers hear it open.
+         (void)StartAccessBridge();
          static const SystemClock clock;
          w.window = UIRefPtr<VeskoRiliWnd>(new VeskoRiliWnd(*w.windows, clock));
          if (!w.window->CreateAndShow()) {
@@ -321,6 +324,7 @@ const std::vector<Stop>& StopSteps() {
          CloseSettingDlg();
          if (w.window) w.window->CloseHost();
          w.window.reset();
+         StopAccessBridge();
        }},
       {"resource pack and style sheet",
        [](Widget& w) {

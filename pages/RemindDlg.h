@@ -37,6 +37,9 @@ class RemindDlg : public UIHostWnd {
 
   // --- UIHostWnd ---
   const char* ClassName() const override { return "RemindDlg"; }
+  // Announced when it opens: an alert named by its whole message.
+  AccessRole Role() const override { return AccessRole::kAlert; }
+  std::string AccessibleName() const override { return content_.title + " " + content_.text; }
   void OnCreated() override;
   int OnNotify(const UIEvent& event) override;
   void OnFinalMessage() override;

@@ -31,6 +31,8 @@ void CalendarPopups::ShowDay(int year, int month, int day) {
   detail_->ShowDay(&window_, year, month, day);
 }
 
+bool CalendarPopups::IsDayShown() const { return detail_ && detail_->IsShown(); }
+
 void CalendarPopups::AddNote(int year, int month, int day) {
   if (noteEditor_) noteEditor_->AddNote(year, month, day);
 }

@@ -29,6 +29,8 @@ class CalendarPopups : public DayDetailPresenter, public RiliCtrlActions {
 
   // --- DayDetailPresenter ---
   void ShowDay(int year, int month, int day) override;
+  bool IsDayShown() const override;
+  void HideDay() override { HideDetail(); }
   // --- RiliCtrlActions ---
   void AddNote(int year, int month, int day) override;
   void ShowFlags(int flag, int year, int month) override;

@@ -8,6 +8,9 @@ class DayDetailPresenter {
  public:
   virtual ~DayDetailPresenter() = default;
   virtual void ShowDay(int year, int month, int day) = 0;
+  // Whether the detail is showing (then it follows the keyboard's selection).
+  virtual bool IsDayShown() const { return false; }
+  virtual void HideDay() {}
 };
 
 }  // namespace vr

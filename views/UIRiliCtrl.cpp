@@ -3,14 +3,19 @@
 #include "calendar/DayInfo.h"
 #include "calendar/LunarCalendar.h"
 #include "platform/Clock.h"
+#include "platform/VirtualKeys.h"
+#include "platform/WindowTypes.h"
 #include "records/NoteMgr.h"
+#include "ui/core/AccessHooks.h"
 #include "ui/core/IUIContainer.h"
+#include "ui/core/UIContainer.h"
 #include "ui/core/UIMessages.h"
 #include "ui/host/UIWindowImp.h"
 #include "ui/menu/MenuLoader.h"
 #include "ui/render/UIColor.h"
 #include "ui/render/UIGraphics.h"
 #include "views/DayDetailPresenter.h"
+#include "views/DaySpokenName.h"
 #include "views/MonthLayout.h"
 #include "views/RecordFailure.h"
 #include "views/RiliCtrlActions.h"
@@ -46,6 +51,23 @@ constexpr struct {
 
 constexpr int kMaxYear = 9999;
 
+// The years the month navigation covers; the keyboard stops at their ends.
+constexpr int kFirstNavigableYear = 1900;
+constexpr int kLastNavigableYear = 2100;
+
+CivilDate AddDays(CivilDate date, int days) {
+  for (; days > 0; --days) NextDay(date.year, date.month, date.day);
+  for (; days < 0; ++days) PrevDay(date.year, date.month, date.day);
+  return date;
+}
+
+// The same day `months` months on, or the month's last day where it is shorter.
+CivilDate AddMonths(const CivilDate& date, int months) {
+  const int index = date.year * 12 + (date.month - 1) + months;
+  const int year = index / 12, month = index % 12 + 1;
+  return CivilDate{year, month, std::min(date.day, DaysInMonth(year, month))};
+}
+
 const Clock& ProcessClock() {
   static const SystemClock clock;
   return clock;
@@ -57,6 +79,7 @@ UIRiliCtrl::UIRiliCtrl() : UIRiliCtrl(GetGlobalSetting(), GlobalNoteMgr(), Proce
 
 UIRiliCtrl::UIRiliCtrl(GlobalSetting& settings, NoteMgr& records, const Clock& clock)
     : settings_(settings), records_(records), clock_(&clock) {
+  SetFlagB(kFlagFocusable, true);
   head_ = new UIRiliHead();
   AddChild(head_);
   cellArea_ = new UIControl();
@@ -165,6 +188,136 @@ void UIRiliCtrl::OnCellClicked(UIRiliGrid* cell) {
   cell->SetSelected(true);
   FireEvent("selectdaychanged", cell->Serial(), DateKey(date.year, date.month, date.day));
   if (presenter_) presenter_->ShowDay(date.year, date.month, date.day);
+  // Arrows go on from the clicked day.
+  if (Host() && Host()->GetFocusId() != Serial()) RequestFocus();
+}
+
+std::string UIRiliCtrl::SpokenName(const UIRiliGrid& cell) const {
+  const CivilDate date = cell.Date();
+  DayInfo info{};
+  BuildDayInfo(date.year, date.month, date.day, info);
+  return DaySpokenName(info, marks_.For(info), date == today_);
+}
+
+// --- Keyboard --------------------------------------------------------------------------
+
+UIRiliGrid* UIRiliCtrl::SelectedCell() const {
+  if (selected_.year == 0) return nullptr;
+  for (UIRiliGrid* cell : cells_) {
+    if (!cell->IsVisibleSelf() || !(cell->Date() == selected_)) continue;
+    // The selected day may also show as a neighbour month's leading or trailing day.
+    if (cell->InMonth()) return cell;
+  }
+  for (UIRiliGrid* cell : cells_)
+    if (cell->IsVisibleSelf() && cell->Date() == selected_) return cell;
+  return nullptr;
+}
+
+CivilDate UIRiliCtrl::KeyOrigin() const {
+  if (selected_.year != 0) return selected_;
+  if (shown_.year == 0) return CivilDate{};
+  return CivilDate{shown_.year, shown_.month,
+                   std::clamp(shown_.day, 1, DaysInMonth(shown_.year, shown_.month))};
+}
+
+void UIRiliCtrl::MoveSelection(const CivilDate& date) {
+  if (date.year < kFirstNavigableYear || date.year > kLastNavigableYear) return;
+  UIRefHold<UIRiliCtrl> self(this);  // a listener may take the page down
+  if (date.year != shown_.year || date.month != shown_.month) {
+    FireEvent("showmonth", date.year * 100 + date.month, DateKey(date.year, date.month, date.day));
+    if (date.year != shown_.year || date.month != shown_.month)
+      SetYearMonth(date.year, date.month, date.day);
+  }
+  UIRiliGrid* target = nullptr;
+  for (UIRiliGrid* cell : cells_) {
+    if (cell->IsVisibleSelf() && cell->InMonth() && cell->Date() == date) target = cell;
+  }
+  if (!target) return;
+  // The detail, when open, follows the selection; it does not open by itself.
+  const bool detailShown = presenter_ && presenter_->IsDayShown();
+  // The focus mark leaves its old place (the whole grid before any selection).
+  const UIRect oldMark = FocusMarkRect();
+  Invalidate(&oldMark);
+  for (UIRiliGrid* other : cells_) {
+    if (other != target) other->SetSelected(false);
+  }
+  selected_ = date;
+  target->SetSelected(true);
+  FireEvent("selectdaychanged", target->Serial(), DateKey(date.year, date.month, date.day));
+  if (auto tell = GetAccessHooks().activeChild; tell && Host() && Host()->GetFocusId() == Serial())
+    tell(this, target);
+  if (detailShown && presenter_) presenter_->ShowDay(date.year, date.month, date.day);
+}
+
+bool UIRiliCtrl::OnKey(int key) {
+  const CivilDate from = KeyOrigin();
+  if (from.year == 0) return false;
+  const auto* container = dynamic_cast<const UIContainer*>(Host());
+  const uint32_t mods = container ? container->HeldModifiers() : 0;
+  if (mods & (winmod::kControl | winmod::kAlt)) return false;
+  switch (key) {
+    case vk::kLeft:
+      MoveSelection(AddDays(from, -1));
+      return true;
+    case vk::kRight:
+      MoveSelection(AddDays(from, 1));
+      return true;
+    case vk::kUp:
+      MoveSelection(AddDays(from, -kRiliColumns));
+      return true;
+    case vk::kDown:
+      MoveSelection(AddDays(from, kRiliColumns));
+      return true;
+    case vk::kPrior:
+      MoveSelection(AddMonths(from, -1));
+      return true;
+    case vk::kNext:
+      MoveSelection(AddMonths(from, 1));
+      return true;
+    case vk::kHome:
+      MoveSelection(CivilDate{from.year, from.month, 1});
+      return true;
+    case vk::kEnd:
+      MoveSelection(CivilDate{from.year, from.month, DaysInMonth(from.year, from.month)});
+      return true;
+    case 'T': {
+      const TimeRecord now = clock_->Now();
+      MoveSelection(CivilDate{now.year, now.month, now.day});
+      return true;
+    }
+    case vk::kReturn:
+      if (selected_.year == 0) MoveSelection(from);
+      if (presenter_ && selected_.year != 0)
+        presenter_->ShowDay(selected_.year, selected_.month, selected_.day);
+      return true;
+    case vk::kEscape:
+      if (!presenter_ || !presenter_->IsDayShown()) return false;
+      presenter_->HideDay();
+      return true;
+    default:
+      break;
+  }
+  const bool menuKey = key == vk::kApps || (key == vk::kF1 + 9 && (mods & winmod::kShift));
+  if (!menuKey) return false;
+  if (selected_.year == 0) MoveSelection(from);
+  if (UIRiliGrid* cell = SelectedCell()) {
+    UIRect r;
+    cell->WindowRect(&r);
+    OnCellMenu(cell, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  return true;
+}
+
+UIControl* UIRiliCtrl::AccessibleActiveChild() const { return SelectedCell(); }
+
+UIRect UIRiliCtrl::FocusMarkRect() const {
+  const UIRiliGrid* cell = SelectedCell();
+  if (!cell) return UIControl::FocusMarkRect();
+  UIRect own;
+  WindowRect(&own);
+  UIRect r;
+  cell->WindowRect(&r);
+  return r.Offset(-own.left, -own.top);
 }
 
 // --- Context menu -----------------------------------------------------------------------
@@ -244,6 +397,18 @@ bool UIRiliCtrl::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, 
   if (msg == uimsg::kMouseWheel) {
     // The signed delta sits in the high word of wparam.
     FireEvent("mousewheel", static_cast<int16_t>((wparam >> 16) & 0xFFFF));
+    return true;
+  }
+  if (msg == uimsg::kKeyDown) {
+    const bool took = OnKey(static_cast<int>(wparam));
+    SetHandled(took);
+    return took;
+  }
+  if (msg == uimsg::kSetFocus || msg == uimsg::kKillFocus) {
+    // Only the current cell carries the focus mark: repaint just that.
+    SetHandled(true);
+    const UIRect mark = FocusMarkRect();
+    Invalidate(&mark);
     return true;
   }
   return UIControl::HandleMessage(msg, wparam, lparam, result);

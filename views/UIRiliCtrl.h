@@ -26,6 +26,14 @@ class UIRiliHead;
 // day flags, and reports wheel turns (event "mousewheel", value1 the signed
 // delta, positive when turned away from the user) without changing the
 // month itself.
+//
+// It takes the keyboard as one focus stop whose current cell is the selected
+// day: arrows move the selection (across month edges), Page Up/Down a month,
+// Home/End the month's first and last day, T today, Enter opens the day's
+// detail, the menu key or Shift+F10 its context menu and Escape closes the
+// detail. A move selects as a click does; a move into another month first
+// raises "showmonth" (value1 yyyymm, value2 yyyymmdd) so the owner shows it,
+// and shows the month itself when the owner did not.
 class UIRiliCtrl : public UIControl,
                    public GlobalSettingDel,
                    public NoteMgrDel,
@@ -70,12 +78,22 @@ class UIRiliCtrl : public UIControl,
   void OnCellClicked(UIRiliGrid* cell);
   // Shows the note and day-flag menu for the cell at window point (x, y).
   void OnCellMenu(UIRiliGrid* cell, int x, int y);
+  // The cell's name for assistive technology (DaySpokenName).
+  std::string SpokenName(const UIRiliGrid& cell) const;
+
+  // --- Keyboard ---
+  // Selects `date` as a click would, showing its month first when needed.
+  void MoveSelection(const CivilDate& date);
+  UIRiliGrid* SelectedCell() const;
 
   // --- UIControl ---
   const char* ClassName() const override { return "UIRiliCtrl"; }
   bool HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, intptr_t* result) override;
   void Paint(UIGraphics& g) override;
   void Relayout() override;
+  UIRect FocusMarkRect() const override;
+  AccessRole Role() const override { return AccessRole::kTable; }
+  UIControl* AccessibleActiveChild() const override;
 
   // --- Observers ---
   void OnSettingChanged(const std::string& key) override;
@@ -91,6 +109,9 @@ class UIRiliCtrl : public UIControl,
  private:
   void Fill();
   void RefreshHead();
+  bool OnKey(int virtualKey);
+  // The day the keyboard moves from: the selection, else the shown date.
+  CivilDate KeyOrigin() const;
   void RunMenuCommand(int id, const CivilDate& date);
   // Sets (on) or clears day flags of `key` in order, stopping at the first
   // write the records manager refuses, which the user is told of.

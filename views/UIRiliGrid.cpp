@@ -226,6 +226,10 @@ bool UIRiliGrid::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, 
   return UIControl::HandleMessage(msg, wparam, lparam, result);
 }
 
+std::string UIRiliGrid::AccessibleName() const {
+  return owner_ && HasDate() ? owner_->SpokenName(*this) : std::string();
+}
+
 void UIRiliGrid::OnRButtonUp(int x, int y) {
   if (owner_ && HasDate()) owner_->OnCellMenu(this, x, y);
 }

@@ -53,6 +53,8 @@ class UIRiliGrid : public UIControl {
   void OnRButtonUp(int x, int y) override;
   void Paint(UIGraphics& g) override;
   void Relayout() override;
+  AccessRole Role() const override { return AccessRole::kTableCell; }
+  std::string AccessibleName() const override;
 
  protected:
   ~UIRiliGrid() override = default;

@@ -19,6 +19,9 @@ void Append(UIControl* c, Json::Value* out) {
   item["h"] = r.Height();
   item["visible"] = !c->IsHidden();
   item["text"] = c->Text();
+  // What a screen reader is told about the control.
+  item["role"] = AccessRoleName(c->Role());
+  item["name"] = c->AccessibleName();
   out->append(item);
   for (UIControl* child : c->Children()) Append(child, out);
 }

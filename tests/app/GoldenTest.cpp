@@ -5,11 +5,15 @@
 // committing.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <json/json.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -157,6 +161,43 @@ TEST_P(Golden, Window_Snapshot_MatchesTheCommittedPicture) {
   ASSERT_TRUE(d.sameSize) << "missing or differently sized: " << golden;
   EXPECT_LT(d.meanChannel, 1.5) << c.name;
   EXPECT_LT(d.farPixels, 0.005) << c.name;
+}
+
+// The tree tells what a screen reader hears: the grid is a table of named
+// cells, each day read whole from what its cell shows; buttons are named by
+// their tool tips.
+TEST(SnapshotTree, January2025WithRecords_Tree_CarriesRolesAndSpokenNames) {
+  TempFolder home;
+  std::filesystem::create_directories(home.Path() + "/VeskoRiLi");
+  home.Write("VeskoRiLi/cfg.ini", "[VeskoRiLi]\n");
+  WriteRecords(home.Path() + "/VeskoRiLi");
+  const std::string tree = home.File("tree.json");
+  ASSERT_EQ(RunTool(home.Path(), {"--now", "2025-01-28 09:30:00", "--png", home.File("out.png"),
+                                  "--tree", tree}),
+            0);
+  std::ifstream in(tree);
+  Json::Value all;
+  ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &all, nullptr));
+  int tables = 0;
+  std::vector<std::string> cells;
+  std::map<std::string, std::string> buttons;  // id -> name
+  for (const Json::Value& c : all) {
+    const std::string role = c["role"].asString();
+    if (role == "table") ++tables;
+    if (role == "table cell" && c["visible"].asBool()) cells.push_back(c["name"].asString());
+    if (role == "push button") buttons[c["id"].asString()] = c["name"].asString();
+  }
+  EXPECT_EQ(tables, 1);
+  ASSERT_EQ(cells.size(), 35u);  // January 2025 from Monday: five weeks
+  EXPECT_EQ(cells.front(), "2024年12月30日 星期一 农历十一月三十");
+  EXPECT_NE(std::find(cells.begin(), cells.end(), "2025年1月28日 星期二 农历腊月廿九 除夕 休 今天"),
+            cells.end());
+  EXPECT_NE(std::find(cells.begin(), cells.end(), "2025年1月8日 星期三 农历腊月初九 有2条记事"),
+            cells.end());
+  EXPECT_NE(std::find(cells.begin(), cells.end(), "2025年1月6日 星期一 农历腊月初七 休假 打卡"),
+            cells.end());
+  EXPECT_EQ(buttons["idbtnnext"], "下个月");
+  EXPECT_EQ(buttons["idtoday"], "回到今天");
 }
 
 INSTANTIATE_TEST_SUITE_P(

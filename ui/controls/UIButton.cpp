@@ -1,5 +1,6 @@
 #include "ui/controls/UIButton.h"
 
+#include "platform/VirtualKeys.h"
 #include "ui/core/IUIContainer.h"
 #include "ui/core/UIAttr.h"
 #include "ui/render/UIGraphics.h"
@@ -130,9 +131,15 @@ bool UIButton::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, in
       SetHandled(true);
       SetHovered(msg == uimsg::kMouseHover);
       return true;
+    case uimsg::kKeyDown:
+      if (wparam != vk::kSpace && wparam != vk::kReturn) break;
+      SetHandled(true);
+      OnClick();
+      return true;
     default:
-      return UILabel::HandleMessage(msg, wparam, lparam, result);
+      break;
   }
+  return UILabel::HandleMessage(msg, wparam, lparam, result);
 }
 
 // --- Click and groups ------------------------------------------------------------

@@ -12,6 +12,7 @@ class UIRender;
 // disabled), mouse capture while the left button is down, and "click" when
 // the button is released over it. Buttons sharing a `group` under one parent
 // act as tab headers: the clicked one is selected and shows its `page`.
+// Space or Enter presses a focused button as a click does.
 class UIButton : public UILabel {
  public:
   UIButton();
@@ -26,6 +27,10 @@ class UIButton : public UILabel {
   // --- UIControl ---
   bool HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, intptr_t* result) override;
   const char* ClassName() const override { return "UIButton"; }
+  // Buttons of a group are the tabs of its pages.
+  AccessRole Role() const override {
+    return group_.empty() ? AccessRole::kPushButton : AccessRole::kPageTab;
+  }
   bool SetAttribute(const std::string& name, const std::string& value) override;
   void Paint(UIGraphics& g) override;
 

@@ -17,6 +17,7 @@ class UICheckBox : public UIButton {
   void TextRect(UIRect* rect) override;
   void OnClick() override;
   const char* ClassName() const override { return "UICheckBox"; }
+  AccessRole Role() const override { return AccessRole::kCheckBox; }
   bool SetAttribute(const std::string& name, const std::string& value) override;
   void Paint(UIGraphics& g) override;
 

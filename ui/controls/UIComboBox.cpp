@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/VirtualKeys.h"
 #include "ui/controls/UIComboBoxItem.h"
 #include "ui/controls/UIComboListWidget.h"
 #include "ui/core/IUIContainer.h"
@@ -14,7 +15,9 @@
 
 namespace vr {
 
-UIComboBox::UIComboBox() = default;
+// Focusable like a button: the arrows step the selection without opening
+// the list, Space or F4 drops it down.
+UIComboBox::UIComboBox() { SetFlagB(kFlagFocusable, true); }
 
 UIComboBox::~UIComboBox() {
   if (popup_) {
@@ -151,6 +154,32 @@ bool UIComboBox::OnArrow(intptr_t lparam) const {
   return LParamLow(lparam) >= Width() - kArrowZone;
 }
 
+bool UIComboBox::OnKey(int key) {
+  const int last = static_cast<int>(items_.size()) - 1;
+  switch (key) {
+    case vk::kUp:
+    case vk::kLeft:
+      if (selected_ > 0) OnItemClicked(selected_ - 1);
+      return true;
+    case vk::kDown:
+    case vk::kRight:
+      OnItemClicked(std::min(selected_ + 1, last));
+      return true;
+    case vk::kHome:
+      OnItemClicked(0);
+      return true;
+    case vk::kEnd:
+      OnItemClicked(last);
+      return true;
+    case vk::kSpace:
+    case vk::kF1 + 3:  // F4
+      if (IsEnabledSelf()) DropDown();
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool UIComboBox::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, intptr_t* result) {
   switch (msg) {
     case uimsg::kMouseMove:
@@ -170,6 +199,12 @@ bool UIComboBox::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, 
       arrowPressed_ = pressOnArrow_;
       if (Host()) Host()->SetCaptureId(Serial());
       Invalidate(nullptr);
+      break;
+    case uimsg::kKeyDown:
+      if (OnKey(static_cast<int>(wparam))) {
+        SetHandled(true);
+        return true;
+      }
       break;
     case uimsg::kLButtonUp: {
       const bool wasArrow = pressOnArrow_;

@@ -48,6 +48,7 @@ class UIComboBox : public UILabel {
 
   // --- UIControl ---
   const char* ClassName() const override { return "UIComboBox"; }
+  AccessRole Role() const override { return AccessRole::kComboBox; }
   bool SetAttribute(const std::string& name, const std::string& value) override;
   bool HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, intptr_t* result) override;
   void Paint(UIGraphics& g) override;
@@ -55,6 +56,9 @@ class UIComboBox : public UILabel {
 
  protected:
   ~UIComboBox() override;
+  // Up/Left and Down/Right step the selection, Home/End go to the ends,
+  // Space or F4 drop the list down. True when the key was used.
+  virtual bool OnKey(int virtualKey);
 
  private:
   int ArrowStateIndex() const;

@@ -16,6 +16,7 @@ class UIComboBoxItem : public UIButton {
   uint32_t BackgroundColour() const;
 
   const char* ClassName() const override { return "UIComboBoxItem"; }
+  AccessRole Role() const override { return AccessRole::kListItem; }
   void Paint(UIGraphics& g) override;
 
  protected:

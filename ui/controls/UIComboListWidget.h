@@ -30,6 +30,7 @@ class UIComboListWidget : public UIHostWnd {
 
   // --- UIHostWnd ---
   const char* ClassName() const override { return "UIComboListWidget"; }
+  AccessRole Role() const override { return AccessRole::kList; }
   void OnCreated() override;
   int OnNotify(const UIEvent& event) override;
   bool HandleWindowMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam,

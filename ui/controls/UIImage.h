@@ -17,6 +17,7 @@ class UIImage : public UIControl {
   SkinBitmap* Image() const { return image_; }
 
   const char* ClassName() const override { return "UIImage"; }
+  AccessRole Role() const override { return AccessRole::kImage; }
   bool SetAttribute(const std::string& name, const std::string& value) override;
   void Paint(UIGraphics& g) override;
 

@@ -18,6 +18,7 @@ class UILabel : public UIControl {
 
   // --- UIControl ---
   const char* ClassName() const override { return "UILabel"; }
+  AccessRole Role() const override { return AccessRole::kLabel; }
   bool SetAttribute(const std::string& name, const std::string& value) override;
   void Paint(UIGraphics& g) override;
 

@@ -122,6 +122,10 @@ void UIMessageBox::OnCreated() {
     button->SetText(captions_[i]);
     buttons_.push_back(button);
   }
+  // Enter presses the last, coloured button; Escape the first of several
+  // ("取消" in "取消|删除"), or closes a box that has only one.
+  if (!buttons_.empty()) SetDefaultButton(buttons_.back());
+  SetCancelButton(buttons_.size() > 1 ? buttons_.front() : close_);
 }
 
 int UIMessageBox::OnNotify(const UIEvent& event) {

@@ -19,6 +19,9 @@ class UIMessageBox : public UIHostWnd {
   // The window size for the message, icon and captions (pixels).
   UISize ComputeSize() const;
   const char* ClassName() const override { return "UIMessageBox"; }
+  AccessRole Role() const override { return AccessRole::kDialog; }
+  // Named by its title; the message is its description.
+  std::string AccessibleName() const override { return title_; }
   int OnNotify(const UIEvent& event) override;
   void OnCreated() override;
   const std::vector<UIButton*>& Buttons() const { return buttons_; }

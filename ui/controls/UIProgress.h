@@ -21,6 +21,7 @@ class UIProgress : public UIControl {
   int FillWidth() const;
 
   const char* ClassName() const override { return "UIProgress"; }
+  AccessRole Role() const override { return AccessRole::kProgressBar; }
   bool SetAttribute(const std::string& name, const std::string& value) override;
   void Paint(UIGraphics& g) override;
 

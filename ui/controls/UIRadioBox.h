@@ -11,6 +11,7 @@ class UIRadioBox : public UICheckBox {
 
   void OnCheckChanged(bool checked) override;
   const char* ClassName() const override { return "UIRadioBox"; }
+  AccessRole Role() const override { return AccessRole::kRadioButton; }
   bool SetAttribute(const std::string& name, const std::string& value) override;
 
   const std::string& RadioGroup() const { return radioGroup_; }

@@ -36,6 +36,7 @@ class UIScrollBar : public UIControl {
 
   bool HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, intptr_t* result) override;
   const char* ClassName() const override { return "UIScrollBar"; }
+  AccessRole Role() const override { return AccessRole::kScrollBar; }
   void Paint(UIGraphics& g) override;
 
  protected:

@@ -30,6 +30,7 @@ class UISlider : public UIControl {
 
   bool HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, intptr_t* result) override;
   const char* ClassName() const override { return "UISlider"; }
+  AccessRole Role() const override { return AccessRole::kSlider; }
   bool SetAttribute(const std::string& name, const std::string& value) override;
   void Paint(UIGraphics& g) override;
 

@@ -12,6 +12,7 @@ class UISwitch : public UIButton {
   UIRender* GetStateImage(int index) override;
   void OnClick() override;
   const char* ClassName() const override { return "UISwitch"; }
+  AccessRole Role() const override { return AccessRole::kToggleButton; }
   bool SetAttribute(const std::string& name, const std::string& value) override;
 
   bool IsOn() const { return on_; }

@@ -165,6 +165,10 @@ UIControl* UIControl::GetFocusTarget() { return nullptr; }
 void UIControl::GetPadding(UIRect* padding) const { *padding = padding_; }
 
 bool UIControl::TextInputCaret(UIRect*) const { return false; }
+UIRect UIControl::FocusMarkRect() const { return UIRect{0, 0, Width(), Height()}; }
+AccessRole UIControl::Role() const { return AccessRole::kPanel; }
+UIControl* UIControl::AccessibleActiveChild() const { return nullptr; }
+std::string UIControl::AccessibleName() const { return text_.empty() ? tips_ : text_; }
 
 bool UIControl::OnSetCursor(int, int) {
   if (host_) host_->SetSystemCursor(cursor_);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/core/AccessRole.h"
 #include "ui/core/UIChildList.h"
 #include "ui/core/UIEvent.h"
 #include "ui/core/UIGeometry.h"
@@ -90,6 +91,16 @@ class UIControl : public UIRefObj {
   // Where a control that takes text without being an edit (an embedded web
   // page) has its caret, in its own coordinates; false when it has none.
   virtual bool TextInputCaret(UIRect* caret) const;
+  // Where the keyboard focus mark is drawn, in the control's own
+  // coordinates: the whole control, unless a part of it is the current one
+  // (the month grid's selected day).
+  virtual UIRect FocusMarkRect() const;
+  // What the control is to assistive technology and what it is called: by
+  // default a plain panel named by its text, else by its tool tip.
+  virtual AccessRole Role() const;
+  virtual std::string AccessibleName() const;
+  // The part that has the focus while the control has it (the grid's day).
+  virtual UIControl* AccessibleActiveChild() const;
   virtual UIControl* HitTest(int x, int y);
 
   // --- Tree ----------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "platform/VirtualKeys.h"
 #include "platform/WindowTypes.h"
+#include "ui/core/AccessHooks.h"
 #include "ui/core/ControlRegistry.h"
 #include "ui/core/UIControl.h"
 #include "ui/core/WindowMessages.h"
@@ -65,6 +66,9 @@ void UIFocusManager::SetFocus(int serial, int reason) {
     next->SendMsg(uimsg::kSetFocus, 0, reason);
   }
   busy_ = false;
+  if (auto tell = GetAccessHooks().focusChanged) {
+    tell(ControlRegistry::Instance().Find(old), ControlRegistry::Instance().Find(focused_));
+  }
 }
 
 void UIFocusManager::Deactivate() {
@@ -84,6 +88,7 @@ void UIFocusManager::Activate() {
   reason_ = kReasonActivate;
   focused_ = serial;
   c->SendMsg(uimsg::kSetFocus, 0, kReasonActivate);
+  if (auto tell = GetAccessHooks().focusChanged) tell(nullptr, c);
 }
 
 UIControl* UIFocusManager::FocusSearch(bool reverse) const {

@@ -473,6 +473,12 @@ void UIEditCtrl::MouseUp() {
   if (Host() && Host()->GetCaptureId() == Serial()) Host()->ReleaseCaptureId();
 }
 
+AccessRole UIEditCtrl::Role() const {
+  return (Style() & es::kPassword) ? AccessRole::kPasswordText : AccessRole::kText;
+}
+
+std::string UIEditCtrl::AccessibleName() const { return hint_.empty() ? Tips() : hint_; }
+
 bool UIEditCtrl::OnSetCursor(int, int) {
   if (Host()) Host()->SetSystemCursor(kIBeamCursor);
   SetHandled(true);

@@ -32,6 +32,9 @@ class UIEditCtrl : public UIControl, private EditEngineListener {
   bool HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, intptr_t* result) override;
   void Paint(UIGraphics& g) override;
   bool OnSetCursor(int x, int y) override;
+  AccessRole Role() const override;
+  // The hint names an edit (the text is its value, not its name).
+  std::string AccessibleName() const override;
 
   // --- State ---
   std::string EditText() const { return engine_.TextUtf8(); }

@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/VirtualKeys.h"
+#include "ui/core/AccessHooks.h"
 #include "ui/core/ControlRegistry.h"
+#include "ui/core/UIAttr.h"
 #include "ui/core/UIMessages.h"
 #include "ui/core/WindowMessages.h"
 #include "ui/edit/UIEditCtrl.h"
 #include "ui/host/ControlTimerRoute.h"
+#include "ui/host/FocusMark.h"
 #include "ui/host/HostPaint.h"
+#include "ui/host/ToolTipWnd.h"
 #include "ui/render/UIGraphics.h"
 #include "ui/resources/LayoutBuilder.h"
 
@@ -69,6 +74,28 @@ uint32_t UpMessageFor(uint32_t msg) {
   }
 }
 
+// The first shown, enabled control in pre-order that carries `mark` (a true
+// boolean attribute) or, failing that, one of `ids`.
+UIControl* FindShown(UIControl* control, const char* mark, std::initializer_list<const char*> ids,
+                     bool byMark) {
+  if (UIFocusManager::CanTakeFocus(control)) {
+    if (byMark ? ParseAttrBool(control->GetAttribute(mark))
+               : std::find(ids.begin(), ids.end(), control->Id()) != ids.end()) {
+      return control;
+    }
+  }
+  for (UIControl* child : control->Children()) {
+    if (UIControl* found = FindShown(child, mark, ids, byMark)) return found;
+  }
+  return nullptr;
+}
+
+UIControl* FindDialogButton(UIControl* root, const char* mark,
+                            std::initializer_list<const char*> ids) {
+  UIControl* marked = FindShown(root, mark, ids, true);
+  return marked ? marked : FindShown(root, mark, ids, false);
+}
+
 bool IsButtonUp(uint32_t msg) {
   return msg == uimsg::kLButtonUp || msg == uimsg::kRButtonUp || msg == uimsg::kMButtonUp;
 }
@@ -82,6 +109,8 @@ UIHostWnd::~UIHostWnd() {
   // The tree goes while this object is still whole: children's destroy
   // handlers may still ask the host for focus or capture.
   KillAllHostTimers();
+  HideToolTip();
+  if (tip_) tip_->CloseHost();
   RemoveAllChildren();
   DestroyNativeWindow();
 }
@@ -90,6 +119,7 @@ UIHostWnd::~UIHostWnd() {
 
 bool UIHostWnd::CreateNative(const WindowParams& params) {
   layered_ = params.perPixelAlpha;
+  title_ = params.title ? params.title : "";
   if (!CreateNativeWindow(params)) return false;
   SendNullPreOrder(this);
   Invalidate(nullptr);
@@ -97,7 +127,9 @@ bool UIHostWnd::CreateNative(const WindowParams& params) {
 }
 
 void UIHostWnd::ShowHost(bool activate) {
-  if (Native()) Native()->Show(activate);
+  if (!Native()) return;
+  Native()->Show(activate);
+  if (auto tell = GetAccessHooks().windowShown) tell(this);
 }
 
 int UIHostWnd::DoModal(UIWindowImp* parent) {
@@ -142,6 +174,90 @@ int UIHostWnd::OnNotify(const UIEvent& event) {
 }
 
 void UIHostWnd::OnTimer(int) {}
+
+// --- Keyboard ------------------------------------------------------------------------
+
+void UIHostWnd::SetDefaultButton(UIControl* button) {
+  defaultButton_ = button ? button->Serial() : 0;
+}
+
+void UIHostWnd::SetCancelButton(UIControl* button) {
+  cancelButton_ = button ? button->Serial() : 0;
+}
+
+UIControl* UIHostWnd::DefaultButton() {
+  if (UIControl* set = ControlRegistry::Instance().Find(defaultButton_)) return set;
+  return FindDialogButton(this, "default", {"btnok"});
+}
+
+UIControl* UIHostWnd::CancelButton() {
+  if (UIControl* set = ControlRegistry::Instance().Find(cancelButton_)) return set;
+  return FindDialogButton(this, "cancel", {"btncancel", "btnclose"});
+}
+
+void UIHostWnd::SetKeyboardCues(bool on) {
+  if (on == keyboardCues_) return;
+  keyboardCues_ = on;
+  if (const UIControl* focused = ControlRegistry::Instance().Find(GetFocusId())) {
+    const UIRect mark = FocusMarkBounds(*focused);
+    Invalidate(&mark);
+  }
+}
+
+// --- Tool tips ----------------------------------------------------------------------
+
+void UIHostWnd::SetHover(UIControl* control) {
+  const int before = GetHoverId();
+  UIContainer::SetHover(control);
+  if (GetHoverId() != before) ArmToolTip(control);
+}
+
+void UIHostWnd::ArmToolTip(const UIControl* control) {
+  HideToolTip();
+  std::string tips;
+  if (control) control->GetTips(&tips);
+  if (tips.empty() || !Native()) return;
+  tipSerial_ = control->Serial();
+  tipTimer_ = System().Loop().AddTimer(std::chrono::milliseconds(kToolTipDelayMs), [this] {
+    UIRefHold<UIControl> hold(this);
+    ShowPendingToolTip();
+  });
+}
+
+void UIHostWnd::ShowPendingToolTip() {
+  if (tipTimer_) System().Loop().KillTimer(tipTimer_);
+  tipTimer_ = 0;
+  const UIControl* control = ControlRegistry::Instance().Find(tipSerial_);
+  if (!control || GetHoverId() != tipSerial_ || !Native() || !Native()->IsVisible()) return;
+  std::string tips;
+  control->GetTips(&tips);
+  if (tips.empty()) return;
+  if (!tip_) tip_.reset(new ToolTipWnd(System()));
+  const WinPoint pointer = System().PointerPosition();
+  // Below the pointer's arrow, so the tip never sits under it.
+  constexpr int kBelowPointer = 20;
+  tip_->ShowTip(this, tips, WinPoint{pointer.x, pointer.y + kBelowPointer}, darkTips_);
+}
+
+void UIHostWnd::HideToolTip() {
+  if (tipTimer_) System().Loop().KillTimer(tipTimer_);
+  tipTimer_ = 0;
+  if (tip_) tip_->HideTip();
+}
+
+// Enter and Escape that no focused control took press the window's default
+// or cancel button, as Space on the button itself would.
+bool UIHostWnd::PressDialogButton(int virtualKey) {
+  if (LastModifiers() & (winmod::kControl | winmod::kAlt)) return false;
+  UIControl* button = nullptr;
+  if (virtualKey == vk::kReturn) button = DefaultButton();
+  if (virtualKey == vk::kEscape) button = CancelButton();
+  if (!button || !UIFocusManager::CanTakeFocus(button)) return false;
+  UIRefHold<UIControl> hold(button);
+  bool handled = false;
+  button->SendMsg(uimsg::kKeyDown, vk::kSpace, 0, &handled);
+  return handled;
+}
 
 // --- Window commands ------------------------------------------------------------------
 
@@ -266,6 +382,9 @@ void UIHostWnd::OnPaintMessage(const WinRect* exposed) {
     if (!scale.IsIdentity()) g.ScaleToDevice(scale.Factor());
     BeginHostPaint(g, area);
     PaintWindow(g);
+    const UIControl* focused = ControlRegistry::Instance().Find(GetFocusId());
+    if (keyboardCues_ && focused && UIFocusManager::CanTakeFocus(focused))
+      PaintFocusMark(g, *focused);
   }
   cairo_surface_flush(back);
   native->Present(WinRect{area.left, area.top, area.right, area.bottom});
@@ -384,6 +503,7 @@ void UIHostWnd::OnCreateMessage() {
 
 void UIHostWnd::OnDestroyMessage() {
   KillAllHostTimers();
+  HideToolTip();
   // During the object's own destruction no reference may be taken any more.
   if (RefCount() > 0) {
     SendMsg(uimsg::kDestroy, 0, 0);
@@ -410,6 +530,7 @@ void UIHostWnd::OnActivateMessage(bool active) {
     if (!Native()->HasKeyboardFocus()) Native()->TakeKeyboardFocus();
     return;
   }
+  HideToolTip();
   // A button still held when another window takes over would never see its
   // release: deliver it now, so no control stays pressed.
   const HeldButton held = held_;
@@ -433,8 +554,26 @@ bool UIHostWnd::OnKeyMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
     UIControl* focused = ControlRegistry::Instance().Find(GetFocusId());
     if (!focused || !(focused->GetDlgCode() & dlgcode::kWantSysKeys)) return false;
   }
+  if (msg == uimsg::kKeyDown) {
+    SetKeyboardCues(true);
+    HideToolTip();
+  }
+  // The Tab that moved the focus also sends its character, which must not
+  // reach the control the focus moved to (an edit would insert it).
+  if (msg == uimsg::kChar && wparam == '\t' && swallowTabChar_) {
+    swallowTabChar_ = false;
+    return true;
+  }
+  if (msg == uimsg::kKeyDown || msg == uimsg::kChar) swallowTabChar_ = false;
+  const int focusBefore = GetFocusId();
+  const UIControl* before = ControlRegistry::Instance().Find(focusBefore);
+  const bool tabMovesFocus = msg == uimsg::kKeyDown && wparam == vk::kTab &&
+                             !(before && (before->GetDlgCode() & dlgcode::kWantTab));
   bool handled = false;
+  UIRefHold<UIControl> hold(this);  // a pressed button may close the window
   RouteMessage(msg, wparam, lparam, &handled);
+  if (tabMovesFocus && handled) swallowTabChar_ = true;
+  if (!handled && msg == uimsg::kKeyDown) handled = PressDialogButton(static_cast<int>(wparam));
   return handled;
 }
 
@@ -443,8 +582,11 @@ bool UIHostWnd::OnMouseMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam) 
     trackingArmed_ = true;  // the platform reports every leave; nothing to request
   } else if (msg == uimsg::kMouseLeave) {
     trackingArmed_ = false;
+    HideToolTip();
   } else if (const uint32_t up = UpMessageFor(msg)) {
     held_ = HeldButton{up, wparam, lparam};
+    SetKeyboardCues(false);
+    HideToolTip();
   } else if (IsButtonUp(msg)) {
     held_ = HeldButton{};
   }

@@ -12,6 +12,7 @@
 
 namespace vr {
 
+class ToolTipWnd;
 class UIGraphics;
 
 // A framework window: a native top-level window (UIWindowImp) whose control
@@ -51,6 +52,27 @@ class UIHostWnd : public UIContainer, public UIWindowImp, public UIWindowCommand
   void SetSizing(bool on) { sizing_ = on; }
   const std::string& DocumentPath() const { return documentPath_; }
 
+  // --- Keyboard ---
+  // The buttons Enter and Escape press when the focused control leaves those
+  // keys alone. Unset, the shown control marked `default` (Enter) or `cancel`
+  // (Escape) in the document answers, else "btnok" for Enter and "btncancel"
+  // or "btnclose" for Escape.
+  void SetDefaultButton(UIControl* button);
+  void SetCancelButton(UIControl* button);
+  UIControl* DefaultButton();
+  UIControl* CancelButton();
+  // The focus mark shows from the first key until the next mouse press, so
+  // it never appears under a pointer user's clicks.
+  bool ShowsFocusMark() const { return keyboardCues_; }
+
+  // --- Tool tips ---
+  // A control's `tips` shows after the pointer rested on it for
+  // kToolTipDelayMs, in the dark or light look; leaving, a press or a key
+  // hides it.
+  static constexpr int kToolTipDelayMs = 500;
+  void SetToolTipDark(bool dark) { darkTips_ = dark; }
+  ToolTipWnd* ToolTip() const { return tip_.get(); }  // null before the first tip
+
   // --- IUIContainer ---
   uintptr_t GetHWND() const override { return Handle(); }
   void SetHostTimer(uint32_t id, uint32_t milliseconds) override;
@@ -77,6 +99,14 @@ class UIHostWnd : public UIContainer, public UIWindowImp, public UIWindowCommand
   void Invalidate(const UIRect* rect) override;
   // The root paints nothing of its own state.
   bool NeedsHoverRedraw() const override { return false; }
+  // Also arms or hides the tool tip when the hovered control changes.
+  void SetHover(UIControl* control) override;
+  // Named by its title (unless the root has a text of its own).
+  std::string AccessibleName() const override { return Text().empty() ? title_ : Text(); }
+  // A window running modally is a dialog to assistive technology.
+  AccessRole Role() const override {
+    return modalRunning_ ? AccessRole::kDialog : AccessRole::kFrame;
+  }
 
   // --- Hooks for deriving windows ---
   virtual void OnTimer(int index);
@@ -128,9 +158,15 @@ class UIHostWnd : public UIContainer, public UIWindowImp, public UIWindowCommand
   bool OnKeyMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam);
   intptr_t OnNcHitTest(intptr_t lparam);
   void KillAllHostTimers();
+  void SetKeyboardCues(bool on);
+  void ArmToolTip(const UIControl* control);
+  void ShowPendingToolTip();
+  void HideToolTip();
+  bool PressDialogButton(int virtualKey);
   UIRect ClientArea() const;
 
   std::string documentPath_;
+  std::string title_;
   FontCache fonts_;
   bool layered_ = true;
   bool trackingArmed_ = false;
@@ -150,6 +186,14 @@ class UIHostWnd : public UIContainer, public UIWindowImp, public UIWindowCommand
   DisplayScale lastScale_;
   int paintCount_ = 0;
   bool maximized_ = false;
+  bool keyboardCues_ = false;
+  bool swallowTabChar_ = false;  // a Tab moved focus: its character goes nowhere
+  int defaultButton_ = 0;        // serials; 0: found by mark or id
+  int cancelButton_ = 0;
+  UIRefPtr<ToolTipWnd> tip_;
+  int tipTimer_ = 0;   // loop timer id while a tip waits; 0 otherwise
+  int tipSerial_ = 0;  // the control it waits for
+  bool darkTips_ = false;
   WinRect restoreBounds_;
 };
 

@@ -50,6 +50,23 @@ struct FrameworkLook {
     uint32_t disabledText = 0xFEACA899;
   } menu;
 
+  // The keyboard focus mark: a ring of two colours, so it shows on the dark
+  // bars of one scheme as on the light ones of the other.
+  struct Focus {
+    uint32_t ring = 0xFF0078D7;  // the desktop's highlight blue, 2 pixels
+    uint32_t halo = 0xFFFFFFFF;  // 1 pixel inside the ring
+    int radius = 3;
+  } focus;
+
+  struct ToolTip {
+    uint32_t background = 0xF2FFFFE1;
+    uint32_t border = 0xFF767676;
+    uint32_t text = 0xFF1E1E1E;
+    uint32_t darkBackground = 0xF22B2B2B;  // the dark scheme's
+    uint32_t darkBorder = 0xFFA0A0A0;
+    uint32_t darkText = 0xFFF0F0F0;
+  } toolTip;
+
   struct MessageBox {
     uint32_t text = 0xFF60656F;
     uint32_t defaultButtonText = 0xFFFFFFFF;  // on the last, coloured button

@@ -1,0 +1,10 @@
+#include "ui/core/AccessHooks.h"
+
+namespace vr {
+
+AccessHooks& GetAccessHooks() {
+  static AccessHooks hooks;
+  return hooks;
+}
+
+}  // namespace vr
