@@ -179,6 +179,19 @@ void WaylandWindowSystem::OnSeatCapabilities(void* data, wl_seat* seat, uint32_t
         [](void*, wl_pointer*, uint32_t, int32_t) {}};
     wl_pointer_add_listener(self->pointer_, &kPointer, self);
   }
+  // A device that went away (a virtual one, an unplugged mouse) takes its
+  // capability along; a new one brings it back.
+  if (!(caps & WL_SEAT_CAPABILITY_POINTER) && self->pointer_) {
+    wl_pointer_release(self->pointer_);
+    self->pointer_ = nullptr;
+    self->pointerWindow_ = nullptr;
+    self->buttons_ = 0;
+  }
+  if (!(caps & WL_SEAT_CAPABILITY_KEYBOARD) && self->keyboard_) {
+    self->KeyboardLeave();
+    wl_keyboard_release(self->keyboard_);
+    self->keyboard_ = nullptr;
+  }
   if ((caps & WL_SEAT_CAPABILITY_KEYBOARD) && !self->keyboard_) {
     self->keyboard_ = wl_seat_get_keyboard(seat);
     static const wl_keyboard_listener kKeyboard = {
