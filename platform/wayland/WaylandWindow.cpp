@@ -14,6 +14,8 @@ namespace {
 // More buffers than this means the compositor holds frames it never gives
 // back; we then wait for a release instead of growing.
 constexpr size_t kMaxBuffers = 3;
+// A frame this soon after the previous one is paced by a frame callback.
+constexpr std::chrono::milliseconds kPacedWithin(100);
 
 }  // namespace
 
@@ -346,9 +348,16 @@ void WaylandWindow::Commit() {
   wl_surface_attach(surface_, buffer->Buffer(), 0, 0);
   const WinRect d = WinRect::Intersect(damage_, WinRect{0, 0, w, h});
   wl_surface_damage_buffer(surface_, d.left, d.top, d.Width(), d.Height());
-  frame_ = wl_surface_frame(surface_);
-  static const wl_callback_listener kFrame = {&WaylandWindow::OnFrameDone};
-  wl_callback_add_listener(frame_, &kFrame, this);
+  // Frames in quick succession (a drag, an animation) wait for the
+  // compositor's frame callback; a lone frame (the clock's tick) asks for
+  // none, so an idle widget is not woken a second time for each.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastCommit_ < kPacedWithin) {
+    frame_ = wl_surface_frame(surface_);
+    static const wl_callback_listener kFrame = {&WaylandWindow::OnFrameDone};
+    wl_callback_add_listener(frame_, &kFrame, this);
+  }
+  lastCommit_ = now;
   wl_surface_commit(surface_);
   damage_ = WinRect{};
   dirty_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 #include <wayland-client.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ class WaylandWindowSystem;
 // menus and tool tips that have an owner, an xdg_toplevel otherwise. A role
 // cannot change on a surface, so a change of kind makes the surface anew.
 // Frames are copied from the back buffer into a free shared-memory buffer
-// when the compositor is ready for one (frame callbacks), so an idle window
+// when the compositor is ready for one (frame callbacks while frames come
+// quickly), and only what was presented is committed: an idle window
 // commits nothing.
 class WaylandWindow final : public NativeWindow {
  public:
@@ -109,6 +111,7 @@ class WaylandWindow final : public NativeWindow {
   bool shownReported_ = false;
   bool dirty_ = false;  // the back buffer holds a frame not sent yet
   WinRect damage_;
+  std::chrono::steady_clock::time_point lastCommit_{};
 
   CairoSurfacePtr back_;
   std::vector<std::unique_ptr<WaylandShmBuffer>> buffers_;
