@@ -60,8 +60,8 @@ enum class WindowSystemKind {
   kHeadless,  // memory windows on a virtual 1280 x 800 screen
   kAuto,      // X11 when a server answers, headless otherwise
   kWayland,   // the compositor named by $WAYLAND_DISPLAY, if it offers a layer shell
-  // The desktop the user runs: $VESKORILI_BACKEND=x11|wayland forces one;
-  // else Wayland where the compositor offers a layer shell, X11 otherwise.
+  // The desktop the user runs: $VESKORILI_BACKEND=x11|wayland picks one;
+  // X11 (XWayland under a Wayland compositor) otherwise.
   kDesktop,
 };
 

@@ -16,9 +16,8 @@ std::unique_ptr<WindowSystem> OpenDesktop() {
   if (forced && std::strcmp(forced, "wayland") == 0) return OpenWaylandWindowSystem();
   if (forced && *forced)
     std::fprintf(stderr, "veskorili: VESKORILI_BACKEND=%s is neither x11 nor wayland\n", forced);
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (wayland && *wayland)
-    if (std::unique_ptr<WindowSystem> system = OpenWaylandWindowSystem()) return system;
+  // Not chosen by itself yet: the Wayland backend has no clipboard and no
+  // input method so far, which XWayland gives the X11 path.
   return OpenX11WindowSystem();
 }
 

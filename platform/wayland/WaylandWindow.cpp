@@ -28,6 +28,7 @@ WaylandWindow::WaylandWindow(WaylandWindowSystem& system, uint64_t id, const Win
       kind_(params.kind),
       layer_(params.layer),
       owner_(params.owner),
+      acceptsFocus_(params.acceptsFocus),
       title_(params.title ? params.title : ""),
       appId_(params.resourceName ? params.resourceName : "veskorili") {}
 
@@ -93,8 +94,8 @@ void WaylandWindow::SetTitle(const std::string& utf8) {
 
 void WaylandWindow::SetLayer(WindowLayer layer) {
   // Kept for a later mapping only: the desktop widget stays on the bottom
-  // layer (a raise to the front would only flicker it), and the compositor
-  // alone stacks toplevels.
+  // layer (a raise to the front would only flicker it), a tool window on the
+  // layer it was shown on, and the compositor alone stacks toplevels.
   layer_ = layer;
 }
 
@@ -129,7 +130,9 @@ void WaylandWindow::Map() {
   if (system_.BufferScale() > 1) wl_surface_set_buffer_scale(surface_, system_.BufferScale());
   WaylandWindow* owner = owner_ ? system_.Find(owner_) : nullptr;
   const bool popupKind = kind_ == WindowKind::kPopupMenu || kind_ == WindowKind::kTooltip;
-  if (desktopWidget_) {
+  // Tool windows (the day's detail beside the widget, the reminder) must
+  // stand where they are put, which only a layer surface can.
+  if (desktopWidget_ || kind_ == WindowKind::kUtility) {
     MapLayerSurface();
   } else if (popupKind && owner && (owner->XdgSurface() || owner->LayerSurface())) {
     MapPopup(*owner);
@@ -150,11 +153,11 @@ void WaylandWindow::Map() {
 
 void WaylandWindow::MapLayerSurface() {
   const auto [output, area] = system_.OutputAt({bounds_.left, bounds_.top});
-  layerSurface_ = zwlr_layer_shell_v1_get_layer_surface(system_.LayerShell(), surface_, output,
-                                                        layer_ == WindowLayer::kAbove
-                                                            ? ZWLR_LAYER_SHELL_V1_LAYER_TOP
-                                                            : ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM,
-                                                        appId_.c_str());
+  layerSurface_ = zwlr_layer_shell_v1_get_layer_surface(
+      system_.LayerShell(), surface_, output,
+      !desktopWidget_ && layer_ == WindowLayer::kAbove ? ZWLR_LAYER_SHELL_V1_LAYER_TOP
+                                                       : ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM,
+      appId_.c_str());
   static const zwlr_layer_surface_v1_listener kListener = {
       [](void* d, zwlr_layer_surface_v1* s, uint32_t serial, uint32_t, uint32_t) {
         zwlr_layer_surface_v1_ack_configure(s, serial);
@@ -174,7 +177,7 @@ void WaylandWindow::MapLayerSurface() {
   // No exclusive zone: windows may cover the widget, it pushes none aside.
   zwlr_layer_surface_v1_set_exclusive_zone(layerSurface_, 0);
   // Keyboard focus when clicked (notes, search), never taken by itself.
-  if (system_.LayerShellVersion() >= 4)
+  if (acceptsFocus_ && system_.LayerShellVersion() >= 4)
     zwlr_layer_surface_v1_set_keyboard_interactivity(
         layerSurface_, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND);
   PlaceLayerSurface();

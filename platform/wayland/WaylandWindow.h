@@ -22,7 +22,8 @@ class WaylandWindowSystem;
 
 // One window on a Wayland compositor. Its wl_surface and role exist while it
 // is shown: a layer surface on the bottom layer for the desktop widget (the
-// margins from the output's top-left corner are its place), an xdg_popup for
+// margins from the output's top-left corner are its place) and for tool
+// windows (the top layer for those kept above), an xdg_popup for
 // menus and tool tips that have an owner, an xdg_toplevel otherwise. A role
 // cannot change on a surface, so a change of kind makes the surface anew.
 // Frames are copied from the back buffer into a free shared-memory buffer
@@ -93,6 +94,7 @@ class WaylandWindow final : public NativeWindow {
   WindowKind kind_;
   WindowLayer layer_;
   uint64_t owner_;
+  bool acceptsFocus_;
   std::string title_;
   std::string appId_;
   bool desktopWidget_ = false;

@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
   wl_display_roundtrip(display);
   if (!g_manager) {
     std::fprintf(stderr, "the compositor offers no virtual pointer\n");
+    if (g_seat) wl_seat_destroy(g_seat);
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
     return 1;
   }
   zwlr_virtual_pointer_v1* pointer =
@@ -102,6 +105,10 @@ int main(int argc, char** argv) {
   }
   zwlr_virtual_pointer_v1_destroy(pointer);
   wl_display_roundtrip(display);
+  // Proxies are the client's memory: each is destroyed before the display.
+  if (g_seat) wl_seat_destroy(g_seat);
+  wl_proxy_destroy(reinterpret_cast<wl_proxy*>(g_manager));
+  wl_registry_destroy(registry);
   wl_display_disconnect(display);
   return 0;
 }
