@@ -111,12 +111,14 @@ const std::vector<Step>& StartSteps() {
        }},
       {"ui task window",
        [](Widget& w) {
-         std::unique_ptr<WindowSystem> desktop = OpenWindowSystem(WindowSystemKind::kX11);
+         std::unique_ptr<WindowSystem> desktop = OpenWindowSystem(WindowSystemKind::kDesktop);
          if (!desktop) {
            // A widget needs a desktop; the console has its own calendar.
-           std::fprintf(stderr,
-                        "veskorili: no X display (set DISPLAY); veskorili-cal is the calendar "
-                        "for the console\n");
+           std::fprintf(
+               stderr,
+               "veskorili: no desktop (set DISPLAY or WAYLAND_DISPLAY); veskorili-cal is the "
+               "calendar "
+               "for the console\n");
            w.status = 1;
            return false;
          }

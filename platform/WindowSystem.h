@@ -59,9 +59,14 @@ enum class WindowSystemKind {
   kX11,       // the X server named by $DISPLAY
   kHeadless,  // memory windows on a virtual 1280 x 800 screen
   kAuto,      // X11 when a server answers, headless otherwise
+  kWayland,   // the compositor named by $WAYLAND_DISPLAY, if it offers a layer shell
+  // The desktop the user runs: $VESKORILI_BACKEND=x11|wayland picks one;
+  // X11 (XWayland under a Wayland compositor) otherwise.
+  kDesktop,
 };
 
-// Null when the X server cannot be reached (kX11 only).
+// Null when the X server cannot be reached (kX11), no compositor with a
+// layer shell answers (kWayland), or neither does (kDesktop).
 [[nodiscard]] std::unique_ptr<WindowSystem> OpenWindowSystem(WindowSystemKind kind);
 
 }  // namespace vr

@@ -20,6 +20,19 @@ TEST(WindowSystemFactory, NoXServer_X11IsNullAndAutoFallsBackToHeadless) {
   EXPECT_EQ(sys->Monitors().size(), 1u);
 }
 
+// Neither server answers here: whatever the variable asks for, the desktop
+// comes out null (the program then says so) and never as another backend.
+TEST(WindowSystemFactory, NoServers_DesktopFollowsTheBackendVariableAndIsNull) {
+  test::EnvGuard noDisplay("DISPLAY", "unix:/nonexistent/socket:0");
+  test::EnvGuard noWayland("WAYLAND_DISPLAY", "/nonexistent/wayland-socket");
+  EXPECT_EQ(OpenWindowSystem(WindowSystemKind::kWayland), nullptr);
+  for (const char* backend : {"x11", "wayland", "", "bogus"}) {
+    SCOPED_TRACE(backend);
+    test::EnvGuard forced("VESKORILI_BACKEND", backend);
+    EXPECT_EQ(OpenWindowSystem(WindowSystemKind::kDesktop), nullptr);
+  }
+}
+
 TEST(WindowSystemFactory, Headless_LoopRunsPostedTask) {
   auto sys = OpenWindowSystem(WindowSystemKind::kHeadless);
   ASSERT_NE(sys, nullptr);

@@ -1,0 +1,16 @@
+#pragma once
+#include <memory>
+
+#include "platform/WindowSystem.h"
+
+namespace vr {
+
+// The Wayland backend as seen by the code that picks a backend: no Wayland
+// type crosses this header.
+
+// Null when no compositor answers at $WAYLAND_DISPLAY, or when it offers no
+// layer shell (a desktop widget needs one: without it the X11 path under
+// XWayland serves better).
+std::unique_ptr<WindowSystem> OpenWaylandWindowSystem();
+
+}  // namespace vr
