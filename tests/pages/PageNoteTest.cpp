@@ -300,6 +300,39 @@ TEST_F(PageNoteTest, ManyNotes_ScrollFarDown_RowShowsAndActsOnItsOwnNote) {
   EXPECT_EQ(bar->Position(), 0);
 }
 
+// The wheel under a still pointer: the row control that was under it shows
+// another note now, so it keeps neither the wash nor the buttons; the next
+// move finds the row under the pointer.
+TEST_F(PageNoteTest, PointerOverRow_Wheel_NoRowKeepsTheHoverOfAnotherNote) {
+  for (int i = 0; i < 50; ++i)
+    ASSERT_TRUE(records_.AddNote(MakeNote("M" + std::to_string(i), "多", 0, false)));
+  UIScrollVertView* list = page_->List();
+  const auto hovered = [&] {
+    std::vector<std::string> guids;
+    for (UIControl* c : list->Content()->Children()) {
+      auto* row = dynamic_cast<UIRecordListItem*>(c);
+      if (row && (row->State() & UIControl::kStateHover)) guids.push_back(row->Guid());
+      if (row && row->OperationsShown() && !(row->State() & UIControl::kStateHover))
+        guids.push_back("buttons without hover: " + row->Guid());
+    }
+    return guids;
+  };
+  UIPoint origin;
+  list->ScreenOrigin(&origin);
+  const WinPoint pointer = {origin.x + 100, origin.y + 150};  // the fifth row
+  sys_.MoveMouse(pointer);
+  sys_.RunUntilIdle();
+  EXPECT_EQ(hovered(), std::vector<std::string>{"M2"});
+  for (int notch = 0; notch < 3; ++notch) {
+    sys_.Wheel(-120);
+    sys_.RunUntilIdle();
+    EXPECT_EQ(hovered(), std::vector<std::string>{}) << "notch " << notch;
+  }
+  sys_.MoveMouse({pointer.x + 1, pointer.y});
+  sys_.RunUntilIdle();
+  EXPECT_EQ(hovered(), std::vector<std::string>{"M5"});  // 90 pixels further down
+}
+
 TEST_F(PageNoteTest, ChangesElsewhere_AddModifyDelete_RowsFollowTheSelectedClass) {
   ASSERT_TRUE(records_.AddNote(MakeNote("N8", "新的备忘", 0, false)));
   EXPECT_EQ(Rows(), (std::vector<std::string>{"N1", "N3", "N8"}));

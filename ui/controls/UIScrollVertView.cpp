@@ -89,6 +89,12 @@ void UIScrollVertView::OnBarEvent(void* self, const UIEvent& event) {
   auto* view = static_cast<UIScrollVertView*>(self);
   if (event.name != "scollposchanged") return;
   if (view->source_) {
+    // A row control under the pointer is about to show another row: it is
+    // no longer the row the pointer went over (the next pointer event finds
+    // the row under it anew).
+    for (UIControl* row : view->content_->Children()) {
+      if (row->State() & kStateHover) row->SendMsg(uimsg::kMouseLeave, 0, 0);
+    }
     view->PlaceRows();
     view->Invalidate(nullptr);
     return;
