@@ -46,29 +46,24 @@ UINoteItem* PageBirthDay::NewClassEntry() const { return new UIBirthdayItem(); }
 
 // --- Rows ----------------------------------------------------------------------------------
 
-void PageBirthDay::AddRow(BirthdayData* birthday) {
-  if (!RoomForRow()) return;
-  UIControl* built = BuildFromDocument(UIBuilder{Host()}, nullptr, UIBirthDayListItem::kDocument);
-  auto* row = dynamic_cast<UIBirthDayListItem*>(built);
-  if (!row) {
-    if (built) built->Release();
-    return;
-  }
-  AppendRow(row);
-  row->Fill(*birthday);
+const char* PageBirthDay::RowDocument() const { return UIBirthDayListItem::kDocument; }
+
+void PageBirthDay::FillRecordRow(UIRecordListItem* row, void* record) {
+  if (auto* shown = dynamic_cast<UIBirthDayListItem*>(row))
+    shown->Fill(*static_cast<BirthdayData*>(record));
 }
 
 void PageBirthDay::FillClass(int index) {
   if (!records_) return;
   for (const auto& birthday : records_->Birthdays()) {
-    if (ClassOf(*birthday) == index) AddRow(birthday.get());
+    if (ClassOf(*birthday) == index) AppendRecord(birthday.get());
   }
 }
 
 void PageBirthDay::FillSearch(const std::string& text) {
   if (!records_) return;
   for (const auto& birthday : records_->Birthdays()) {
-    if (birthday->name.find(text) != std::string::npos) AddRow(birthday.get());
+    if (birthday->name.find(text) != std::string::npos) AppendRecord(birthday.get());
   }
 }
 
@@ -84,16 +79,13 @@ std::vector<int> PageBirthDay::Counts() const {
 
 bool PageBirthDay::OnBirthdayChanged(const BirthdayData* birthday, RecordChange change) {
   if (!birthday) return true;
-  UIRecordListItem* row = FindRow(birthday->guid);
   const bool belongs = ClassOf(*birthday) == SelectedClass();
   if (change == RecordChange::Deleted || (change == RecordChange::Modified && !belongs)) {
-    RemoveRow(birthday->guid);
-  } else if (belongs && row) {
-    static_cast<UIBirthDayListItem*>(row)->Fill(*const_cast<BirthdayData*>(birthday));
-  } else if (belongs) {
-    AddRow(const_cast<BirthdayData*>(birthday));
+    RemoveRecord(birthday);
+  } else if (belongs && !Listed(birthday)) {
+    AppendRecord(const_cast<BirthdayData*>(birthday));
   }
-  ListChanged();
+  ListChanged();  // a modified record's row in view is filled anew with the others
   return true;
 }
 

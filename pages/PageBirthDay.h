@@ -43,9 +43,10 @@ class PageBirthDay : public RecordPage, public BirthMgrDel {
   void FillSearch(const std::string& text) override;
   std::vector<int> Counts() const override;
   bool OnPageEvent(const UIEvent& event) override;
+  const char* RowDocument() const override;
+  void FillRecordRow(UIRecordListItem* row, void* record) override;
 
  private:
-  void AddRow(BirthdayData* birthday);
   BirthdayData* BirthdayOfRow(const UIControl* control) const;
   void OpenEditor(const BirthdayData* birthday);
   void Delete(const BirthdayData* birthday);

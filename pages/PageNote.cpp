@@ -50,29 +50,24 @@ int PageNote::ClassOf(const NoteData& note) {
 
 // --- Rows ----------------------------------------------------------------------------------
 
-void PageNote::AddRow(NoteData* note) {
-  if (!RoomForRow()) return;
-  UIControl* built = BuildFromDocument(UIBuilder{Host()}, nullptr, UINoteListItem::kDocument);
-  auto* row = dynamic_cast<UINoteListItem*>(built);
-  if (!row) {
-    if (built) built->Release();
-    return;
-  }
-  AppendRow(row);
-  row->Fill(*note);
+const char* PageNote::RowDocument() const { return UINoteListItem::kDocument; }
+
+void PageNote::FillRecordRow(UIRecordListItem* row, void* record) {
+  if (auto* shown = dynamic_cast<UINoteListItem*>(row))
+    shown->Fill(*static_cast<NoteData*>(record));
 }
 
 void PageNote::FillClass(int index) {
   if (!records_) return;
   for (const auto& note : records_->Notes()) {
-    if (ClassOf(*note) == index) AddRow(note.get());
+    if (ClassOf(*note) == index) AppendRecord(note.get());
   }
 }
 
 void PageNote::FillSearch(const std::string& text) {
   if (!records_) return;
   for (const auto& note : records_->Notes()) {
-    if (note->inf.find(text) != std::string::npos) AddRow(note.get());
+    if (note->inf.find(text) != std::string::npos) AppendRecord(note.get());
   }
 }
 
@@ -88,16 +83,13 @@ std::vector<int> PageNote::Counts() const {
 
 bool PageNote::OnNoteChanged(const NoteData* note, RecordChange change) {
   if (!note) return true;
-  UIRecordListItem* row = FindRow(note->guid);
   const bool belongs = ClassOf(*note) == SelectedClass();
   if (change == RecordChange::Deleted || (change == RecordChange::Modified && !belongs)) {
-    RemoveRow(note->guid);
-  } else if (belongs && row) {
-    static_cast<UINoteListItem*>(row)->Fill(*const_cast<NoteData*>(note));
-  } else if (belongs) {
-    AddRow(const_cast<NoteData*>(note));
+    RemoveRecord(note);
+  } else if (belongs && !Listed(note)) {
+    AppendRecord(const_cast<NoteData*>(note));
   }
-  ListChanged();
+  ListChanged();  // a modified record's row in view is filled anew with the others
   return true;
 }
 

@@ -43,9 +43,10 @@ class PageNote : public RecordPage, public NoteMgrDel {
   void FillSearch(const std::string& text) override;
   std::vector<int> Counts() const override;
   bool OnPageEvent(const UIEvent& event) override;
+  const char* RowDocument() const override;
+  void FillRecordRow(UIRecordListItem* row, void* record) override;
 
  private:
-  void AddRow(NoteData* note);
   NoteData* NoteOfRow(const UIControl* control) const;
   void OpenEditor(const NoteData* note);
   void ToggleFinished(NoteData* note);

@@ -211,29 +211,24 @@ int PagePass::RowHeight() const { return UIPassListItem::kHeight; }
 
 UINoteItem* PagePass::NewClassEntry() const { return new UIPassItem(); }
 
-void PagePass::AddRow(PassData* entry) {
-  if (!RoomForRow()) return;
-  UIControl* built = BuildFromDocument(UIBuilder{Host()}, nullptr, UIPassListItem::kDocument);
-  auto* row = dynamic_cast<UIPassListItem*>(built);
-  if (!row) {
-    if (built) built->Release();
-    return;
-  }
-  AppendRow(row);
-  row->Fill(*entry);
+const char* PagePass::RowDocument() const { return UIPassListItem::kDocument; }
+
+void PagePass::FillRecordRow(UIRecordListItem* row, void* record) {
+  if (auto* shown = dynamic_cast<UIPassListItem*>(row))
+    shown->Fill(*static_cast<PassData*>(record));
 }
 
 void PagePass::FillClass(int index) {
   if (!records_) return;
   for (const auto& entry : records_->Passes()) {
-    if (entry->category == index) AddRow(entry.get());
+    if (entry->category == index) AppendRecord(entry.get());
   }
 }
 
 void PagePass::FillSearch(const std::string& text) {
   if (!records_) return;
   for (const auto& entry : records_->Passes()) {
-    if (pass_rules::Matches(*entry, text)) AddRow(entry.get());
+    if (pass_rules::Matches(*entry, text)) AppendRecord(entry.get());
   }
 }
 
@@ -248,16 +243,13 @@ std::vector<int> PagePass::Counts() const {
 
 bool PagePass::OnPassChanged(const PassData* entry, RecordChange change) {
   if (!entry) return true;
-  UIRecordListItem* row = FindRow(entry->guid);
   const bool belongs = entry->category == SelectedClass();
   if (change == RecordChange::Deleted || (change == RecordChange::Modified && !belongs)) {
-    RemoveRow(entry->guid);
-  } else if (belongs && row) {
-    static_cast<UIPassListItem*>(row)->Fill(*const_cast<PassData*>(entry));
-  } else if (belongs) {
-    AddRow(const_cast<PassData*>(entry));
+    RemoveRecord(entry);
+  } else if (belongs && !Listed(entry)) {
+    AppendRecord(const_cast<PassData*>(entry));
   }
-  ListChanged();
+  ListChanged();  // a modified record's row in view is filled anew with the others
   return true;
 }
 
@@ -416,8 +408,6 @@ void PagePass::Relayout() {
   place("idpassareatop_btn", w - 231, 3, 80, 30);
   place("idpass_list", 0, 41, areaW, h - 79);
   if (UIScrollVertView* list = List()) {
-    for (int i = 0; i < RowCount(); ++i)
-      Row(i)->SetPos(0, 0, list->Width() - list->BarWidth(), RowHeight());
     list->UpdateScroll();
     list->Relayout();
   }

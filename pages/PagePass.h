@@ -84,12 +84,13 @@ class PagePass : public RecordPage, public PassMgrDel {
   void FillSearch(const std::string& text) override;
   std::vector<int> Counts() const override;
   bool OnPageEvent(const UIEvent& event) override;
+  const char* RowDocument() const override;
+  void FillRecordRow(UIRecordListItem* row, void* record) override;
   int RowHeight() const override;
   UINoteItem* NewClassEntry() const override;
 
  private:
   void ShowLocked(bool locked);
-  void AddRow(PassData* entry);
   PassData* EntryOfRow(const UIControl* control) const;
   void OpenEditor(const PassData* entry);
   void Delete(const PassData* entry);

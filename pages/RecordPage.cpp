@@ -1,24 +1,23 @@
 #include "pages/RecordPage.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <string>
 
 #include "app/theme/ApplyThemeColor.h"
 #include "app/theme/Theme.h"
 #include "pages/UINoteItem.h"
 #include "pages/UIRecordListItem.h"
-#include "ui/controls/UILabel.h"
 #include "ui/controls/UIScrollVertView.h"
 #include "ui/core/IUIContainer.h"
 #include "ui/edit/EditStyle.h"
 #include "ui/edit/UIEditCtrl.h"
 #include "ui/host/UIHostWnd.h"
+#include "ui/resources/LayoutBuilder.h"
 
 namespace vr {
 namespace {
 
 constexpr const char* kSearchEdit = "edit_searchNote";
-constexpr int kLeftOutLineHeight = 20;
 constexpr const char* kSearchButton = "btn_searchNote";
 
 }  // namespace
@@ -69,62 +68,73 @@ void RecordPage::Search(const std::string& text) {
 
 // --- Rows --------------------------------------------------------------------------------
 
+RecordPage::~RecordPage() {
+  if (UIScrollVertView* list = List()) list->SetRowSource(nullptr, 0);
+}
+
 UIScrollVertView* RecordPage::List() const {
   return dynamic_cast<UIScrollVertView*>(const_cast<RecordPage*>(this)->FindById(ids_.list));
 }
 
-int RecordPage::RowCount() const {
+UIScrollVertView* RecordPage::SourcedList() {
   UIScrollVertView* list = List();
-  return list ? static_cast<int>(list->Content()->Children().size()) : 0;
+  if (list && !list->HasRowSource()) list->SetRowSource(this, RowHeight());
+  return list;
 }
 
 UIRecordListItem* RecordPage::Row(int index) const {
   UIScrollVertView* list = List();
-  if (!list || index < 0 || index >= RowCount()) return nullptr;
-  return dynamic_cast<UIRecordListItem*>(list->Content()->Children()[index]);
+  return list ? dynamic_cast<UIRecordListItem*>(list->ShownRow(index)) : nullptr;
 }
 
 UIRecordListItem* RecordPage::FindRow(const std::string& guid) const {
-  for (int i = 0; i < RowCount(); ++i) {
-    UIRecordListItem* row = Row(i);
-    if (row && row->Guid() == guid) return row;
+  UIScrollVertView* list = List();
+  if (!list) return nullptr;
+  for (UIControl* control : list->Content()->Children()) {
+    auto* row = dynamic_cast<UIRecordListItem*>(control);
+    if (row && row->IsVisibleSelf() && row->Guid() == guid) return row;
   }
   return nullptr;
 }
 
 void RecordPage::ClearRows() {
-  if (UIScrollVertView* list = List()) list->Content()->RemoveAllChildren();
-  leftOut_ = false;
+  listed_.clear();
+  if (UIScrollVertView* list = SourcedList()) list->SetRowCount(0);
 }
 
-bool RecordPage::RoomForRow() {
-  if (RowCount() < kMaxListRows) return true;
-  leftOut_ = true;
-  return false;
+void RecordPage::AppendRecord(void* record) { listed_.push_back(record); }
+
+bool RecordPage::Listed(const void* record) const {
+  return std::find(listed_.begin(), listed_.end(), record) != listed_.end();
 }
 
-void RecordPage::AppendRow(UIRecordListItem* row) {
-  UIScrollVertView* list = List();
-  if (!list) {
-    row->Release();
-    return;
-  }
-  list->AddItem(row);
-  row->SetPos(0, 0, list->Width() - list->BarWidth(), RowHeight());
-  ApplyThemeColor(row, white_);
-  row->ShowOperations(false);
-}
-
-bool RecordPage::RemoveRow(const std::string& guid) {
-  UIRecordListItem* row = FindRow(guid);
-  if (!row) return false;
-  row->RemoveSelf();
+bool RecordPage::RemoveRecord(const void* record) {
+  const auto at = std::find(listed_.begin(), listed_.end(), record);
+  if (at == listed_.end()) return false;
+  listed_.erase(at);
   return true;
 }
 
+UIControl* RecordPage::NewRow() {
+  UIControl* built = BuildFromDocument(UIBuilder{Host()}, nullptr, RowDocument());
+  auto* row = dynamic_cast<UIRecordListItem*>(built);
+  if (!row) {
+    if (built) built->Release();
+    return nullptr;
+  }
+  ApplyThemeColor(row, white_);
+  row->ShowOperations(false);
+  return row;
+}
+
+void RecordPage::FillRow(UIControl* row, int index) {
+  if (index < 0 || index >= RowCount()) return;
+  FillRecordRow(static_cast<UIRecordListItem*>(row), listed_[index]);
+}
+
 void RecordPage::ListChanged() {
-  if (UIScrollVertView* list = List()) {
-    list->UpdateScroll();
+  if (UIScrollVertView* list = SourcedList()) {
+    list->SetRowCount(RowCount());
     list->Relayout();
   }
   Recount();
@@ -140,20 +150,6 @@ void RecordPage::Recount() {
 
 void RecordPage::ShowNoRecord() {
   if (UIControl* picture = FindById(ids_.noRecord)) picture->SetVisible(RowCount() == 0, true);
-  if (leftOut_ && !leftOutLine_) {
-    if (UIControl* area = FindById(ids_.area)) {
-      auto* line = new UILabel();
-      line->SetAttribute("text", "记录太多，只列出前 " + std::to_string(kMaxListRows) +
-                                     " 条；其余的记录请用搜索查找。");
-      line->SetAttribute("font", "12");
-      line->SetAttribute("theme", "true");
-      area->AddChild(line);
-      leftOutLine_ = line;
-      ApplyThemeColor(line, white_);
-      Layout(Width(), Height());
-    }
-  }
-  if (leftOutLine_) leftOutLine_->SetVisible(leftOut_, true);
 }
 
 UIWindowImp* RecordPage::Window() const { return dynamic_cast<UIWindowImp*>(Host()); }
@@ -191,15 +187,8 @@ void RecordPage::Layout(int w, int h) {
   const int areaW = w - kClassListWidth - 1, areaH = h - kHeadHeight - 1;
   place(ids_.area, kClassListWidth + 1, kHeadHeight + 1, areaW, areaH);
   place(ids_.add, areaW - 40, 6, 28, 28);
-  const int lineH = leftOut_ ? kLeftOutLineHeight : 0;
-  place(ids_.list, 1, 41, areaW - 2, areaH - 41 - lineH);
-  if (leftOutLine_)
-    leftOutLine_->SetPos(8, areaH - kLeftOutLineHeight, areaW - 16, kLeftOutLineHeight);
+  place(ids_.list, 1, 41, areaW - 2, areaH - 41);
   place(ids_.noRecord, (w - 180) / 2 - 60, (h - 40) / 2 - 50, kNoRecordWidth, kNoRecordHeight);
-  for (int i = 0; i < RowCount(); ++i) {
-    UIScrollVertView* list = List();
-    Row(i)->SetPos(0, 0, list->Width() - list->BarWidth(), RowHeight());
-  }
   if (UIScrollVertView* list = List()) {
     list->UpdateScroll();
     list->Relayout();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "pages/UIRecordListItem.h"
+#include "ui/controls/UIRowSource.h"
 #include "ui/core/UIControl.h"
 
 namespace vr {
@@ -16,7 +17,11 @@ class UIWindowImp;
 // over a scrolling list of rows, the "no record" picture while the list is
 // empty, the colour scheme and the layout. The page kinds say which records
 // belong to a class, match a search, and what their rows show.
-class RecordPage : public UIControl {
+//
+// The list holds every matching record but row controls only for the rows
+// in view (each row is a small tree of controls; 200,000 of them would take
+// gigabytes); scrolling fills those controls with the records coming into view.
+class RecordPage : public UIControl, private UIRowSource {
  public:
   struct Ids {
     const char* classList;  // where the class entries go
@@ -47,14 +52,12 @@ class RecordPage : public UIControl {
   int EntryCount() const { return static_cast<int>(entries_.size()); }
 
   // --- Rows ---
-  // A list builds at most this many rows (each row is a small tree of
-  // controls; a crafted file with 200,000 notes would otherwise take
-  // gigabytes). The rest is found by searching, as a line under the list says.
-  static constexpr int kMaxListRows = 1000;
-  bool RowsLeftOut() const { return leftOut_; }
   UIScrollVertView* List() const;
-  int RowCount() const;
+  // The records listed, in view or not.
+  int RowCount() const { return static_cast<int>(listed_.size()); }
+  // The row showing listed record `index`; null while it is out of view.
   UIRecordListItem* Row(int index) const;
+  // The row in view showing the record `guid`; null when there is none.
   UIRecordListItem* FindRow(const std::string& guid) const;
 
   // --- Look ---
@@ -69,7 +72,7 @@ class RecordPage : public UIControl {
   bool OnChildEvent(const UIEvent& event) override;
 
  protected:
-  ~RecordPage() override = default;
+  ~RecordPage() override;
 
   // Builds the class entries; the page kinds call it once their records are known.
   void BuildClassList();
@@ -86,14 +89,20 @@ class RecordPage : public UIControl {
   virtual int RowHeight() const { return UIRecordListItem::kHeight; }
   // A new class entry of the page's kind (all paint alike).
   virtual UINoteItem* NewClassEntry() const;
+  // The layout document of the page's rows.
+  virtual const char* RowDocument() const = 0;
+  // Shows `record` (one the page kind listed) in `row`, a row built from
+  // RowDocument() that may have shown another record before.
+  virtual void FillRecordRow(UIRecordListItem* row, void* record) = 0;
 
-  // True while the list has room for one more row; once it is full, the
-  // page notes that rows were left out and the caller builds no row.
-  bool RoomForRow();
+  // The records listed, by the page kind's own pointers (as rows keep them
+  // in their user data); each must stay alive while it is listed.
   void ClearRows();
-  void AppendRow(UIRecordListItem* row);
-  bool RemoveRow(const std::string& guid);
-  // After the rows changed: the list's layout, the counts and the picture.
+  void AppendRecord(void* record);
+  bool Listed(const void* record) const;
+  bool RemoveRecord(const void* record);
+  // After the records listed or their contents changed: the rows in view
+  // filled anew, the counts and the picture.
   void ListChanged();
   // The window the page lives in (parent of its dialogs); null before it is in one.
   UIWindowImp* Window() const;
@@ -101,14 +110,19 @@ class RecordPage : public UIControl {
  private:
   void Recount();
   void ShowNoRecord();
+  // The list, taking its rows from this page from its first use on.
+  UIScrollVertView* SourcedList();
+
+  // --- UIRowSource ---
+  UIControl* NewRow() override;
+  void FillRow(UIControl* row, int index) override;
 
   Ids ids_;
   std::vector<ClassEntry> specs_;
   std::vector<UINoteItem*> entries_;  // owned by the tree
   int selected_ = 0;
   bool white_ = true;
-  bool leftOut_ = false;
-  UIControl* leftOutLine_ = nullptr;  // owned by the tree; made when first needed
+  std::vector<void*> listed_;
 };
 
 }  // namespace vr

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "PageTestSupport.h"
+#include "pages/EditNoteDlg.h"
 #include "pages/PageNote.h"
 #include "pages/UINoteItem.h"
 #include "pages/UINoteListItem.h"
 #include "platform/Clipboard.h"
+#include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIScrollVertView.h"
 #include "ui/edit/EditStyle.h"
 #include "ui/edit/UIEditCtrl.h"
@@ -194,17 +196,141 @@ TEST_F(PageNoteTest, Search_TextsAnyClass_ExactSubstringAndEmptyListsNothing) {
   EXPECT_EQ(Rows(), std::vector<std::string>{"N2"});
 }
 
-// A records file with far more notes than a list needs: the page builds at
-// most kMaxListRows rows and says that the rest is found by searching.
-TEST_F(PageNoteTest, MoreNotesThanAListHolds_Attach_BuildsTheCapAndSaysSo) {
-  for (int i = 0; i < RecordPage::kMaxListRows + 5; ++i)
-    ASSERT_TRUE(records_.AddNote(MakeNote("M" + std::to_string(i), "很多", 0, false)));
-  page_->SelectClass(0);
-  EXPECT_EQ(page_->RowCount(), RecordPage::kMaxListRows);
-  EXPECT_TRUE(page_->RowsLeftOut());
-  SearchFor("买菜");
-  EXPECT_EQ(Rows(), std::vector<std::string>{"N1"});
-  EXPECT_FALSE(page_->RowsLeftOut());
+// A records file with far more notes than fit: the list holds every one
+// with controls only for the rows in view, and a row scrolled to far down
+// (by the bar's thumb, the wheel, or to an index) shows its own note and its
+// buttons act on that note, not on the one its control showed before.
+TEST_F(PageNoteTest, ManyNotes_ScrollFarDown_RowShowsAndActsOnItsOwnNote) {
+  constexpr int kMany = 200000;
+  {
+    std::vector<NoteData> many;
+    many.reserve(kMany);
+    for (int i = 0; i < kMany; ++i)
+      many.push_back(MakeNote("M" + std::to_string(i), "第" + std::to_string(i) + "条", 0, false));
+    ASSERT_TRUE(records_.AddRecords(many, {}));
+  }
+  sys_.RunUntilIdle();
+  // 备忘 lists N1 and N3 first, so note Mi is listed at i + 2.
+  const auto indexOf = [](int note) { return note + 2; };
+  ASSERT_EQ(page_->RowCount(), kMany + 2);
+  EXPECT_EQ(Counts()[0], std::to_string(kMany + 2));
+  UIScrollVertView* list = page_->List();
+  UIScrollBar* bar = list->Bar();
+  EXPECT_LE(list->Content()->Children().size(), 12u);
+  EXPECT_EQ(bar->Range(), (kMany + 2) * UIRecordListItem::kHeight);
+  EXPECT_TRUE(bar->IsVisibleSelf());
+  const auto textOf = [&](int index) {
+    UIRecordListItem* row = page_->Row(index);
+    UIControl* text = row ? row->FindById("idnote_it_txt") : nullptr;
+    return text ? text->Text() : std::string("(no row)");
+  };
+  // Every row in view shows the note at its place under the bar's position.
+  const auto rowsMatchTheBar = [&] {
+    const int first = bar->Position() / UIRecordListItem::kHeight;
+    for (int index = first; index < first + 10; ++index) {
+      if (textOf(index) != "第" + std::to_string(index - 2) + "条")
+        return "row " + std::to_string(index) + " shows " + textOf(index);
+    }
+    return std::string();
+  };
+
+  // The thumb dragged down the track.
+  const UIRect thumb = bar->ThumbRect();
+  UIPoint origin;
+  bar->ScreenOrigin(&origin);
+  const WinPoint grab = {origin.x + thumb.left + thumb.Width() / 2,
+                         origin.y + thumb.top + thumb.Height() / 2};
+  sys_.MoveMouse(grab);
+  sys_.PressButton(MouseButton::kLeft);
+  sys_.MoveMouse({grab.x, grab.y + 200});
+  sys_.ReleaseButton(MouseButton::kLeft);
+  sys_.RunUntilIdle();
+  EXPECT_GT(bar->Position(), bar->MaxPosition() / 2);
+  EXPECT_EQ(rowsMatchTheBar(), "");
+  EXPECT_EQ(page_->Row(0), nullptr);  // the top is out of view
+
+  // To the 150,000th note, then one wheel notch further.
+  list->ScrollToIndex(indexOf(149999));
+  sys_.RunUntilIdle();
+  EXPECT_EQ(textOf(indexOf(149999)), "第149999条");
+  EXPECT_EQ(rowsMatchTheBar(), "");
+  const int before = bar->Position();
+  UIPoint listOrigin;
+  list->ScreenOrigin(&listOrigin);
+  sys_.MoveMouse({listOrigin.x + 20, listOrigin.y + 20});
+  sys_.Wheel(-120);
+  sys_.RunUntilIdle();
+  EXPECT_EQ(bar->Position(), before + UIScrollVertView::kWheelStep);
+  EXPECT_EQ(rowsMatchTheBar(), "");
+
+  // Finishing the row's note finishes that note and takes it off the list.
+  UIRecordListItem* row = page_->Row(indexOf(149999));
+  ASSERT_NE(row, nullptr);
+  row->ShowOperations(true);
+  ClickAt(row->FindById("idnote_it_finish"));
+  EXPECT_TRUE(records_.FindNote("M149999")->IsFinished());
+  EXPECT_FALSE(records_.FindNote("M149998")->IsFinished());
+  EXPECT_FALSE(records_.FindNote("M150000")->IsFinished());
+  EXPECT_EQ(page_->RowCount(), kMany + 1);
+  EXPECT_EQ(textOf(indexOf(149999)), "第150000条");  // the next note moved up
+
+  // Modifying a row far down edits that row's note.
+  std::string edited;
+  sys_.SetIdleHook([&] {
+    EditNoteDlg* open = EditNoteDlg::Current();
+    if (!open || !open->ModalRunning()) return false;
+    edited = open->Note().guid;
+    dynamic_cast<UIEditCtrl*>(open->FindById("idedit"))->SetText("改过的记事");
+    open->FindById("btn_NoteSave")->FireEvent("click");
+    return true;
+  });
+  row = page_->Row(indexOf(149999));
+  ASSERT_NE(row, nullptr);
+  row->ShowOperations(true);
+  ClickAt(row->FindById("idnote_it_modify"));
+  sys_.SetIdleHook(nullptr);
+  EXPECT_EQ(edited, "M150000");
+  EXPECT_EQ(records_.FindNote("M150000")->inf, "改过的记事");
+  EXPECT_EQ(records_.FindNote("M150001")->inf, "第150001条");
+  EXPECT_EQ(textOf(indexOf(149999)), "改过的记事");
+
+  // A search still finds a single note among them, and lists it on top.
+  SearchFor("第199999条");
+  EXPECT_EQ(Rows(), std::vector<std::string>{"M199999"});
+  EXPECT_EQ(bar->Position(), 0);
+}
+
+// The wheel under a still pointer: the row control that was under it shows
+// another note now, so it keeps neither the wash nor the buttons; the next
+// move finds the row under the pointer.
+TEST_F(PageNoteTest, PointerOverRow_Wheel_NoRowKeepsTheHoverOfAnotherNote) {
+  for (int i = 0; i < 50; ++i)
+    ASSERT_TRUE(records_.AddNote(MakeNote("M" + std::to_string(i), "多", 0, false)));
+  UIScrollVertView* list = page_->List();
+  const auto hovered = [&] {
+    std::vector<std::string> guids;
+    for (UIControl* c : list->Content()->Children()) {
+      auto* row = dynamic_cast<UIRecordListItem*>(c);
+      if (row && (row->State() & UIControl::kStateHover)) guids.push_back(row->Guid());
+      if (row && row->OperationsShown() && !(row->State() & UIControl::kStateHover))
+        guids.push_back("buttons without hover: " + row->Guid());
+    }
+    return guids;
+  };
+  UIPoint origin;
+  list->ScreenOrigin(&origin);
+  const WinPoint pointer = {origin.x + 100, origin.y + 150};  // the fifth row
+  sys_.MoveMouse(pointer);
+  sys_.RunUntilIdle();
+  EXPECT_EQ(hovered(), std::vector<std::string>{"M2"});
+  for (int notch = 0; notch < 3; ++notch) {
+    sys_.Wheel(-120);
+    sys_.RunUntilIdle();
+    EXPECT_EQ(hovered(), std::vector<std::string>{}) << "notch " << notch;
+  }
+  sys_.MoveMouse({pointer.x + 1, pointer.y});
+  sys_.RunUntilIdle();
+  EXPECT_EQ(hovered(), std::vector<std::string>{"M5"});  // 90 pixels further down
 }
 
 TEST_F(PageNoteTest, ChangesElsewhere_AddModifyDelete_RowsFollowTheSelectedClass) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/controls/UIRowSource.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/core/UIAttr.h"
 
@@ -27,6 +28,7 @@ bool UIScrollVertView::SetAttribute(const std::string& name, const std::string& 
 }
 
 int UIScrollVertView::ContentHeight() {
+  if (source_) return ClampCoord(static_cast<long long>(rowCount_) * rowHeight_);
   long long sum = 0;
   for (UIControl* item : content_->Children()) {
     if (!item->IsVisibleSelf()) continue;
@@ -65,6 +67,11 @@ void UIScrollVertView::UpdateScroll() {
     page = std::max(0, h - 2);
     viewport_->SetPos(1, 1, w - 2, page);
   }
+  if (source_) {
+    UpdateRows(page);
+    Invalidate(nullptr);
+    return;
+  }
   bar_->SetRange(contentHeight, page);
   bar_->SetPosQuiet(bar_->Position());
   if (page >= contentHeight) {
@@ -81,6 +88,17 @@ void UIScrollVertView::UpdateScroll() {
 void UIScrollVertView::OnBarEvent(void* self, const UIEvent& event) {
   auto* view = static_cast<UIScrollVertView*>(self);
   if (event.name != "scollposchanged") return;
+  if (view->source_) {
+    // A row control under the pointer is about to show another row: it is
+    // no longer the row the pointer went over (the next pointer event finds
+    // the row under it anew).
+    for (UIControl* row : view->content_->Children()) {
+      if (row->State() & kStateHover) row->SendMsg(uimsg::kMouseLeave, 0, 0);
+    }
+    view->PlaceRows();
+    view->Invalidate(nullptr);
+    return;
+  }
   UIControl* content = view->content_;
   const UIRect& r = content->Rect();
   content->SetPos(r.left, -event.value2, r.Width(), r.Height());
@@ -95,13 +113,14 @@ bool UIScrollVertView::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lp
     const int delta = static_cast<int16_t>((wparam >> 16) & 0xFFFF);
     const int pos = bar_->Position();
     const int max = bar_->Range() - bar_->PageSize();
+    const int step = std::max(1, kWheelStep / unit_);
     if (delta < 0 && pos < max) {
-      bar_->SetScrollPos(pos + kWheelStep);
+      bar_->SetScrollPos(pos + step);
       SetHandled(true);
       return true;
     }
     if (delta > 0 && pos > 0) {
-      bar_->SetScrollPos(pos - kWheelStep);
+      bar_->SetScrollPos(pos - step);
       SetHandled(true);
       return true;
     }
@@ -110,6 +129,14 @@ bool UIScrollVertView::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lp
 }
 
 void UIScrollVertView::ScrollToIndex(int index) {
+  if (source_) {
+    if (index < 0 || index >= rowCount_) return;
+    const long long top = static_cast<long long>(index) * rowHeight_;
+    const long long inView = top - static_cast<long long>(bar_->Position()) * unit_;
+    if (inView >= 0 && inView + rowHeight_ <= Viewport()->Height()) return;
+    bar_->SetScrollPos(ClampCoord((top - Height() / 2) / unit_));
+    return;
+  }
   const auto& items = content_->Children();
   if (index < 0 || index >= static_cast<int>(items.size())) return;
   long long top = 0;
@@ -122,6 +149,84 @@ void UIScrollVertView::ScrollToIndex(int index) {
   const long long inView = top - bar_->Position();
   if (inView > 0 && inView < Height()) return;
   bar_->SetScrollPos(ClampCoord(top - Height() / 2));
+}
+
+// --- Rows from a source ------------------------------------------------------------------
+
+void UIScrollVertView::SetRowSource(UIRowSource* source, int rowHeight) {
+  content_->RemoveAllChildren();
+  shownRows_.clear();
+  source_ = source;
+  rowHeight_ = std::max(1, rowHeight);
+  rowCount_ = 0;
+  unit_ = 1;
+  bar_->SetRange(0, 0);
+  if (source_) UpdateScroll();
+}
+
+void UIScrollVertView::SetRowCount(int count) {
+  rowCount_ = std::max(0, count);
+  std::fill(shownRows_.begin(), shownRows_.end(), -1);
+  UpdateScroll();
+}
+
+UIControl* UIScrollVertView::ShownRow(int index) const {
+  for (size_t i = 0; i < shownRows_.size(); ++i) {
+    if (shownRows_[i] == index && index >= 0) return content_->Children()[i];
+  }
+  return nullptr;
+}
+
+// As wide as the content column of a list of items, with or without the bar.
+int UIScrollVertView::RowWidth() const { return std::max(0, Width() - (bar_->HasThumb() ? 3 : 4)); }
+
+void UIScrollVertView::UpdateRows(int page) {
+  const long long total = static_cast<long long>(rowCount_) * rowHeight_;
+  unit_ = total <= kCoordLimit ? 1 : rowHeight_;
+  bar_->SetRange(static_cast<int>(total / unit_), page / unit_);
+  bar_->SetPosQuiet(bar_->Position());
+  // Enough controls to cover the page at any offset: a partial row at each end.
+  const int wanted = std::min(rowCount_, page / rowHeight_ + 2);
+  while (static_cast<int>(content_->Children().size()) < wanted) {
+    UIControl* row = source_->NewRow();
+    if (!row) break;
+    content_->AddChild(row);
+    shownRows_.push_back(-1);
+  }
+  while (static_cast<int>(content_->Children().size()) > wanted) {
+    content_->Children().back()->RemoveSelf();
+    shownRows_.pop_back();
+  }
+  const bool scrolls = bar_->HasThumb();
+  if (scrolls) bar_->SetPos(Width() - barWidth_ - 3, 0, barWidth_, Height());
+  bar_->SetVisible(scrolls, true);
+  PlaceRows();
+}
+
+void UIScrollVertView::PlaceRows() {
+  const long long pixels = static_cast<long long>(bar_->Position()) * unit_;
+  firstRow_ = static_cast<int>(pixels / rowHeight_);
+  const int offset = static_cast<int>(pixels % rowHeight_);
+  const auto& rows = content_->Children();
+  const int count = static_cast<int>(rows.size());
+  const int width = RowWidth();
+  for (int i = 0; i < count; ++i) {
+    const int index = firstRow_ + i;
+    UIControl* row = rows[i];
+    row->SetPos(0, i * rowHeight_, width, rowHeight_);
+    if (index >= rowCount_) {
+      shownRows_[i] = -1;
+      row->SetVisible(false, true);
+      continue;
+    }
+    row->SetVisible(true, true);
+    if (shownRows_[i] != index) {
+      shownRows_[i] = index;
+      source_->FillRow(row, index);
+    }
+  }
+  content_->SetPos(1, bar_->HasThumb() ? -offset : 1, width, count * rowHeight_);
+  content_->Invalidate(nullptr);
 }
 
 }  // namespace vr

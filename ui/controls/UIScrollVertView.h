@@ -1,14 +1,21 @@
 #pragma once
+#include <vector>
+
 #include "ui/core/UIControl.h"
 
 namespace vr {
 
+class UIRowSource;
 class UIScrollBar;
 
 // The scrolling list of the program: a viewport holding a column of items
 // (the content), a scroll bar at the right edge shown only while the items
 // are taller than the viewport, an optional "header" child above the
 // viewport, and the mouse wheel.
+//
+// With a row source the list shows any number of rows of one height while
+// holding controls only for the rows in view: the bar spans every row, and
+// scrolling fills the same controls with the rows that come into view.
 class UIScrollVertView : public UIControl {
  public:
   static constexpr int kDefaultBarWidth = 8;
@@ -24,10 +31,22 @@ class UIScrollVertView : public UIControl {
   // --- Items ---
   // Appends an item to the content column (takes over the caller's reference).
   void AddItem(UIControl* item);
-  // Scrolls so that item `index` is in view, centring it when it is not.
+  // Scrolls so that item (or source row) `index` is in view, centring it when it is not.
   void ScrollToIndex(int index);
   // Sum of the desired heights of the visible items.
   int ContentHeight();
+
+  // --- Rows from a source ---
+  // Takes the rows from `source` (which must outlive the list or be taken
+  // back with null); the content's own items give way to its row controls.
+  void SetRowSource(UIRowSource* source, int rowHeight);
+  bool HasRowSource() const { return source_ != nullptr; }
+  // The source now has `count` rows; every control in view is filled anew
+  // and the position is kept where it can be.
+  void SetRowCount(int count);
+  int RowCount() const { return rowCount_; }
+  // The control showing source row `index`; null while that row is out of view.
+  UIControl* ShownRow(int index) const;
 
   UIControl* Viewport() const { return viewport_; }
   UIControl* Content() const { return content_; }
@@ -46,11 +65,24 @@ class UIScrollVertView : public UIControl {
  private:
   static void OnBarEvent(void* self, const UIEvent& event);
   UIControl* Header() const;
+  // The bar, the row controls and their rows for a page of `page` pixels.
+  void UpdateRows(int page);
+  // Fills the row controls with the rows at the bar's position.
+  void PlaceRows();
+  int RowWidth() const;
 
   UIControl* viewport_;  // children of this control; the tree owns them
   UIControl* content_;
   UIScrollBar* bar_;
   int barWidth_ = kDefaultBarWidth;
+  UIRowSource* source_ = nullptr;
+  int rowHeight_ = 0;
+  int rowCount_ = 0;
+  // Pixels per bar step: 1, or a row's height once every row's pixels would
+  // pass the coordinate limit.
+  int unit_ = 1;
+  int firstRow_ = 0;            // the source row in the first row control
+  std::vector<int> shownRows_;  // the source row of each row control, -1 for none
 };
 
 }  // namespace vr

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ControlsTestSupport.h"
+#include "ui/controls/UIRowSource.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIScrollVertView.h"
 #include "ui/controls/UIScrollView.h"
@@ -191,6 +192,90 @@ TEST_F(ScrollList, Wheel_TurnDownAndUp_ScrollsByThirtyWithinRange) {
   EXPECT_EQ(view->Bar()->Position(), 200);
   Wheel(view, 120);
   EXPECT_EQ(view->Bar()->Position(), 170);
+}
+
+// --- Rows from a source ------------------------------------------------------------------
+
+// Rows that show their index as their text; counts the controls it made.
+class IndexRows : public UIRowSource {
+ public:
+  UIControl* NewRow() override {
+    ++made;
+    return new UIControl();
+  }
+  void FillRow(UIControl* row, int index) override { row->SetText(std::to_string(index)); }
+  int made = 0;
+};
+
+struct SourceCase {
+  const char* name;
+  int rows;
+  int rowHeight;
+  int position;    // bar steps
+  int barRange;    // expected
+  int firstShown;  // the row at the top of the view
+  int contentTop;  // the content's offset: the top row's hidden part
+  bool scrolls;
+};
+
+class ScrollSource : public ControlFixture, public ::testing::WithParamInterface<SourceCase> {
+ protected:
+  UIScrollVertView* view_ = nullptr;
+  IndexRows rows_;  // outlives the list, which the fixture's tear-down ends
+};
+
+TEST_P(ScrollSource, RowsAndPosition_Placed_ViewShowsTheRowsUnderTheBar) {
+  const SourceCase& tc = GetParam();
+  view_ = Add<UIScrollVertView>({{"pos", "0,0,200,102"}});
+  view_->SetRowSource(&rows_, tc.rowHeight);
+  view_->SetRowCount(tc.rows);
+  view_->Bar()->SetScrollPos(tc.position);
+  EXPECT_EQ(view_->Bar()->Range(), tc.barRange);
+  EXPECT_EQ(view_->Bar()->IsVisibleSelf(), tc.scrolls);
+  // Controls only for the view: a partial row at each end at most.
+  EXPECT_LE(view_->Content()->Children().size(), static_cast<size_t>(100 / tc.rowHeight + 2));
+  EXPECT_LE(rows_.made, 100 / tc.rowHeight + 2);
+  EXPECT_EQ(view_->Content()->Rect().top, tc.contentTop);
+  UIControl* top = view_->ShownRow(tc.firstShown);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->Text(), std::to_string(tc.firstShown));
+  EXPECT_EQ(top, view_->Content()->Children()[0]);
+  EXPECT_EQ(view_->ShownRow(tc.firstShown - 1), nullptr);
+  // The last row is reachable.
+  view_->Bar()->SetScrollPos(view_->Bar()->MaxPosition());
+  ASSERT_NE(view_->ShownRow(tc.rows - 1), nullptr);
+  EXPECT_EQ(view_->ShownRow(tc.rows - 1)->Text(), std::to_string(tc.rows - 1));
+  EXPECT_TRUE(view_->ShownRow(tc.rows - 1)->IsVisibleSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScrollSource,
+    ::testing::Values(SourceCase{"FewRows", 3, 20, 0, 60, 0, 1, false},
+                      SourceCase{"ManyRowsMidRow", 1000, 32, 32 * 500 + 10, 32000, 500, -10, true},
+                      // Past the coordinate limit the bar counts rows, not pixels.
+                      SourceCase{"PastCoordinateLimit", 1000000, 32, 700000, 1000000, 700000, 0,
+                                 true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScrollList, RowSource_WheelAndRecount_RowsFilledAnewPositionKept) {
+  IndexRows rows;
+  auto* view = Add<UIScrollVertView>({{"pos", "0,0,200,102"}});
+  view->SetRowSource(&rows, 20);
+  view->SetRowCount(100);
+  Wheel(view, -120);
+  EXPECT_EQ(view->Bar()->Position(), UIScrollVertView::kWheelStep);
+  EXPECT_EQ(view->ShownRow(1)->Text(), "1");
+  view->ScrollToIndex(90);
+  ASSERT_NE(view->ShownRow(90), nullptr);
+  const int kept = view->Bar()->Position();
+  view->ShownRow(90)->SetText("stale");
+  view->SetRowCount(99);  // one row gone: every row in view is filled anew
+  EXPECT_EQ(view->Bar()->Position(), kept);
+  EXPECT_EQ(view->ShownRow(90)->Text(), "90");
+  view->SetRowCount(0);
+  EXPECT_TRUE(view->Content()->Children().empty());
+  EXPECT_FALSE(view->Bar()->IsVisibleSelf());
+  view->SetRowSource(nullptr, 0);
 }
 
 TEST_F(ScrollList, NothingToScroll_Wheel_PassedOnToParent) {
