@@ -3,6 +3,9 @@
 #include <curl/curl.h>
 #include <json/reader.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -118,7 +121,13 @@ bool CefControlClientLess::Start(const ChromiumOptions& options, int width, int 
   if (pipe_.Running()) return true;
   width_ = width > 0 ? width : 1;
   height_ = height > 0 ? height : 1;
-  if (!pipe_.Start(options)) return false;
+  // Chromium's screen capture comes at the browser's own density: only a
+  // browser started at the screen's scale sends frames in device pixels.
+  ChromiumOptions dense = options;
+  char factor[64];
+  std::snprintf(factor, sizeof factor, "--force-device-scale-factor=%g", scale_);
+  dense.extraArgs.push_back(factor);
+  if (!pipe_.Start(dense)) return false;
   Json::Value discover(Json::objectValue);
   discover["discover"] = true;
   pipe_.Send("Target.setDiscoverTargets", discover);
@@ -272,7 +281,7 @@ void CefControlClientLess::ResizeView(int width, int height) {
   Json::Value metrics(Json::objectValue);
   metrics["width"] = width_;
   metrics["height"] = height_;
-  metrics["deviceScaleFactor"] = 1;
+  metrics["deviceScaleFactor"] = scale_;
   metrics["mobile"] = false;
   Command("Emulation.setDeviceMetricsOverride", metrics);
   // After a metrics change the running screencast may never send the new
@@ -281,11 +290,18 @@ void CefControlClientLess::ResizeView(int width, int height) {
   StartScreencast();
 }
 
+void CefControlClientLess::SetDeviceScale(double factor) {
+  factor = std::clamp(factor, 1.0, 4.0);
+  if (factor == scale_) return;
+  scale_ = factor;
+  ResizeView(width_, height_);
+}
+
 void CefControlClientLess::StartScreencast() {
   Json::Value cast(Json::objectValue);
   cast["format"] = "png";
-  cast["maxWidth"] = width_;
-  cast["maxHeight"] = height_;
+  cast["maxWidth"] = static_cast<int>(std::lround(width_ * scale_));
+  cast["maxHeight"] = static_cast<int>(std::lround(height_ * scale_));
   cast["everyNthFrame"] = 1;
   Command("Page.startScreencast", cast);
 }

@@ -78,6 +78,13 @@ class CefControlClientLess {
 
   void LoadUrl(const std::string& url);
   void ResizeView(int width, int height);
+  // Device pixels per page pixel (2 at 200 %): the page lays out at the
+  // view's size and its frames come at that size times `factor`, so text
+  // is drawn at the screen's resolution rather than enlarged. Set before
+  // Start(); a later change reaches the page's layout at once, but its
+  // frames keep the density the browser started with until it restarts.
+  void SetDeviceScale(double factor);
+  double DeviceScale() const { return scale_; }
 
   void SendMouseMove(int x, int y, int modifiers, bool leaving);
   void SendMouseClick(int x, int y, bool up, int modifiers);
@@ -123,6 +130,7 @@ class CefControlClientLess {
   bool errorReported_ = false;  // for the navigation under way
   int width_ = 1;
   int height_ = 1;
+  double scale_ = 1;
   bool ready_ = false;
   int mainStatus_ = 0;
   static constexpr int kCrashRetries = 2;

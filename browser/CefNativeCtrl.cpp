@@ -17,6 +17,7 @@
 #include "ui/core/WindowMessages.h"
 #include "ui/edit/EditMessages.h"
 #include "ui/host/ThreadTask.h"
+#include "ui/host/UIWindowImp.h"
 #include "ui/render/UIGraphics.h"
 
 namespace vr {
@@ -44,6 +45,7 @@ bool CefNativeCtrl::CreateBrowser(int width, int height, const std::string& url,
   if (!client_)
     client_ = std::make_unique<CefControlClientLess>(
         loop_, this, [](const std::string& target) { return OpenUrl(target); });
+  client_->SetDeviceScale(DeviceScale());
   if (!client_->Start(options, width, height)) return false;
   client_->LoadUrl(url);
   return true;
@@ -64,11 +66,20 @@ BrowserFrame CefNativeCtrl::ViewBitmap() const {
 
 void CefNativeCtrl::OnPosChanged() {
   UIControl::OnPosChanged();
-  if (client_) client_->ResizeView(Width(), Height());
+  if (!client_) return;
+  client_->SetDeviceScale(DeviceScale());
+  client_->ResizeView(Width(), Height());
+}
+
+double CefNativeCtrl::DeviceScale() const {
+  const auto* window = dynamic_cast<const UIWindowImp*>(Host());
+  return window && window->Native() ? window->Native()->Scale().Factor() : 1.0;
 }
 
 void CefNativeCtrl::Paint(UIGraphics& g) {
   UIControl::Paint(g);
+  // A new scale repaints the whole window: the page follows it from here.
+  if (client_) client_->SetDeviceScale(DeviceScale());
   std::lock_guard<std::mutex> guard(lock_);
   if (view_.Empty() || Width() <= 0 || Height() <= 0) return;
   cairo_surface_t* surface = cairo_image_surface_create_for_data(
@@ -78,7 +89,8 @@ void CefNativeCtrl::Paint(UIGraphics& g) {
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, Width(), Height());
   cairo_clip(cr);
-  // Stretched to the control when the page's picture lags behind a resize.
+  // Frames come in device pixels, which the window's scale maps back 1:1;
+  // stretched to the control when the page's picture lags behind a resize.
   cairo_scale(cr, static_cast<double>(Width()) / view_.width,
               static_cast<double>(Height()) / view_.height);
   cairo_set_source_surface(cr, surface, 0, 0);

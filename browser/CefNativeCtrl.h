@@ -73,6 +73,8 @@ class CefNativeCtrl : public UIControl, public CefControlClientLessDel {
   // The DevTools modifiers of the input being handled.
   int Modifiers() const;
   void OnKey(uint32_t msg, int virtualKey, intptr_t lparam);
+  // Device pixels per layout pixel of the window the page is shown in.
+  double DeviceScale() const;
   void OnCharacter(char32_t c);
   // Sends a key press held back for the character it may type, as a press
   // that types nothing.

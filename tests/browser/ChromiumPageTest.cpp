@@ -32,6 +32,9 @@ using testing::TestServer;
 // Pages the local server serves, by path.
 const std::map<std::string, std::string> kPages = {
     {"/colour", "<html><body style='margin:0;background:#3366cc'></body></html>"},
+    {"/ratio",
+     "<html><body style='margin:0;background:#3366cc'><script>vesko_call('report','ratio '+"
+     "devicePixelRatio+' '+innerWidth+'x'+innerHeight)</script></body></html>"},
     {"/input",
      "<html><body style='margin:0'><input id=t style='position:absolute;left:0;top:0;"
      "width:100%;height:100%;font-size:30px'><script>"
@@ -163,11 +166,15 @@ class ChromiumPageTest : public ::testing::Test {
   void SetUp() override {
     if (FindChromium().empty())
       GTEST_SKIP() << "chromium is not installed (apt-get install chromium)";
+    ASSERT_TRUE(host_.client.Start(Options(), 320, 240));
+  }
+
+  ChromiumOptions Options() const {
     ChromiumOptions options;
     options.userDataDir = folder_.Path() + "/web";
     // No name is looked up: every host but the test server's is unknown.
     options.extraArgs.push_back("--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1");
-    ASSERT_TRUE(host_.client.Start(options, 320, 240));
+    return options;
   }
 
   // Runs the loop until `done` holds, or 20 s pass (a hung browser).
@@ -202,6 +209,21 @@ TEST_F(ChromiumPageTest, PageWithKnownColour_FrameArrives_PixelsHaveThatColour) 
   EXPECT_EQ(host_.frame.height, 240);
   EXPECT_EQ(host_.Pixel(0, 0), 0xff3366ccu);
   EXPECT_EQ(host_.Pixel(319, 239), 0xff3366ccu);
+}
+
+// On a 200 % screen the page keeps its layout size and its frames come in
+// device pixels, so nothing has to be enlarged.
+TEST_F(ChromiumPageTest, DeviceScaleTwo_FramesAtTwiceTheViewSize_PageKeepsItsLayoutSize) {
+  host_.client.Stop();
+  host_.client.SetDeviceScale(2);
+  ASSERT_TRUE(host_.client.Start(Options(), 320, 240));
+  host_.client.LoadUrl(Url("/ratio"));
+  ASSERT_TRUE(RunUntil([&] {
+    return host_.Pixel(639, 479) == 0xff3366ccu && host_.Reported("ratio 2 320x240");
+  })) << "last frame "
+      << host_.frame.width << " x " << host_.frame.height;
+  EXPECT_EQ(host_.frame.width, 640);
+  EXPECT_EQ(host_.frame.height, 480);
 }
 
 TEST_F(ChromiumPageTest, InputPage_ClickAndTyping_ReachThePage) {

@@ -7,6 +7,7 @@
 #include "ui/render/GifAnimation.h"
 #include "ui/render/SkinBitmap.h"
 #include "ui/render/UIGraphics.h"
+#include "ui/render/UIRenderImg.h"
 #include "ui/resources/UIResLoader.h"
 
 namespace vr {
@@ -24,14 +25,12 @@ bool IsIntConversion(char c) {
 void DrawSurfaceCentred(UIGraphics& g, cairo_surface_t* s, int width, int height) {
   const int w = cairo_image_surface_get_width(s);
   const int h = cairo_image_surface_get_height(s);
-  cairo_t* cr = g.Cairo();
-  cairo_save(cr);
   // Whole pixels: a frame placed at a half pixel would be resampled and blur.
   const int x = (width - w) / 2;
   const int y = (height - h) / 2;
-  cairo_set_source_surface(cr, s, x, y);
-  cairo_paint(cr);
-  cairo_restore(cr);
+  // Through the picture path, so a high-density screen draws the frame's
+  // larger rendering where the pack has one.
+  DrawImagePart(g.Cairo(), s, UIRect{0, 0, w, h}, UIRect::FromXYWH(x, y, w, h));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "tests/support/PngBytes.h"
+#include "ui/controls/UIGif.h"
 #include "ui/core/ControlRegistry.h"
 #include "ui/core/UIMessages.h"
 #include "ui/host/ThreadTask.h"
@@ -124,6 +125,24 @@ TEST_P(ScaledHostTest, PictureWithDenserRendering_Paint_UsesItOnlyWhenMagnified)
   const uint64_t id = window_->Native()->Id();
   EXPECT_EQ(device_->ScreenPixel(id, 2, 2), GetParam() == 100 ? kRed : kGreen);
   picture->RemoveSelf();
+  SetResLoader(nullptr);
+}
+
+// The frames of an animation, too: the spinner stays crisp at 200 %.
+TEST_P(ScaledHostTest, AnimationFrameWithDenserRendering_Paint_UsesItOnlyWhenMagnified) {
+  constexpr uint32_t kGreen = 0xFF00FF00;
+  ResLoaderMgr loader(respack::Write(
+      {{"img\\f0.png", SolidPng(6, kRed)}, {"img\\f0@2x.png", SolidPng(12, kGreen)}}));
+  SetResLoader(&loader);
+  auto* gif = new UIGif;
+  window_->AddChild(gif);
+  gif->SetAttribute("pos", "0,0,6,6");
+  gif->SetAttribute("gif", "0|0|img\\f%d.png");
+  window_->Invalidate(nullptr);
+  device_->RunUntilIdle();
+  const uint64_t id = window_->Native()->Id();
+  EXPECT_EQ(device_->ScreenPixel(id, 2, 2), GetParam() == 100 ? kRed : kGreen);
+  gif->RemoveSelf();
   SetResLoader(nullptr);
 }
 
