@@ -7,6 +7,7 @@
 #include <string>
 
 #include "calendar/CalendarData.h"
+#include "calendar/HolidayRegion.h"
 #include "calendar/HolidayTable.h"
 #include "net/HolidayUpdater.h"
 #include "net/Http.h"
@@ -72,6 +73,43 @@ TEST(NoticeArrives, YearWithoutNotice_UpdaterFetchesIt_ExpectedTurnsOfficial) {
   // The shipped years stay.
   EXPECT_NE(BuildDayDetailText({2026, 2, 17}, {2026, 10, 15}, {}).notice.find("休："),
             std::string::npos);
+}
+
+// A region's shipped years are worked out by rule; a year the update fetched
+// says it is the published list.
+TEST(NoticeArrives, RegionYearFetched_DayDetail_NamesThePublishedList) {
+  InitHttpLibrary();
+  SetNetSettings(NetSettings{});
+  SetCurrentHolidayRegion(HolidayRegion::kHongKong);
+  test::TempFolder data;
+  (void)LoadCalendarData(VR_BIN_DIR, data.Path());
+  const CivilDate buddha{2027, 5, 13}, christmas{2026, 12, 25};
+  EXPECT_NE(
+      BuildDayDetailText(buddha, {2027, 3, 1}, {}).notice.find("休：香港公众假期 · 依法定规则推算"),
+      std::string::npos);
+
+  TestServer server([](const TestRequest&) {
+    TestResponse r;
+    r.body =
+        R"({"year": 2027, "days": [{"name": "佛诞", "date": "2027-05-13", "isOffDay": true}]})";
+    return r;
+  });
+  HolidayUpdaterConfig config;
+  config.sourceTemplate = server.Url("/hk/{year}.json");
+  config.shippedPath = std::string(VR_BIN_DIR) + "/holiday-hk.xml";
+  config.dataPath = data.File("holiday-hk.xml");
+  config.stampPath = data.File("holiday-source-hk.stamp");
+  config.today = [] { return 20270301; };
+  config.kind = PublishedKind::kRestDaysOnly;
+  ASSERT_EQ(UpdateHolidaySchedule(config, nullptr), HolidayUpdate::kUpdated);
+
+  (void)LoadHolidays(VR_BIN_DIR, data.Path());
+  EXPECT_NE(BuildDayDetailText(buddha, {2027, 3, 1}, {}).notice.find("休：香港公众假期 · 政府公布"),
+            std::string::npos);
+  EXPECT_NE(BuildDayDetailText(christmas, {2027, 3, 1}, {}).notice.find("依法定规则推算"),
+            std::string::npos);
+  SetCurrentHolidayRegion(HolidayRegion::kMainland);
+  (void)LoadHolidays(VR_BIN_DIR, "");
 }
 
 }  // namespace
