@@ -130,6 +130,18 @@ TEST_F(RegionUpdater, YearShippedByRule_Update_FetchesItAndTheCalendarShowsIt) {
   EXPECT_EQ(ReadFileText(config.dataPath), written);
 }
 
+// A region's names are free text: markup in one stays text in the file.
+TEST_F(RegionUpdater, NameWithMarkup_Update_ReadBackAsWritten) {
+  TestServer server(Serve(Year2027(
+      R"({"name":"佛诞\"/><Duty><Day>20270515</Day></Duty> &amp;","date":"2027-05-14","isOffDay":true})")));
+  ASSERT_EQ(UpdateHolidaySchedule(Config(server, 20270301), nullptr), HolidayUpdate::kUpdated);
+  const HolidayTable& table = Loaded();
+  const DayInfo day = On(table, 2027, 5, 14);
+  ASSERT_NE(day.holiday, nullptr);
+  EXPECT_EQ(day.holiday->desc, "佛诞\"/><Duty><Day>20270515</Day></Duty> &amp;");
+  EXPECT_TRUE(table.WorkDays().empty());
+}
+
 // ---- Broken, oversized and forged answers change nothing ----
 
 struct RegionAnswer {
