@@ -25,6 +25,7 @@
 #include "app/theme/PicturePrefetch.h"
 #include "app/theme/Theme.h"
 #include "calendar/CalendarData.h"
+#include "calendar/HolidayRegion.h"
 #include "calendar/HolidayTable.h"
 #include "net/BackgroundServices.h"
 #include "net/Http.h"
@@ -171,9 +172,12 @@ const std::vector<Step>& StartSteps() {
       {"background services",
        [](Widget&) {
          // Only the services whose hosts net.ini names start. The holiday
-         // updater gets the holidays' own days for the years it may fetch.
+         // updater gets the holidays' own days for the years it may fetch;
+         // the chosen region's schedule is kept current beside it.
          const TimeRecord now = SystemClock().Now();
-         StartServices(HolidayOwnDayTable(now.year, 3));
+         const HolidayRegion region = CurrentHolidayRegion();
+         StartServices(HolidayOwnDayTable(now.year, 3),
+                       region == HolidayRegion::kMainland ? "" : HolidayRegionCode(region));
          return true;
        }},
       {"records and today's reminders",

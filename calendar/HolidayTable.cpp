@@ -103,6 +103,11 @@ bool HolidayTable::CoversYear(int year) const {
   return false;
 }
 
+void HolidayTable::MarkYearsFetched() {
+  for (const auto* list : {&holidays_, &workDays_, &restDays_})
+    for (const HolidayEntry& e : *list) fetchedYears_.insert(e.day / 10000);
+}
+
 void HolidayTable::AddMissingYears(const HolidayTable& other) {
   std::set<int> own;
   for (const auto* list : {&holidays_, &workDays_, &restDays_})
@@ -145,6 +150,7 @@ std::string LoadHolidays(const std::string& programFolder, const std::string& da
   std::string path = ChooseHolidayFile(programFolder, dataFolder, fileName);
   auto table = std::make_unique<HolidayTable>();
   bool loaded = table->LoadFile(path);
+  if (loaded && path != shippedPath) table->MarkYearsFetched();
   if (path != shippedPath) {
     HolidayTable shipped;
     if (!shipped.LoadFile(shippedPath)) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,10 @@ class HolidayTable {
   // Adds the entries of `other` that fall in years this table has no entry
   // in (the shipped years a downloaded file lacks).
   void AddMissingYears(const HolidayTable& other);
+  // Remembers every year the table now holds as fetched (read from the data
+  // folder's copy rather than worked out for the shipped file).
+  void MarkYearsFetched();
+  bool YearFetched(int year) const { return fetchedYears_.count(year) != 0; }
 
   // ---- Lookup ----
   // Sets holiday/workDay/restDay to the first entry of each list dated
@@ -65,6 +70,7 @@ class HolidayTable {
   std::deque<HolidayEntry> holidays_;
   std::deque<ScheduleDay> workDays_;
   std::deque<ScheduleDay> restDays_;
+  std::set<int> fetchedYears_;
   bool loaded_ = false;
 };
 

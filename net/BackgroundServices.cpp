@@ -50,7 +50,7 @@ BackgroundServices::BackgroundServices() = default;
 BackgroundServices::~BackgroundServices() { Stop(); }
 
 void BackgroundServices::Start(const ServicesConfig& config) {
-  if (worker_ || report_ || updater_) return;
+  if (worker_ || report_ || updater_ || regionUpdater_) return;
   grace_ = config.stopGrace;
   if (!config.report.host.empty()) {
     report_ = std::make_shared<Thread>();
@@ -79,14 +79,22 @@ void BackgroundServices::Start(const ServicesConfig& config) {
       t->endedPromise.set_value();
     });
   }
+  if (!config.regionSource.sourceTemplate.empty() && !config.regionSource.dataPath.empty()) {
+    regionUpdater_ = std::make_shared<Thread>();
+    std::shared_ptr<Thread> t = regionUpdater_;
+    t->thread = std::thread([t, source = config.regionSource, wait = config.holidayWait] {
+      RunHolidayUpdater(source, t->stop, WaitOn(t->stop, wait));
+      t->endedPromise.set_value();
+    });
+  }
 }
 
 bool BackgroundServices::Stop() {
   bool ended = true;
   // Both are told first, so neither waits for the other's grace.
-  for (const std::shared_ptr<Thread>& t : {worker_, report_, updater_})
+  for (const std::shared_ptr<Thread>& t : {worker_, report_, updater_, regionUpdater_})
     if (t) t->stop.Stop();
-  for (const std::shared_ptr<Thread>& t : {worker_, report_, updater_})
+  for (const std::shared_ptr<Thread>& t : {worker_, report_, updater_, regionUpdater_})
     if (t) ended = t->Stop(grace_) && ended;
   return ended;
 }
@@ -103,6 +111,11 @@ bool BackgroundServices::HolidayUpdaterRunning() const {
   return updater_ && updater_->ended.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
+bool BackgroundServices::RegionUpdaterRunning() const {
+  return regionUpdater_ &&
+         regionUpdater_->ended.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
 namespace {
 
 BackgroundServices& ProcessServices() {
@@ -112,7 +125,7 @@ BackgroundServices& ProcessServices() {
 
 }  // namespace
 
-void StartServices(FestivalDayFn festivalDay) {
+void StartServices(FestivalDayFn festivalDay, const std::string& regionCode) {
   const NetSettings net = CurrentNetSettings();
   ServicesConfig config;
   config.downloadBase = net.download;
@@ -126,6 +139,18 @@ void StartServices(FestivalDayFn festivalDay) {
     return DateKey(now.year, now.month, now.day);
   };
   config.holidaySource.festivalDay = std::move(festivalDay);
+  const auto region = net.regionHolidaySources.find(regionCode);
+  if (region != net.regionHolidaySources.end()) {
+    // The region's file has the name of the one shipped for it.
+    const std::string file = "holiday-" + regionCode + ".xml";
+    config.regionSource.sourceTemplate = region->second;
+    config.regionSource.shippedPath = JoinPath(ProgramFolder(), file);
+    config.regionSource.dataPath = JoinPath(DataFolder(), file);
+    config.regionSource.stampPath =
+        JoinPath(DataFolder(), "holiday-source-" + regionCode + ".stamp");
+    config.regionSource.today = config.holidaySource.today;
+    config.regionSource.kind = PublishedKind::kRestDaysOnly;
+  }
   config.report.host = net.report;
   config.report.version = ReportVersionText(VersionString());
   config.report.appId = kAppId;

@@ -19,6 +19,10 @@ struct ServicesConfig {
   ReportContext report;  // empty host: no usage report
   // Used while there is no download server; an empty source template: off.
   HolidayUpdaterConfig holidaySource;
+  // The chosen region's schedule (other than the mainland's), kept current
+  // the same way whether or not a download server is set; an empty source
+  // template: off.
+  HolidayUpdaterConfig regionSource;
   // How the threads wait between rounds; null: on their stop signal.
   ServiceWait workerWait;
   ServiceWait reportWait;
@@ -45,20 +49,24 @@ class BackgroundServices {
   bool WorkerRunning() const;
   bool ReportRunning() const;
   bool HolidayUpdaterRunning() const;
+  bool RegionUpdaterRunning() const;
 
  private:
   struct Thread;
   std::shared_ptr<Thread> worker_;
   std::shared_ptr<Thread> report_;
   std::shared_ptr<Thread> updater_;
+  std::shared_ptr<Thread> regionUpdater_;
   std::chrono::milliseconds grace_{2000};
 };
 
 // ---- The process's services ----
 // Fills the config from net.ini, the data folder and the identity values and
 // starts them (start-up, on the UI thread, after the browser engine).
-// `festivalDay` gives the updater each holiday's own day (may be null).
-void StartServices(FestivalDayFn festivalDay = nullptr);
+// `festivalDay` gives the updater each holiday's own day (may be null);
+// `regionCode` ("hk", ...; empty for the mainland) names the region whose
+// schedule is kept current beside the mainland's.
+void StartServices(FestivalDayFn festivalDay = nullptr, const std::string& regionCode = {});
 // Stops them (shutdown).
 void StopServices();
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/CivilDate.h"
+#include "base/Utf8.h"
 #include "net/Http.h"
 #include "net/JsonRead.h"
 
@@ -35,6 +36,17 @@ int32_t ParseIsoDate(const std::string& text) {
 bool Refuse(std::string* why, const char* reason) {
   if (why) *why = reason;
   return false;
+}
+
+// A region's own holiday name: short, well-formed, no control characters.
+bool IsPlausibleRegionName(const std::string& name) {
+  if (name.empty() || name.size() > kMaxRegionHolidayNameBytes) return false;
+  for (size_t at = 0; at < name.size();) {
+    const Utf8Sequence seq = DecodeUtf8At(name, at);
+    if (seq.length == 0 || seq.codePoint < 0x20 || seq.codePoint == 0x7f) return false;
+    at += seq.length;
+  }
+  return true;
 }
 
 }  // namespace
@@ -68,7 +80,8 @@ std::string HolidaySourceUrl(const std::string& sourceTemplate, int year) {
   return url;
 }
 
-bool ParsePublishedYear(const std::string& json, int year, PublishedYear* out, std::string* why) {
+bool ParsePublishedYear(const std::string& json, int year, PublishedYear* out, std::string* why,
+                        PublishedKind kind) {
   if (json.size() > kMaxPublishedBytes) return Refuse(why, "too large");
   Json::Value root;
   if (!ReadJson(json, &root, 20) || !root.isObject()) return Refuse(why, "not a JSON object");
@@ -83,7 +96,11 @@ bool ParsePublishedYear(const std::string& json, int year, PublishedYear* out, s
     day.name = d["name"].asString();
     day.date = ParseIsoDate(d["date"].asString());
     day.off = d["isOffDay"].asBool();
-    if (!IsKnownHolidayName(day.name)) return Refuse(why, "an unknown holiday name");
+    if (kind == PublishedKind::kMainland ? !IsKnownHolidayName(day.name)
+                                         : !IsPlausibleRegionName(day.name))
+      return Refuse(why, "an unknown holiday name");
+    if (kind == PublishedKind::kRestDaysOnly && !day.off)
+      return Refuse(why, "a working day where none are swapped");
     if (day.date == 0) return Refuse(why, "not a date");
     if (day.date / 10000 != year) continue;  // another year's notice covers it
     auto [it, added] = byDate.emplace(day.date, day);
@@ -103,14 +120,14 @@ bool ParsePublishedYear(const std::string& json, int year, PublishedYear* out, s
 }
 
 bool FetchPublishedYear(const std::string& sourceTemplate, int year, const std::atomic<bool>* stop,
-                        PublishedYear* out) {
+                        PublishedYear* out, PublishedKind kind) {
   std::string body;
   HttpGetLimits limits;
   limits.maxBytes = kMaxPublishedBytes;
   limits.timeoutSeconds = 120;  // a year's file is a few KB
   limits.stop = stop;
   if (!HttpGet(HolidaySourceUrl(sourceTemplate, year), body, limits)) return false;
-  return ParsePublishedYear(body, year, out, nullptr);
+  return ParsePublishedYear(body, year, out, nullptr, kind);
 }
 
 }  // namespace vr

@@ -14,6 +14,15 @@ namespace vr {
 inline constexpr const char* kDefaultHolidaySource =
     "https://cdn.jsdelivr.net/gh/NateScarlet/holiday-cn@master/{year}.json";
 
+// What a published year may hold. The mainland names its holidays as the
+// State Council notices do and swaps working days (班); the other regions
+// name their own holidays and publish rest days only, so a working day in
+// their answer is a forgery or a mistake.
+enum class PublishedKind { kMainland, kRestDaysOnly };
+
+// The longest holiday name a rest-days-only answer may carry (bytes of UTF-8).
+inline constexpr size_t kMaxRegionHolidayNameBytes = 64;
+
 struct PublishedDay {
   std::string name;  // one of the known holiday names
   int32_t date = 0;  // yyyymmdd
@@ -33,11 +42,14 @@ std::string HolidaySourceUrl(const std::string& sourceTemplate, int year);
 // known holiday name, a real date and a rest/working flag, no date is both a
 // rest day and a working day, and the counts are plausible (1 to
 // kMaxPublishedRestDays rest days, at most kMaxPublishedWorkDays working
-// days). Days dated outside the year are left out.
+// days). Days dated outside the year are left out. For kRestDaysOnly any
+// short well-formed name without control characters is accepted, and a
+// working day refuses the whole answer.
 inline constexpr size_t kMaxPublishedRestDays = 45;
 inline constexpr size_t kMaxPublishedWorkDays = 15;
 inline constexpr size_t kMaxPublishedBytes = 256 * 1024;
-bool ParsePublishedYear(const std::string& json, int year, PublishedYear* out, std::string* why);
+bool ParsePublishedYear(const std::string& json, int year, PublishedYear* out, std::string* why,
+                        PublishedKind kind = PublishedKind::kMainland);
 
 // The names the official notices use ("中秋节、国庆节" names two holidays).
 bool IsKnownHolidayName(const std::string& name);
@@ -46,6 +58,6 @@ std::vector<std::string> SplitHolidayName(const std::string& name);
 
 // Fetches and checks one year (blocking; a set `*stop` aborts).
 bool FetchPublishedYear(const std::string& sourceTemplate, int year, const std::atomic<bool>* stop,
-                        PublishedYear* out);
+                        PublishedYear* out, PublishedKind kind = PublishedKind::kMainland);
 
 }  // namespace vr

@@ -14,6 +14,17 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
+// A region's answer names each day itself: a holiday's own day is the first
+// day carrying its name.
+FestivalDayFn FirstDayNamed(const PublishedYear& published) {
+  return [published](const std::string& name, int year) -> int32_t {
+    if (year != published.year) return 0;
+    for (const PublishedDay& d : published.days)
+      if (d.name == name) return d.date;
+    return 0;
+  };
+}
+
 }  // namespace
 
 HolidayUpdate UpdateHolidaySchedule(const HolidayUpdaterConfig& config,
@@ -24,7 +35,13 @@ HolidayUpdate UpdateHolidaySchedule(const HolidayUpdaterConfig& config,
   const bool haveData = Exists(config.dataPath);
   const std::optional<HolidayFileData> data =
       haveData ? ReadHolidayFile(config.dataPath) : std::nullopt;
-  const HolidayFileData shipped = ReadHolidayFile(config.shippedPath).value_or(HolidayFileData{});
+  // A region's shipped years are worked out by rule, not published: only
+  // the years fetched into the data folder count as covered, and the copy
+  // holds those alone (the reader adds the shipped years it lacks).
+  const bool shippedIsOfficial = config.kind == PublishedKind::kMainland;
+  const HolidayFileData shipped =
+      shippedIsOfficial ? ReadHolidayFile(config.shippedPath).value_or(HolidayFileData{})
+                        : HolidayFileData{};
   std::set<int> covered = shipped.Years();
   if (data) covered.merge(data->Years());
   const int year = YearToFetch(today, covered);
@@ -37,7 +54,7 @@ HolidayUpdate UpdateHolidaySchedule(const HolidayUpdaterConfig& config,
   (void)WriteFileAtomically(config.stampPath, std::to_string(today), 0600);
 
   PublishedYear published;
-  if (!FetchPublishedYear(config.sourceTemplate, year, stop, &published))
+  if (!FetchPublishedYear(config.sourceTemplate, year, stop, &published, config.kind))
     return HolidayUpdate::kFetchFailed;
   // The data folder's copy wins over the shipped file as a whole, so the
   // shipped years it lacks go into it as well.
@@ -45,7 +62,9 @@ HolidayUpdate UpdateHolidaySchedule(const HolidayUpdaterConfig& config,
   const std::set<int> own = base.Years();
   for (const HolidayFileEntry& e : shipped.entries)
     if (!own.count(e.day / 10000)) base.entries.push_back(e);
-  const HolidayFileData merged = MergePublishedYear(base, published, config.festivalDay);
+  const HolidayFileData merged = MergePublishedYear(
+      base, published,
+      config.kind == PublishedKind::kMainland ? config.festivalDay : FirstDayNamed(published));
   if (!WriteFileAtomically(config.dataPath, FormatHolidayFile(merged), 0600))
     return HolidayUpdate::kWriteFailed;
   return HolidayUpdate::kUpdated;

@@ -29,6 +29,12 @@ struct HolidayUpdaterConfig {
   std::string stampPath;           // remembers the day of the last attempt
   std::function<int32_t()> today;  // yyyymmdd
   FestivalDayFn festivalDay;
+  // The mainland's rules, or a region's (rest days only, its own names; each
+  // holiday is then marked on the first day that carries its name, and
+  // festivalDay is not used). A region's shipped file is worked out by rule,
+  // so its years are fetched all the same and the data folder's copy holds
+  // the fetched years only.
+  PublishedKind kind = PublishedKind::kMainland;
 };
 
 enum class HolidayUpdate {

@@ -53,6 +53,11 @@ void LoadNetSettingsLayered(const std::vector<std::string>& folders) {
     take("usercenter", &s.usercenter);
     take("report", &s.report);
     take("holidaysource", &s.holidaySource);
+    for (const char* code : kRegionHolidaySourceCodes) {
+      std::string source = kMissing;
+      take((std::string("holidaysource-") + code).c_str(), &source);
+      if (source != kMissing) s.regionHolidaySources[code] = source;
+    }
     take("weather", &s.weather);
     take("online", &s.online);
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ struct NetSettings {
   // Where the yearly holiday schedules are published ("{year}" stands for the
   // year), used while `download` is empty; an empty value turns it off.
   std::string holidaySource = kDefaultHolidaySource;
+  // The same for the other holiday regions, by region code (net.ini keys
+  // "holidaysource-hk" and so on), in the same yearly JSON format with the
+  // region's own names and rest days only. None is set unless configured:
+  // there is no public source in that format for them.
+  std::map<std::string, std::string> regionHolidaySources;
   // Base URL of a weather service speaking the vendor's protocol; empty means
   // the public keyless source.
   std::string weather;
@@ -43,6 +49,9 @@ struct NetSettings {
 };
 
 inline constexpr const char* kNetSettingsSection = "VeskoSoft";
+// The regions whose schedules may be fetched (the codes of cfg.ini's
+// holidayregion other than the mainland's).
+inline constexpr const char* kRegionHolidaySourceCodes[] = {"hk", "tw", "sg", "my"};
 
 // Reads net.ini beside the program, then the one in the data folder (see
 // LoadNetSettingsLayered). Missing files leave everything empty.

@@ -142,7 +142,10 @@ std::string ScheduleSourceNote(int year, bool rest, bool work) {
   const std::string mark = work ? "班：" : "休：";
   if (region == HolidayRegion::kMainland)
     return mark + "国务院办公厅关于" + std::to_string(year) + "年部分节假日安排的通知";
-  return mark + HolidayRegionName(region) + "公众假期 · 依法定规则推算";
+  // A region's shipped years are worked out by rule; a fetched year is the
+  // published list.
+  return mark + HolidayRegionName(region) + "公众假期 · " +
+         (Holidays().YearFetched(year) ? "政府公布" : "依法定规则推算");
 }
 
 }  // namespace vr

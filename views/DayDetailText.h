@@ -64,7 +64,8 @@ std::string BeijingDateNote(const CivilDate& localToday, int64_t epochSeconds);
 std::string ExpectedHolidayNote(const DayInfo& info, bool yearCovered);
 
 // "休：香港公众假期 · 依法定规则推算" style line naming where a 休/班 day of
-// the date comes from; empty when the schedule has none on it.
+// the date comes from ("· 政府公布" for a region's year the yearly update
+// fetched); empty when the schedule has none on it.
 std::string ScheduleSourceNote(int year, bool rest, bool work);
 
 }  // namespace vr

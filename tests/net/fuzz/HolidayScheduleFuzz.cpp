@@ -36,5 +36,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         published.days.size() - rest > vr::kMaxPublishedWorkDays)
       __builtin_trap();
   }
+  // A region's answer: rest days only, and its free-form names survive the
+  // file they are merged into.
+  for (int year = 2025; year <= 2028; ++year) {
+    vr::PublishedYear published;
+    if (!vr::ParsePublishedYear(text, year, &published, nullptr, vr::PublishedKind::kRestDaysOnly))
+      continue;
+    for (const vr::PublishedDay& d : published.days)
+      if (!d.off || d.name.empty() || d.name.size() > vr::kMaxRegionHolidayNameBytes)
+        __builtin_trap();
+    const vr::HolidayFileData merged =
+        vr::MergePublishedYear({}, published, [&](const std::string& name, int) {
+          for (const vr::PublishedDay& d : published.days)
+            if (d.name == name) return d.date;
+          return int32_t{0};
+        });
+    std::optional<vr::HolidayFileData> again = vr::ParseHolidayFile(vr::FormatHolidayFile(merged));
+    if (!again) __builtin_trap();
+    std::multiset<std::string> written, read;
+    for (const vr::HolidayFileEntry& e : merged.entries) written.insert(e.desc);
+    for (const vr::HolidayFileEntry& e : again->entries) read.insert(e.desc);
+    if (written != read) __builtin_trap();
+  }
   return 0;
 }
