@@ -76,17 +76,24 @@ void TrayIcon::TryDock() {
 }
 
 void TrayIcon::StartRetry() {
-  if (retry_) return;
-  // Every second while no host shows the icon, without a word to the user.
-  retry_ = window_.System().Loop().AddTimer(kRetry, [this] { Retry(); });
+  // Called on news (start-up, a tray or watcher came or went): start over.
+  StopRetry();
+  retries_.Reset();
+  ArmRetry();
+}
+
+void TrayIcon::ArmRetry() {
+  // While no host shows the icon, without a word to the user.
+  retry_ = window_.System().Loop().AddTimer(retries_.Next(), [this] { Retry(); });
 }
 
 void TrayIcon::Retry() {
+  StopRetry();  // each retry arms the next one, later
   if (!Added()) {
     TryDock();
+    ArmRetry();
     return;
   }
-  StopRetry();
   if (restartPending_) {
     restartPending_ = false;
     OnTrayHostRestarted();

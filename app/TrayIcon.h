@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/TrayHostDel.h"
+#include "platform/BackOff.h"
 #include "platform/EventLoop.h"
 
 namespace vr {
@@ -13,12 +14,14 @@ class VeskoRiliWnd;
 // The widget's notification-area icon. Where the desktop runs a status
 // notifier watcher the icon is an item on the session bus with the main
 // menu exported over dbusmenu; otherwise a window of ours docks in the
-// system tray (XEmbed). While no host takes the icon it retries every
-// second without a word; when the host restarts the icon is added again and
-// the window is put back on the desktop.
+// system tray (XEmbed). While no host takes the icon it retries without a
+// word, after a second and then less often (a tray or watcher that starts
+// later announces itself, which starts the retries over); when the host
+// restarts the icon is added again and the window is put back on the desktop.
 class TrayIcon final : public TrayHostDel {
  public:
-  static constexpr std::chrono::milliseconds kRetry{1000};
+  static constexpr std::chrono::milliseconds kFirstRetry{1000};
+  static constexpr std::chrono::milliseconds kLongestRetry{60 * 1000};
   // From a click on the icon to its menu.
   static constexpr std::chrono::milliseconds kMenuDelay{100};
 
@@ -43,6 +46,7 @@ class TrayIcon final : public TrayHostDel {
   void OnStateChange();
   void TryDock();
   void StartRetry();
+  void ArmRetry();
   void Retry();
   void StopRetry();
 
@@ -51,6 +55,7 @@ class TrayIcon final : public TrayHostDel {
   std::unique_ptr<TrayIconWindow> dock_;  // the system tray's icon window, where used
   bool restartPending_ = false;
   EventLoop::TimerId retry_ = 0;
+  BackOff retries_{kFirstRetry, kLongestRetry};
   EventLoop::TimerId menuDelay_ = 0;
 };
 

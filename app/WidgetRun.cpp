@@ -32,6 +32,7 @@
 #include "pages/RemindDlg.h"
 #include "platform/Clock.h"
 #include "platform/DispatchLoop.h"
+#include "platform/NetworkWatch.h"
 #include "platform/Paths.h"
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
@@ -67,6 +68,7 @@ struct Widget {
   std::unique_ptr<ReminderAlerts> alerts;  // the windows, and desktop notifications
   std::unique_ptr<CalDavSync> sync;        // idle until a server is configured
   bool askedPassword = false;              // the sync's password, once per start
+  std::unique_ptr<NetworkWatch> network;
   int status = 0;
 };
 
@@ -136,8 +138,12 @@ const std::vector<Step>& StartSteps() {
          return true;
        }},
       {"weather thread",
-       [](Widget&) {
+       [](Widget& w) {
          // The city from the settings; requests are made only on its thread.
+         // Offline it backs off, and tries again as soon as the network is back.
+         w.network = std::make_unique<NetworkWatch>(*w.loop);
+         SetProcessNetworkWatch(w.network.get());
+         w.network->Subscribe([] { WeatherMgr::Instance().NotifyNetworkBack(); });
          WeatherMgr::Instance().Start();
          return true;
        }},
@@ -283,7 +289,12 @@ const std::vector<Stop>& StopSteps() {
          GlobalTimeService().SetNewDayHook(nullptr);
          GlobalNoteMgr().Close();
        }},
-      {"weather thread", [](Widget&) { WeatherMgr::Instance().Stop(); }},
+      {"weather thread",
+       [](Widget& w) {
+         SetProcessNetworkWatch(nullptr);
+         w.network.reset();
+         WeatherMgr::Instance().Stop();
+       }},
       {"background services", [](Widget&) { StopServices(); }},
       {"browser engine", NothingToStop},
       {"main window",

@@ -109,6 +109,8 @@ void WeatherMgr::PostToWeatherThread(std::function<void()> run) { queue_.Post(0,
 
 void WeatherMgr::Wake() { queue_.Post(0); }
 
+void WeatherMgr::NotifyNetworkBack() { queue_.Post(kNetworkBackMessage); }
+
 void WeatherMgr::ThreadMain() {
   FetchAndRetry();
   queue_.SetTimer(kRefreshTimer, kRefreshPeriod);
@@ -118,6 +120,8 @@ void WeatherMgr::ThreadMain() {
     if (msg.id == kRefreshMessage) {
       FetchAndRetry();
       Notify(&WeatherMgrDel::OnWeatherRefreshEnd);
+    } else if (msg.id == kNetworkBackMessage) {
+      RetryNow();
     } else if (msg.id == WeatherThreadQueue::kTimerMessage) {
       OnTimer(msg.timer);
     } else if (msg.run) {
@@ -127,23 +131,47 @@ void WeatherMgr::ThreadMain() {
 }
 
 void WeatherMgr::FetchAndRetry() {
-  if (FetchLive())
-    queue_.KillTimer(kLiveRetryTimer);
-  else if (!queue_.TimerArmed(kLiveRetryTimer))
-    queue_.SetTimer(kLiveRetryTimer, kRetryPeriod);
-  if (FetchForecast())
-    queue_.KillTimer(kForecastRetryTimer);
-  else if (!queue_.TimerArmed(kForecastRetryTimer))
-    queue_.SetTimer(kForecastRetryTimer, kRetryPeriod);
+  // A kind already waiting for its retry keeps its place in the back-off.
+  const bool liveWaiting = queue_.TimerArmed(kLiveRetryTimer);
+  const bool liveOk = FetchLive();
+  if (liveOk || !liveWaiting) ScheduleRetry(kLiveRetryTimer, liveOk);
+  const bool forecastWaiting = queue_.TimerArmed(kForecastRetryTimer);
+  const bool forecastOk = FetchForecast();
+  if (forecastOk || !forecastWaiting) ScheduleRetry(kForecastRetryTimer, forecastOk);
+}
+
+void WeatherMgr::RetryNow() {
+  if (queue_.TimerArmed(kLiveRetryTimer)) {
+    liveRetries_.Reset();
+    ScheduleRetry(kLiveRetryTimer, FetchLive());
+  }
+  if (queue_.TimerArmed(kForecastRetryTimer)) {
+    forecastRetries_.Reset();
+    ScheduleRetry(kForecastRetryTimer, FetchForecast());
+  }
+}
+
+BackOff& WeatherMgr::RetryDelays(Timer timer) {
+  return timer == kLiveRetryTimer ? liveRetries_ : forecastRetries_;
+}
+
+void WeatherMgr::ScheduleRetry(Timer timer, bool ok) {
+  BackOff& delays = RetryDelays(timer);
+  if (ok) {
+    queue_.KillTimer(timer);
+    delays.Reset();
+    return;
+  }
+  if (!stop_) queue_.SetTimer(timer, delays.Next());
 }
 
 void WeatherMgr::OnTimer(int timer) {
   switch (timer) {
     case kLiveRetryTimer:
-      if (FetchLive()) queue_.KillTimer(kLiveRetryTimer);
+      ScheduleRetry(kLiveRetryTimer, FetchLive());
       break;
     case kForecastRetryTimer:
-      if (FetchForecast()) queue_.KillTimer(kForecastRetryTimer);
+      ScheduleRetry(kForecastRetryTimer, FetchForecast());
       break;
     case kRefreshTimer:
       RequestRefresh();

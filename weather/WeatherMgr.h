@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/BackOff.h"
 #include "weather/WeatherData.h"
 #include "weather/WeatherSource.h"
 #include "weather/WeatherThreadQueue.h"
@@ -32,18 +33,22 @@ class WeatherMgrDel {
 };
 
 // The weather: a thread of its own fetches the live values and the forecast
-// when it starts, every 30 minutes, on request, and every 5 seconds after a
-// failed fetch until that kind succeeds. The answers are kept in two caches
-// that any thread may copy. The lock guarding the city and the caches is never
-// held across a request or an observer call, so the UI thread never waits for
-// the network.
+// when it starts, every 30 minutes and on request. A kind whose fetch failed
+// is tried again after 5 seconds, then after twice as long each time up to 5
+// minutes, as network clients back off while offline; when the network comes
+// back (NotifyNetworkBack) it is tried at once and the back-off starts over. The answers are kept
+// in two caches that any thread may copy. The lock guarding the city and the caches is never held
+// across a request or an observer call, so the UI thread never waits for the network.
 class WeatherMgr {
  public:
   // The refresh message of the weather thread's queue.
   static constexpr uint32_t kRefreshMessage = 1125;
+  // The network may be back: failed kinds are tried at once.
+  static constexpr uint32_t kNetworkBackMessage = 1126;
   // Timers of the weather thread.
   enum Timer : int { kLiveRetryTimer = 1, kForecastRetryTimer = 2, kRefreshTimer = 3 };
-  static constexpr std::chrono::milliseconds kRetryPeriod{5000};
+  static constexpr std::chrono::milliseconds kFirstRetryDelay{5000};
+  static constexpr std::chrono::milliseconds kLongestRetryDelay{5 * 60 * 1000};
   static constexpr std::chrono::milliseconds kRefreshPeriod{30 * 60 * 1000};
 
   using SourceFactory = std::function<std::unique_ptr<WeatherSource>(const WeatherRequestBounds&)>;
@@ -93,6 +98,9 @@ class WeatherMgr {
   void PostToWeatherThread(std::function<void()> run);
   // Posts the empty message, so the thread looks at its timers again.
   void Wake();
+  // The network may have come back (a NetworkWatch listener calls it): a kind
+  // waiting to be retried is fetched at once, its back-off starting over.
+  void NotifyNetworkBack();
 
   // --- Weather thread ---
   bool TimerArmed(int timer) const { return queue_.TimerArmed(timer); }
@@ -102,8 +110,13 @@ class WeatherMgr {
 
   void ThreadMain();
   void FetchAndRetry();
+  void RetryNow();
   bool FetchLive();
   bool FetchForecast();
+  // After a fetch of the kind `timer` retries: success ends the retries, a
+  // failure arms the timer for the next delay of its back-off.
+  void ScheduleRetry(Timer timer, bool ok);
+  BackOff& RetryDelays(Timer timer);
   void OnTimer(int timer);
   // Runs `op` on every observer on the UI thread and waits for it; false
   // when it could not run (no UI loop, or stopping).
@@ -116,6 +129,9 @@ class WeatherMgr {
   std::unique_ptr<WeatherSource> source_;
   WeatherThreadQueue queue_;
   std::thread thread_;
+  // The delays of each kind's retries (weather thread only).
+  BackOff liveRetries_{kFirstRetryDelay, kLongestRetryDelay};
+  BackOff forecastRetries_{kFirstRetryDelay, kLongestRetryDelay};
 
   mutable std::mutex mutex_;  // city_ and the caches
   std::string city_;

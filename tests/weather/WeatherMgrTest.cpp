@@ -178,7 +178,14 @@ TEST_F(WeatherMgrTest, Refresh_PostedBeforeAndDuringFirstFetch_EachHandled) {
   EXPECT_EQ(del_.events.back(), "End");
 }
 
-TEST_F(WeatherMgrTest, NetworkDown_RetriesEveryFiveSecondsUntilEachSucceeds) {
+// Offline, each kind is retried after 5 s, then after twice as long each
+// time, never more than 5 minutes apart.
+constexpr std::chrono::seconds kBackOff[] = {std::chrono::seconds(5),   std::chrono::seconds(10),
+                                             std::chrono::seconds(20),  std::chrono::seconds(40),
+                                             std::chrono::seconds(80),  std::chrono::seconds(160),
+                                             std::chrono::seconds(300), std::chrono::seconds(300)};
+
+TEST_F(WeatherMgrTest, NetworkDown_RetriesBackOffUntilEachSucceeds) {
   service_.Answer(FakeService::Down(), FakeService::Down());
   auto mgr = MakeMgr("");
   mgr->Start();
@@ -189,33 +196,81 @@ TEST_F(WeatherMgrTest, NetworkDown_RetriesEveryFiveSecondsUntilEachSucceeds) {
   EXPECT_TRUE(Armed(*mgr, WeatherMgr::kForecastRetryTimer));
   EXPECT_TRUE(Armed(*mgr, WeatherMgr::kRefreshTimer));
 
-  // Not yet due: nothing is asked.
-  Advance(*mgr, std::chrono::milliseconds(4999));
-  EXPECT_TRUE(Armed(*mgr, WeatherMgr::kLiveRetryTimer));
-  EXPECT_EQ(service_.Requests(), 2u);
-  // Due: each kind asks again, and again 5 s later while it still fails.
-  for (size_t round = 1; round <= 2; ++round) {
-    Advance(*mgr, WeatherMgr::kRetryPeriod);
-    ASSERT_TRUE(
-        ui_.PumpUntil([&] { return del_.Count("Forecast") == static_cast<int>(round) + 1; }));
-    EXPECT_EQ(service_.Requests(), 2 + 2 * round);
+  int forecasts = 1;
+  for (std::chrono::milliseconds delay : kBackOff) {
+    SCOPED_TRACE(delay.count());
+    const size_t asked = service_.Requests();
+    // Not yet due: nothing is asked.
+    Advance(*mgr, delay - std::chrono::milliseconds(1));
+    EXPECT_TRUE(Armed(*mgr, WeatherMgr::kLiveRetryTimer));
+    EXPECT_EQ(service_.Requests(), asked);
+    // Due: each kind asks once more.
+    Advance(*mgr, std::chrono::milliseconds(1));
+    ASSERT_TRUE(ui_.PumpUntil([&] { return del_.Count("Forecast") == forecasts + 1; }));
+    ++forecasts;
+    // The thread arms the next retry after telling the observers: wait for it.
+    EXPECT_TRUE(Armed(*mgr, WeatherMgr::kForecastRetryTimer));
+    EXPECT_EQ(service_.Requests(), asked + 2);
   }
   // The forecast comes back first: its retry stops, the live one goes on.
   service_.Answer(FakeService::Down(), FakeService::Ok(Fixture("vendor_forecast.json")));
-  Advance(*mgr, WeatherMgr::kRetryPeriod);
-  ASSERT_TRUE(ui_.PumpUntil([&] { return del_.Count("Forecast") == 4; }));
+  Advance(*mgr, WeatherMgr::kLongestRetryDelay);
+  ASSERT_TRUE(ui_.PumpUntil([&] { return del_.Count("Forecast") == forecasts + 1; }));
   EXPECT_EQ(mgr->GetForecast().code, 200);
   EXPECT_TRUE(Armed(*mgr, WeatherMgr::kLiveRetryTimer));
   EXPECT_FALSE(Armed(*mgr, WeatherMgr::kForecastRetryTimer));
   // Then the live one: a single success stops it too.
   service_.Answer(FakeService::Ok(Fixture("vendor_live.json")),
                   FakeService::Ok(Fixture("vendor_forecast.json")));
-  Advance(*mgr, WeatherMgr::kRetryPeriod);
+  Advance(*mgr, WeatherMgr::kLongestRetryDelay);
   ASSERT_TRUE(ui_.PumpUntil([&] { return del_.Count("Live") == 1; }));
   EXPECT_FALSE(Armed(*mgr, WeatherMgr::kLiveRetryTimer));
-  EXPECT_EQ(del_.Count("Forecast"), 4);
   size_t requests = service_.Requests();
-  Advance(*mgr, WeatherMgr::kRetryPeriod);
+  Advance(*mgr, WeatherMgr::kLongestRetryDelay);
+  EXPECT_FALSE(Armed(*mgr, WeatherMgr::kLiveRetryTimer));
+  EXPECT_EQ(service_.Requests(), requests);
+}
+
+// Backed off to 40 s, the network comes back: both kinds are asked at once,
+// with no time passing. Still failing, the back-off starts over at 5 s.
+TEST_F(WeatherMgrTest, NetworkBack_WhileBackingOff_AsksAtOnceAndStartsOver) {
+  service_.Answer(FakeService::Down(), FakeService::Down());
+  auto mgr = MakeMgr("");
+  mgr->Start();
+  ASSERT_TRUE(ui_.PumpUntil([&] { return del_.Count("Forecast") == 1; }));
+  for (int i = 0; i < 3; ++i) {
+    // The thread arms the next retry after telling the observers: wait for it.
+    EXPECT_TRUE(Armed(*mgr, WeatherMgr::kForecastRetryTimer));
+    Advance(*mgr, kBackOff[i]);
+    ASSERT_TRUE(ui_.PumpUntil([&] { return del_.Count("Forecast") == i + 2; }));
+  }
+  EXPECT_TRUE(Armed(*mgr, WeatherMgr::kForecastRetryTimer));
+  EXPECT_EQ(service_.Requests(), 8u);
+
+  mgr->NotifyNetworkBack();
+  ASSERT_TRUE(ui_.PumpUntil([&] { return del_.Count("Forecast") == 5; }));
+  EXPECT_TRUE(Armed(*mgr, WeatherMgr::kForecastRetryTimer));
+  EXPECT_EQ(service_.Requests(), 10u);
+  Advance(*mgr, kBackOff[0] - std::chrono::milliseconds(1));
+  EXPECT_TRUE(Armed(*mgr, WeatherMgr::kLiveRetryTimer));
+  EXPECT_EQ(service_.Requests(), 10u);
+  Advance(*mgr, std::chrono::milliseconds(1));
+  ASSERT_TRUE(ui_.PumpUntil([&] { return del_.Count("Forecast") == 6; }));
+  EXPECT_EQ(service_.Requests(), 12u);
+
+  // Now it answers: the news alone brings the weather, and the retries end.
+  service_.Answer(FakeService::Ok(Fixture("vendor_live.json")),
+                  FakeService::Ok(Fixture("vendor_forecast.json")));
+  mgr->NotifyNetworkBack();
+  ASSERT_TRUE(ui_.PumpUntil([&] { return del_.Count("Forecast") == 7; }));
+  EXPECT_EQ(del_.Count("Live"), 1);
+  EXPECT_EQ(mgr->GetLive().code, 200);
+  EXPECT_FALSE(Armed(*mgr, WeatherMgr::kLiveRetryTimer));
+  EXPECT_FALSE(Armed(*mgr, WeatherMgr::kForecastRetryTimer));
+  EXPECT_EQ(mgr->GetForecast().code, 200);
+  // Nothing waits for a retry: more news asks nothing.
+  const size_t requests = service_.Requests();
+  mgr->NotifyNetworkBack();
   EXPECT_FALSE(Armed(*mgr, WeatherMgr::kLiveRetryTimer));
   EXPECT_EQ(service_.Requests(), requests);
 }
