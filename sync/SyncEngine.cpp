@@ -195,7 +195,7 @@ DavError SyncEngine::Pull(CalDavClient& client, SyncOutcome& out) {
   }
   // Every answer is in: now, and only now, the records change, all in one
   // write. Should that write fail, the run goes on as if none had come.
-  {
+  if (!fetched.empty()) {
     const SyncState stateBefore = state_;
     const std::map<std::string, Local> localBefore = local_;
     const SyncOutcome outBefore = out;
