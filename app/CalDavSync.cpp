@@ -1,10 +1,9 @@
 #include "app/CalDavSync.h"
 
-#include <gio/gio.h>
-
 #include <future>
 
 #include "app/GlobalSetting.h"
+#include "records/GuidText.h"
 #include "records/NoteMgr.h"
 #include "sync/NoteMgrRecords.h"
 #include "ui/host/ThreadTask.h"
@@ -13,7 +12,8 @@ namespace vr {
 namespace {
 
 constexpr std::chrono::seconds kPeriod{5 * 60};
-constexpr std::chrono::seconds kFirstRetry{30};
+// The name of a calendar made on request, as the one made at the first sync.
+constexpr char kNewCalendarName[] = "Vesko日历";
 // A local change waits this long for others to come with it (a burst of
 // edits, an import) before it is pushed.
 constexpr std::chrono::seconds kPushDelay{2};
@@ -35,6 +35,10 @@ class UiThreadRecords final : public SyncRecords {
   }
   bool Remove(const std::string& guid, bool note) override {
     return OnUiThread<bool>([&](NoteMgrRecords& r) { return r.Remove(guid, note); }, false);
+  }
+  // One visit to the UI thread for a whole pull.
+  bool StoreAll(const std::vector<SyncRecord>& records) override {
+    return OnUiThread<bool>([&records](NoteMgrRecords& r) { return r.StoreAll(records); }, false);
   }
 
  private:
@@ -71,8 +75,9 @@ CalDavSync* gSync = nullptr;  // UI thread only
 CalDavSync* GlobalCalDavSync() { return gSync; }
 void SetGlobalCalDavSync(CalDavSync* sync) { gSync = sync; }
 
-CalDavSync::CalDavSync(EventLoop& loop, NoteMgr& records, std::string dataFolder)
-    : loop_(loop), records_(records), dataFolder_(std::move(dataFolder)) {
+CalDavSync::CalDavSync(EventLoop& loop, NoteMgr& records, std::string dataFolder,
+                       NetworkWatch* network)
+    : loop_(loop), records_(records), dataFolder_(std::move(dataFolder)), network_(network) {
   const SyncState state = SyncState::Load(dataFolder_ + "/" + kSyncStateFile);
   status_.lastSync = state.lastSync;
   status_.lastOk = state.lastOk;
@@ -81,14 +86,8 @@ CalDavSync::CalDavSync(EventLoop& loop, NoteMgr& records, std::string dataFolder
   status_.configured = ReadSettings().Configured();
   records_.AddNoteObserver(this);
   records_.AddBirthObserver(this);
-  // The default monitor lives for the process; its signal comes through the
-  // GLib context that the UI loop runs.
-  networkHandler_ =
-      g_signal_connect(g_network_monitor_get_default(), "network-changed",
-                       G_CALLBACK(+[](GNetworkMonitor*, gboolean available, gpointer self) {
-                         static_cast<CalDavSync*>(self)->OnNetworkChanged(available);
-                       }),
-                       this);
+  // Its listeners run on the UI loop, as everything here does.
+  if (network_) networkListener_ = network_->Subscribe([this] { OnNetworkBack(); });
   worker_ = std::thread([this] { WorkerLoop(); });
   SyncNow();
 }
@@ -99,9 +98,8 @@ void CalDavSync::Stop() {
   if (!worker_.joinable()) return;
   records_.RemoveNoteObserver(this);
   records_.RemoveBirthObserver(this);
-  if (networkHandler_)
-    g_signal_handler_disconnect(g_network_monitor_get_default(), networkHandler_);
-  networkHandler_ = 0;
+  if (network_) network_->Unsubscribe(networkListener_);
+  network_ = nullptr;
   if (timerSet_) loop_.KillTimer(timer_);
   timerSet_ = false;
   {
@@ -115,7 +113,7 @@ void CalDavSync::Stop() {
 CalDavSettings CalDavSync::ReadSettings() const {
   const GlobalSetting& s = GetGlobalSetting();
   return {s.ReadString("caldavurl", ""), s.ReadString("caldavuser", ""),
-          s.ReadString("caldavpasscmd", "")};
+          s.ReadString("caldavpasscmd", ""), s.ReadString("caldavcalendar", "")};
 }
 
 void CalDavSync::SetPassword(std::string password) {
@@ -156,11 +154,25 @@ void CalDavSync::SyncNow() {
   Tell();
 }
 
-void CalDavSync::OnNetworkChanged(bool available) {
-  // Back online after a failure: try now instead of at the end of the pause.
-  if (available && status_.configured && !status_.running && status_.lastSync != 0 &&
-      !status_.lastOk)
+void CalDavSync::FindCalendars(bool makeNew) {
+  const CalDavSettings settings = ReadSettings();
+  if (!settings.Configured()) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    calendarsRequest_ = Request{settings, typedPassword_, false, makeNew};
+  }
+  wake_.notify_all();
+  status_.findingCalendars = true;
+  Tell();
+}
+
+void CalDavSync::OnNetworkBack() {
+  // Back online after a failure: try now instead of at the end of the pause,
+  // and start the pauses over should it fail again.
+  if (status_.configured && !status_.running && status_.lastSync != 0 && !status_.lastOk) {
+    retry_.Reset();
     Schedule(std::chrono::seconds(1));
+  }
 }
 
 void CalDavSync::Schedule(std::chrono::seconds after) {
@@ -202,12 +214,11 @@ void CalDavSync::Finished(const SyncOutcome& outcome, std::time_t when,
   status_.lastOk = outcome.Ok();
   status_.lastResult = outcome.text;
   if (outcome.Ok()) {
-    retryPause_ = std::chrono::seconds(0);
+    retry_.Reset();
     Schedule(kPeriod);
   } else {
     // Unreachable now, perhaps back soon: try again with a growing pause.
-    retryPause_ = retryPause_.count() == 0 ? kFirstRetry : std::min(retryPause_ * 2, kPeriod);
-    Schedule(retryPause_);
+    Schedule(std::chrono::duration_cast<std::chrono::seconds>(retry_.Next()));
   }
   // Changes made during the run are pushed now.
   bool more = false;
@@ -236,28 +247,39 @@ void CalDavSync::WorkerLoop() {
   }
   for (;;) {
     Request request;
+    std::optional<Request> calendars;
     std::vector<std::pair<std::string, std::time_t>> changes;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [this] { return stop_->load() || request_.has_value(); });
+      wake_.wait(lock, [this] {
+        return stop_->load() || request_.has_value() || calendarsRequest_.has_value();
+      });
       if (stop_->load()) return;
-      request = std::move(*request_);
-      request_.reset();
-      changes.swap(changes_);
+      if (!request_) {
+        // Only the calendars were asked for (a sync asked for too goes first).
+        calendars = std::move(calendarsRequest_);
+        calendarsRequest_.reset();
+      } else {
+        request = std::move(*request_);
+        request_.reset();
+        changes.swap(changes_);
+      }
+    }
+    if (calendars) {
+      ListCalendars(*calendars);
+      continue;
     }
     for (const auto& [guid, when] : changes) engine.NoteChanged(guid, when);
     SyncOutcome outcome;
     std::string why;
     bool needsPassword = false;
-    std::optional<std::string> password = request.password;
-    if (password && request.storePassword && request.settings.passCommand.empty())
-      (void)StoreCalDavPassword(request.settings.url, request.settings.user, *password);
-    if (!password) password = FindCalDavPassword(request.settings, why);
+    std::optional<std::string> password = PasswordFor(request, why);
     if (!password) {
       outcome.error = DavError::kUnauthorized;
       outcome.text = why;
       needsPassword = true;
     } else {
+      engine.SetCalendar(request.settings.calendar);
       outcome =
           engine.Run({request.settings.url, request.settings.user, *password}, std::time(nullptr));
     }
@@ -271,6 +293,51 @@ void CalDavSync::WorkerLoop() {
       if (!stop->load()) self->Finished(outcome, when, collection, needsPassword);
     }));
   }
+}
+
+std::optional<std::string> CalDavSync::PasswordFor(const Request& request, std::string& why) {
+  std::optional<std::string> password = request.password;
+  if (password && request.storePassword && request.settings.passCommand.empty())
+    (void)StoreCalDavPassword(request.settings.url, request.settings.user, *password);
+  if (!password) password = FindCalDavPassword(request.settings, why);
+  return password;
+}
+
+void CalDavSync::ListCalendars(const Request& request) {
+  std::string why;
+  std::vector<DavCalendar> found;
+  std::string made;
+  if (std::optional<std::string> password = PasswordFor(request, why)) {
+    CalDavClient client({request.settings.url, request.settings.user, *password}, stop_.get());
+    std::string home;
+    DavError e = client.Discover(found, home);
+    if (e == DavError::kNone && request.makeNew) {
+      // A segment of its own, so that a second new calendar is a second one.
+      e = home.empty() ? DavError::kNotFound
+                       : client.MakeCalendar(home, "veskorili-" + MakeGuidText().substr(0, 8),
+                                             kNewCalendarName, made);
+      if (e == DavError::kNone) e = client.Discover(found, home);
+    }
+    if (e != DavError::kNone) {
+      found.clear();
+      why = DavErrorText(e);
+    }
+  }
+  // Notes are tasks and birthdays events: only a calendar that takes both.
+  std::vector<DavCalendar> usable;
+  for (DavCalendar& c : found)
+    if (c.todos && c.events) usable.push_back(std::move(c));
+  if (usable.empty() && why.empty()) why = "服务器上没有可用的日历。";
+  auto stop = stop_;
+  CalDavSync* self = this;
+  (void)PostTask(new ThreadTaskPost([self, stop, usable, why, made] {
+    if (stop->load()) return;
+    self->status_.findingCalendars = false;
+    self->status_.calendars = usable;
+    self->status_.calendarsResult = why;
+    self->status_.madeCalendar = made;
+    self->Tell();
+  }));
 }
 
 }  // namespace vr

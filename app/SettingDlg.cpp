@@ -316,6 +316,7 @@ void SettingDlg::ShowSyncPage() {
   for (const char* id : {"page1", "page2", "page3"})
     if (UIControl* page = FindById(id)) page->SetVisible(std::string(id) == "page3", true);
   if (auto* pass = Find<UIEditCtrl>("caldav_pass")) pass->RequestFocus();
+  AskForCalendars();
   Invalidate(nullptr);
 }
 
@@ -344,7 +345,73 @@ void SettingDlg::SyncNow() {
     sync->SetPassword(pass->EditText());
     pass->SetText("");
   }
+  calendarsAsked_ = false;  // listed again once this sync is done
   sync->SyncNow();
+  ShowSyncStatus();
+}
+
+void SettingDlg::AskForCalendars() {
+  CalDavSync* sync = GlobalCalDavSync();
+  if (!sync || calendarsAsked_ || GetGlobalSetting().ReadString("caldavurl", "").empty()) return;
+  calendarsAsked_ = true;
+  sync->FindCalendars(false);
+}
+
+void SettingDlg::ShowCalendars() {
+  auto* chooser = Find<UIComboBox>("caldav_calendar");
+  const CalDavSync* sync = GlobalCalDavSync();
+  if (!chooser || !sync) return;
+  const CalDavSync::Status& st = sync->CurrentStatus();
+  GlobalSetting& s = GetGlobalSetting();
+  if (makingCalendar_ && !st.findingCalendars) {
+    makingCalendar_ = false;
+    if (!st.madeCalendar.empty()) s.WriteString("caldavcalendar", st.madeCalendar);
+  }
+  std::string picked = s.ReadString("caldavcalendar", "");
+  if (picked.empty()) picked = st.collection;
+  chooser->ClearItems();
+  shownCalendars_.clear();
+  int selected = -1;
+  for (const DavCalendar& c : st.calendars) {
+    std::string text = c.name.empty() ? CalendarName(c.href) : c.name;
+    // Two of the same name are told apart by their addresses.
+    for (const DavCalendar& other : st.calendars)
+      if (&other != &c && other.name == c.name && !c.name.empty()) {
+        text += "（" + CalendarName(c.href) + "）";
+        break;
+      }
+    if (c.href == picked) selected = static_cast<int>(shownCalendars_.size());
+    chooser->AddItem(text);
+    shownCalendars_.push_back(c.href);
+  }
+  if (!st.calendars.empty()) chooser->AddItem("新建日历");
+  chooser->SetCurSel(selected);
+  if (selected < 0) {
+    std::string text;
+    if (st.findingCalendars)
+      text = "正在查找日历…";
+    else if (!picked.empty())
+      text = CalendarName(picked);
+    else if (st.calendars.empty() && !st.calendarsResult.empty())
+      text = st.calendarsResult;
+    else
+      text = "首次同步时选择或创建";
+    chooser->SetText(text);
+  }
+}
+
+void SettingDlg::OnCalendarPicked() {
+  auto* chooser = Find<UIComboBox>("caldav_calendar");
+  CalDavSync* sync = GlobalCalDavSync();
+  if (!chooser || !sync) return;
+  const int row = chooser->GetCurSel();
+  if (row >= 0 && row < static_cast<int>(shownCalendars_.size())) {
+    GetGlobalSetting().WriteString("caldavcalendar", shownCalendars_[static_cast<size_t>(row)]);
+  } else if (row == static_cast<int>(shownCalendars_.size())) {
+    SaveSyncFields();  // the address and user the new calendar is made with
+    makingCalendar_ = true;
+    sync->FindCalendars(true);
+  }
   ShowSyncStatus();
 }
 
@@ -353,7 +420,7 @@ void SettingDlg::ShowSyncStatus() {
   const CalDavSync* sync = GlobalCalDavSync();
   const GlobalSetting& s = GetGlobalSetting();
   const bool configured = !s.ReadString("caldavurl", "").empty();
-  std::string keyring, calendar, status;
+  std::string keyring, status;
   if (!s.ReadString("caldavpasscmd", "").empty()) {
     keyring = "密码由密码命令提供（取其输出的第一行）。";
   } else if (sync && sync->CurrentStatus().keyring == CalDavSync::Status::Keyring::kMissing) {
@@ -367,7 +434,6 @@ void SettingDlg::ShowSyncStatus() {
     status = "同步未运行。";
   } else {
     const CalDavSync::Status& st = sync->CurrentStatus();
-    calendar = st.collection.empty() ? "首次同步时选择或创建" : CalendarName(st.collection);
     if (st.running)
       status = "正在同步…";
     else if (st.lastSync == 0)
@@ -376,7 +442,9 @@ void SettingDlg::ShowSyncStatus() {
       status = "上次同步：" + LocalTimeText(st.lastSync) + "\n" + st.lastResult;
   }
   if (UIControl* label = FindById("caldav_keyring")) label->SetText(keyring);
-  if (UIControl* label = FindById("caldav_calendar")) label->SetText(calendar);
+  if (sync && configured && !sync->CurrentStatus().running && sync->CurrentStatus().lastOk)
+    AskForCalendars();  // after a good sync: the server answers, its calendars can be listed
+  ShowCalendars();
   if (UIControl* label = FindById("caldav_status")) label->SetText(status);
   Invalidate(nullptr);
 }
@@ -449,6 +517,8 @@ int SettingDlg::OnNotify(const UIEvent& event) {
       DeleteTheme();
     } else if (id == "caldav_syncnow") {
       SyncNow();
+    } else if (id == "btn_setsync") {
+      AskForCalendars();
     } else if (id == "idok" || id == "btnclose") {
       SaveSyncFields();
       CloseHost();
@@ -478,6 +548,8 @@ void SettingDlg::OnComboChanged(const std::string& id) {
   const int index = combo->GetCurSel();
   if (id == "uiscale_combo") {
     OnUiScaleChosen();
+  } else if (id == "caldav_calendar") {
+    OnCalendarPicked();
   } else if (id == "idholidayregion" && index >= 0 &&
              index < static_cast<int>(std::size(kAllHolidayRegions))) {
     GetGlobalSetting().SetHolidayRegion(HolidayRegionCode(kAllHolidayRegions[index]));

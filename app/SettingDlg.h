@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "app/GlobalSetting.h"
 #include "app/PickImageFile.h"
@@ -74,6 +75,11 @@ class SettingDlg : public UIHostWnd, public GlobalSettingDel {
   void SaveSyncFields();
   void SyncNow();
   void ShowSyncStatus();
+  // The calendar chooser: the server's calendars (asked for off the UI
+  // thread), then "新建日历".
+  void AskForCalendars();
+  void ShowCalendars();
+  void OnCalendarPicked();
   std::string UserThemePath() const;
   template <typename T>
   T* Find(const std::string& id);
@@ -83,6 +89,9 @@ class SettingDlg : public UIHostWnd, public GlobalSettingDel {
   ImagePicker picker_;
   bool heldWhileOpen_ = false;
   int syncListener_ = 0;
+  bool calendarsAsked_ = false;              // since the last sync
+  bool makingCalendar_ = false;              // "新建日历" picked, the new one not yet there
+  std::vector<std::string> shownCalendars_;  // the chooser's rows' addresses
 };
 
 // Opens the settings dialog beside `owner` and gives it the focus or, when

@@ -45,9 +45,9 @@ std::optional<int> RunSyncCommand(const std::vector<std::string>& args,
   }
   GlobalSetting settings;
   settings.Load(context.dataFolder);
-  const CalDavSettings config{settings.ReadString("caldavurl", ""),
-                              settings.ReadString("caldavuser", ""),
-                              settings.ReadString("caldavpasscmd", "")};
+  const CalDavSettings config{
+      settings.ReadString("caldavurl", ""), settings.ReadString("caldavuser", ""),
+      settings.ReadString("caldavpasscmd", ""), settings.ReadString("caldavcalendar", "")};
   if (!config.Configured()) {
     std::fprintf(context.err, "veskorili: 没有设置日历同步服务器 (cfg.ini caldavurl)\n");
     return 1;
@@ -83,6 +83,7 @@ std::optional<int> RunSyncCommand(const std::vector<std::string>& args,
   }
   NoteMgrRecords local(records);
   SyncEngine engine(statePath, local);
+  engine.SetCalendar(config.calendar);
   const SyncOutcome outcome = engine.Run({config.url, config.user, *password}, std::time(nullptr));
   records.Close();
   if (!outcome.Ok()) {

@@ -2,10 +2,15 @@
 // then a sync with nothing changed: wall time and bytes sent. The full size
 // (10,000 notes and 1,000 birthdays, a third of them lunar) runs with
 // VR_SYNC_BENCH_FULL=1; the test build's single run uses a fiftieth of it.
+// Radicale keeps its collections in memory (/dev/shm) where there is one:
+// it syncs every item it stores to disk, which would otherwise make this a
+// measure of the disk, not of our client (whose records stay on disk).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "net/Http.h"
 #include "records/GuidText.h"
@@ -17,6 +22,20 @@ namespace {
 
 using test::DavServer;
 
+// Radicale with its storage folder on /dev/shm when that exists.
+std::unique_ptr<DavServer> ServerInMemory() {
+  const char* old = std::getenv("TMPDIR");
+  const std::string kept = old ? old : "";
+  const bool shm = std::filesystem::is_directory("/dev/shm");
+  if (shm) setenv("TMPDIR", "/dev/shm", 1);
+  std::unique_ptr<DavServer> server = DavServer::Start(DavServer::Kind::kRadicale);
+  if (shm && old)
+    setenv("TMPDIR", kept.c_str(), 1);
+  else if (shm)
+    unsetenv("TMPDIR");
+  return server;
+}
+
 void FirstAndIdleSync(benchmark::State& state) {
   InitHttpLibrary();
   const bool full = std::getenv("VR_SYNC_BENCH_FULL") != nullptr;
@@ -24,7 +43,7 @@ void FirstAndIdleSync(benchmark::State& state) {
   const int birthdays = full ? 1000 : 20;
   for (auto _ : state) {
     state.PauseTiming();
-    std::unique_ptr<DavServer> server = DavServer::Start(DavServer::Kind::kRadicale);
+    std::unique_ptr<DavServer> server = ServerInMemory();
     if (!server) {
       state.SkipWithError("radicale is not installed");
       return;

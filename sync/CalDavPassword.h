@@ -14,6 +14,7 @@ struct CalDavSettings {
   std::string url;          // `caldavurl`: the server or the collection
   std::string user;         // `caldavuser`
   std::string passCommand;  // `caldavpasscmd`, optional
+  std::string calendar;     // `caldavcalendar`: the calendar picked, optional
   bool Configured() const { return !url.empty(); }
 };
 

@@ -18,6 +18,31 @@ bool NoteMgrRecords::Store(const SyncRecord& record) {
                                               : manager_.AddBirthday(birthday);
 }
 
+bool NoteMgrRecords::StoreAll(const std::vector<SyncRecord>& records) {
+  std::vector<NoteData> newNotes;
+  std::vector<BirthdayData> newBirthdays;
+  std::vector<const SyncRecord*> changed;
+  for (const SyncRecord& record : records) {
+    if (const auto* note = std::get_if<NoteData>(&record.value)) {
+      if (manager_.FindNote(note->guid))
+        changed.push_back(&record);
+      else
+        newNotes.push_back(*note);
+    } else {
+      const auto& birthday = std::get<BirthdayData>(record.value);
+      if (manager_.FindBirthday(birthday.guid))
+        changed.push_back(&record);
+      else
+        newBirthdays.push_back(birthday);
+    }
+  }
+  if ((!newNotes.empty() || !newBirthdays.empty()) && !manager_.AddRecords(newNotes, newBirthdays))
+    return false;
+  bool ok = true;
+  for (const SyncRecord* record : changed) ok = Store(*record) && ok;
+  return ok;
+}
+
 bool NoteMgrRecords::Remove(const std::string& guid, bool note) {
   if (note) return !manager_.FindNote(guid) || manager_.DeleteNote(guid);
   return !manager_.FindBirthday(guid) || manager_.DeleteBirthday(guid);

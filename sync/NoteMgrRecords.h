@@ -13,6 +13,8 @@ class NoteMgrRecords final : public SyncRecords {
   std::vector<SyncRecord> Snapshot() override;
   [[nodiscard]] bool Store(const SyncRecord& record) override;
   [[nodiscard]] bool Remove(const std::string& guid, bool note) override;
+  // The new ones in one transaction (views told once), then the changed ones.
+  [[nodiscard]] bool StoreAll(const std::vector<SyncRecord>& records) override;
 
  private:
   NoteMgr& manager_;

@@ -57,6 +57,14 @@ DavError SyncEngine::ChooseCollection(CalDavClient& client, const DavAccount& ac
     state_.ResetServer();
     state_.account = key;
   }
+  if (!calendar_.empty()) {
+    const std::string picked = WithSlash(calendar_);
+    if (state_.collection != picked) {
+      state_.ResetServer();
+      state_.collection = picked;
+    }
+    return DavError::kNone;
+  }
   if (!state_.collection.empty()) return DavError::kNone;
   std::vector<DavCalendar> calendars;
   std::string home;
@@ -85,7 +93,15 @@ DavError SyncEngine::ChooseCollection(CalDavClient& client, const DavAccount& ac
 }
 
 bool SyncEngine::StoreLocal(const SyncRecord& record) {
-  if (!records_.Store(record)) return false;
+  if (collecting_) {
+    auto [at, fresh] = collectedAt_.emplace(record.Guid(), collected_.size());
+    if (fresh)
+      collected_.push_back(record);
+    else
+      collected_[at->second] = record;
+  } else if (!records_.Store(record)) {
+    return false;
+  }
   local_[record.Guid()] = {record, Fingerprint(record)};
   return true;
 }
@@ -177,8 +193,24 @@ DavError SyncEngine::Pull(CalDavClient& client, SyncOutcome& out) {
     if (e = client.Multiget(state_.collection, batch, got); e != DavError::kNone) return e;
     for (DavResource& r : got) fetched.push_back(std::move(r));
   }
-  // Every answer is in: now, and only now, the records change.
-  for (const DavResource& r : fetched) TakeRemote(r, out);
+  // Every answer is in: now, and only now, the records change, all in one
+  // write. Should that write fail, the run goes on as if none had come.
+  if (!fetched.empty()) {
+    const SyncState stateBefore = state_;
+    const std::map<std::string, Local> localBefore = local_;
+    const SyncOutcome outBefore = out;
+    collecting_ = true;
+    for (const DavResource& r : fetched) TakeRemote(r, out);
+    collecting_ = false;
+    const bool stored = collected_.empty() || records_.StoreAll(collected_);
+    collected_.clear();
+    collectedAt_.clear();
+    if (!stored) {
+      state_ = stateBefore;
+      local_ = localBefore;
+      out = outBefore;
+    }
+  }
   for (const std::string& href : removed) {
     state_.foreign.erase(href);
     auto g = guidOfHref_.find(href);

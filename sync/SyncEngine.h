@@ -23,6 +23,14 @@ class SyncRecords {
   [[nodiscard]] virtual bool Store(const SyncRecord& record) = 0;
   // Removes the note or birthday with this identity (absent counts as done).
   [[nodiscard]] virtual bool Remove(const std::string& guid, bool note) = 0;
+  // Stores all of them (distinct identities) as Store does one. The records
+  // manager's side writes them in one go and tells its views once; this one
+  // stores each in turn. False: not all of them are stored.
+  [[nodiscard]] virtual bool StoreAll(const std::vector<SyncRecord>& records) {
+    for (const SyncRecord& r : records)
+      if (!Store(r)) return false;
+    return true;
+  }
 };
 
 struct SyncOutcome {
@@ -59,9 +67,12 @@ class SyncEngine {
 
   // A local change (from the records manager's observers), remembered with its time.
   void NoteChanged(const std::string& guid, std::time_t when);
-  // Runs one sync with `account`. `calendar` empty: the address's own
-  // calendar, else the one the state names, else one found or made.
+  // Runs one sync with `account`.
   SyncOutcome Run(const DavAccount& account, std::time_t now);
+  // The calendar the user picked (its address); empty: the one the address
+  // names, else one found or made. Another one than before starts the
+  // state over: every record is written to the new calendar.
+  void SetCalendar(std::string href) { calendar_ = std::move(href); }
   const SyncState& State() const { return state_; }
   // The clock used for times of changes (tests move it).
   void SetClock(std::function<std::time_t()> clock) { clock_ = std::move(clock); }
@@ -90,8 +101,14 @@ class SyncEngine {
   SyncState state_;
   bool loaded_ = false;
   std::function<std::time_t()> clock_;
+  std::string calendar_;
   std::map<std::string, Local> local_;             // by identity, during a run
   std::map<std::string, std::string> guidOfHref_;  // during a run
+  // While a pull takes the server's versions, what it stores waits here (one
+  // per identity, in order) to be stored all together.
+  bool collecting_ = false;
+  std::vector<SyncRecord> collected_;
+  std::map<std::string, size_t> collectedAt_;
   size_t unsaved_ = 0;
 };
 

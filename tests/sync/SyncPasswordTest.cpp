@@ -55,10 +55,11 @@ TEST(CalDavPasswordTest, Keyring_StoreThenLookup_FoundForThatServerAndUserOnly) 
   EXPECT_EQ(LookupCalDavPassword("https://dav.example/", "bo"), std::nullopt);
   EXPECT_EQ(LookupCalDavPassword("https://other.example/", "ana"), std::nullopt);
   std::string why;
-  EXPECT_EQ(FindCalDavPassword({"https://dav.example/", "ana", ""}, why), "pw-2");
+  EXPECT_EQ(FindCalDavPassword({"https://dav.example/", "ana", "", ""}, why), "pw-2");
   // A password command, when set, is asked instead.
-  EXPECT_EQ(FindCalDavPassword({"https://dav.example/", "ana", "echo from-cmd"}, why), "from-cmd");
-  EXPECT_EQ(FindCalDavPassword({"https://dav.example/", "bo", ""}, why), std::nullopt);
+  EXPECT_EQ(FindCalDavPassword({"https://dav.example/", "ana", "echo from-cmd", ""}, why),
+            "from-cmd");
+  EXPECT_EQ(FindCalDavPassword({"https://dav.example/", "bo", "", ""}, why), std::nullopt);
   EXPECT_EQ(why, "密钥环中没有保存密码");
 }
 
@@ -66,7 +67,7 @@ TEST(CalDavPasswordTest, NoSecretService_Find_SaysSo) {
   test::PrivateBus bus;
   if (!bus.Start(test::PrivateBus::Services::kNoServiceFiles)) GTEST_SKIP() << "no dbus-daemon";
   std::string why;
-  EXPECT_EQ(FindCalDavPassword({"https://dav.example/", "ana", ""}, why), std::nullopt);
+  EXPECT_EQ(FindCalDavPassword({"https://dav.example/", "ana", "", ""}, why), std::nullopt);
   EXPECT_EQ(why, "没有可用的密钥环，也没有设置密码命令");
   EXPECT_FALSE(StoreCalDavPassword("https://dav.example/", "ana", "pw"));
 }

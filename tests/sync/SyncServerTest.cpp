@@ -8,6 +8,7 @@
 #include <iostream>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "DavServer.h"
 #include "SyncMachine.h"
@@ -146,6 +147,50 @@ TEST_P(SyncServerTest, SecondClientChanges_Sync_AppearLocally) {
   SyncOutcome idle = m.Sync(account, kT0 + 180);
   EXPECT_TRUE(idle.Ok());
   EXPECT_EQ(idle.pushed + idle.pulled + idle.removedHere + idle.removedThere, 0u);
+}
+
+// Counts how the records manager tells its views: record by record, or in one go.
+struct ChangeCounter final : NoteMgrDel, BirthMgrDel {
+  bool OnNoteChanged(const NoteData*, RecordChange) override { return ++single, false; }
+  bool OnBirthdayChanged(const BirthdayData*, RecordChange) override { return ++single, false; }
+  void OnNotesAdded(const std::vector<const NoteData*>& notes) override {
+    ++batches;
+    inBatches += notes.size();
+  }
+  void OnBirthdaysAdded(const std::vector<const BirthdayData*>& birthdays) override {
+    ++batches;
+    inBatches += birthdays.size();
+  }
+  int single = 0, batches = 0;
+  size_t inBatches = 0;
+};
+
+TEST_P(SyncServerTest, ManyRemoteRecords_Pull_StoredInOneWriteAndToldOnce) {
+  SyncMachine phone;
+  std::vector<NoteData> notes;
+  std::vector<BirthdayData> birthdays;
+  for (int i = 0; i < 40; ++i)
+    notes.push_back(MakeNote(MakeGuidText(), "批量" + std::to_string(i)));
+  for (int i = 0; i < 5; ++i)
+    birthdays.push_back(MakeBirthday(MakeGuidText(), "人" + std::to_string(i), i % 2 == 0));
+  ASSERT_TRUE(phone.mgr->AddRecords(notes, birthdays));
+  ASSERT_TRUE(phone.Sync(account, kT0).Ok());
+
+  SyncMachine desk;
+  ChangeCounter counter;
+  desk.mgr->AddNoteObserver(&counter);
+  desk.mgr->AddBirthObserver(&counter);
+  SyncOutcome out = desk.Sync(account, kT0 + 60);
+  ASSERT_TRUE(out.Ok()) << out.text;
+  EXPECT_EQ(out.pulled, 45u);
+  EXPECT_EQ(desk.mgr->Notes().size(), 40u);
+  EXPECT_EQ(desk.mgr->Birthdays().size(), 5u);
+  // One transaction: the notes' announcement and the birthdays' one.
+  EXPECT_EQ(counter.single, 0);
+  EXPECT_EQ(counter.batches, 2);
+  EXPECT_EQ(counter.inBatches, 45u);
+  desk.mgr->RemoveNoteObserver(&counter);
+  desk.mgr->RemoveBirthObserver(&counter);
 }
 
 TEST_P(SyncServerTest, TwoMachines_EditsAndDeletionsOnBoth_Converge) {
