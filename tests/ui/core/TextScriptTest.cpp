@@ -52,6 +52,19 @@ bool SimplifiedOnly(const opencc::MarisaDict& table, const std::string& characte
   return true;
 }
 
+// Hong Kong's own standard writes some characters as the mainland does (户,
+// not 戶): the profile turns the Traditional form back into it on purpose, so
+// such a character is the region's form, not one left unconverted.
+bool RegionalForm(const opencc::MarisaDict& table, const std::string& character,
+                  TextScript script) {
+  const opencc::Optional<const opencc::DictEntry*> entry =
+      table.Match(character.data(), character.size());
+  if (entry.IsNull()) return false;
+  for (const std::string& traditional : entry.Get()->Values())
+    if (ConvertTextScript(traditional, script) == character) return true;
+  return false;
+}
+
 // Every txt and tips text of the documents under resources/.
 std::vector<std::string> PackTexts() {
   std::vector<std::string> texts;
@@ -86,7 +99,8 @@ TEST(TextScript, PackTexts_Traditional_LeaveNoSimplifiedOnlyCharacter) {
       const std::string converted = ConvertTextScript(text, script);
       changed += converted != text;
       for (const std::string& c : Characters(converted))
-        EXPECT_FALSE(SimplifiedOnly(*table, c)) << TextScriptCode(script) << ": " << converted;
+        EXPECT_TRUE(!SimplifiedOnly(*table, c) || RegionalForm(*table, c, script))
+            << TextScriptCode(script) << ": " << converted;
     }
     // The texts are Simplified Chinese: most of them change.
     EXPECT_GT(changed, texts.size() / 2) << TextScriptCode(script);
