@@ -40,6 +40,7 @@
 #include "ui/core/UIMessages.h"
 #include "ui/core/WindowMessages.h"
 #include "ui/menu/MenuLoader.h"
+#include "ui/menu/MenuMnemonic.h"
 #include "ui/menu/SkinMenu.h"
 #include "views/CalendarPopups.h"
 #include "views/UIRiliCtrl.h"
@@ -383,7 +384,7 @@ std::vector<TrayMenuEntry> VeskoRiliWnd::MainMenuEntries() const {
     TrayMenuEntry entry;
     entry.separator = item.type == SkinMenuItem::Type::kSeparator;
     entry.id = item.id;
-    entry.text = ToDisplayScript(item.text);
+    entry.text = ToUnderscoreMnemonic(ToDisplayScript(item.text));
     entry.enabled = (item.state & SkinMenuItem::kDisabled) == 0;
     entries.push_back(std::move(entry));
   }

@@ -110,6 +110,10 @@ X11Window::X11Window(X11WindowSystem& system, Window xid, Visual* visual, int de
 
 // Typed text, including what an input method composes, comes through it.
 void X11Window::CreateInputContext() {
+  // A menu types no text: its letter keys choose items. Without a context
+  // the input method never sees its keys, so a Chinese input method that is
+  // switched on cannot turn them into a composition.
+  if (params_.kind == WindowKind::kPopupMenu || params_.kind == WindowKind::kTooltip) return;
   XIM im = system_.OpenedInputMethod();
   if (!im) return;
   if (system_.InputStyle() == (XIMPreeditPosition | XIMStatusNothing)) {

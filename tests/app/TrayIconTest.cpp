@@ -196,10 +196,17 @@ TEST_F(TrayIconTest, ExportedMenu_LayoutAndClick_MatchTheMainMenu) {
   g_variant_unref(layout);
 
   const NetSettings net = CurrentNetSettings();
-  const std::vector<std::pair<int, std::string>> want = {
-      {6, "隐藏窗口"}, {1, "查看官网"},  {2, "检查更新"},  {3, "反馈问题"},
-      {0, ""},         {7, "导入日历…"}, {8, "导出日历…"}, {0, ""},
-      {4, "设置选项"}, {0, ""},          {5, "退出软件"}};
+  const std::vector<std::pair<int, std::string>> want = {{6, "隐藏窗口(_H)"},
+                                                         {1, "查看官网(_W)"},
+                                                         {2, "检查更新(_U)"},
+                                                         {3, "反馈问题(_F)"},
+                                                         {0, ""},
+                                                         {7, "导入日历(_I)…"},
+                                                         {8, "导出日历(_E)…"},
+                                                         {0, ""},
+                                                         {4, "设置选项(_S)"},
+                                                         {0, ""},
+                                                         {5, "退出软件(_X)"}};
   ASSERT_EQ(got.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     SCOPED_TRACE(i);

@@ -258,10 +258,10 @@ TEST(RiliMenuDocument, PackedMenu_Build_HasTheItemsAndTexts) {
   UIRefPtr<SkinMenu> menu = MenuLoader::BuildFromPack("xml\\notemenu.xml");
   SetResLoader(nullptr);
   ASSERT_TRUE(menu);
-  const std::pair<int, const char*> items[] = {{1, "添加记事"},  {10, "标注班休"}, {11, "查看休假"},
-                                               {12, "查看加班"}, {13, "设为休假"}, {14, "设为加班"},
-                                               {15, "取消设置"}, {20, "标注打卡"}, {21, "查看打卡"},
-                                               {22, "设为打卡"}, {23, "取消打卡"}};
+  const std::pair<int, const char*> items[] = {
+      {1, "添加记事(&N)"},  {10, "标注班休(&B)"}, {11, "查看休假(&K)"}, {12, "查看加班(&V)"},
+      {13, "设为休假(&X)"}, {14, "设为加班(&J)"}, {15, "取消设置(&Q)"}, {20, "标注打卡(&D)"},
+      {21, "查看打卡(&K)"}, {22, "设为打卡(&D)"}, {23, "取消打卡(&Q)"}};
   for (const auto& [id, text] : items) {
     const SkinMenuItem* item = menu->FindById(id);
     ASSERT_NE(item, nullptr) << id;

@@ -1,6 +1,7 @@
 #include "ui/menu/MenuTracker.h"
 
 #include "platform/VirtualKeys.h"
+#include "ui/menu/MenuMnemonic.h"
 #include "ui/menu/SkinMenuWnd.h"
 
 namespace vr {
@@ -182,21 +183,21 @@ void MenuTracker::OnKey(int virtualKey) {
       }
       break;
     default:
+      // Letters come from the key, never from typed text: an input method
+      // composing Chinese would otherwise keep them from the menu.
+      if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'))
+        OnMnemonic(static_cast<char32_t>(virtualKey));
       break;
   }
 }
 
-void MenuTracker::OnChar(char32_t c) {
-  if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
+void MenuTracker::OnMnemonic(char32_t letter) {
   const int deepest = OpenLevels() - 1;
-  const auto& items = levels_.back()->Menu().Items();
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (items[i].Selectable() && SkinMenuWnd::Mnemonic(items[i].text) == c) {
-      levels_.back()->SetHighlight(static_cast<int>(i));
-      Activate(deepest, static_cast<int>(i));
-      return;
-    }
-  }
+  SkinMenuWnd* wnd = levels_.back().get();
+  const MnemonicChoice choice = ChooseByMnemonic(wnd->MnemonicLetters(), letter, wnd->Highlight());
+  if (choice.index < 0) return;
+  wnd->SetHighlight(choice.index);
+  if (choice.activate) Activate(deepest, choice.index);
 }
 
 void MenuTracker::OnEvent(SkinMenuWnd&, const WindowEvent& event) {
@@ -213,9 +214,6 @@ void MenuTracker::OnEvent(SkinMenuWnd&, const WindowEvent& event) {
       break;
     case WindowEventType::kKeyDown:
       OnKey(event.virtualKey);
-      break;
-    case WindowEventType::kChar:
-      OnChar(event.codePoint);
       break;
     case WindowEventType::kDeactivate:
     case WindowEventType::kCaptureLost:

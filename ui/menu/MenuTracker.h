@@ -16,7 +16,8 @@ class SkinMenuWnd;
 // on a command chooses it, a click outside or losing the focus cancels.
 // Keys: Up/Down move through the deepest menu, Right/Enter open a sub-menu,
 // Left/Escape close the deepest one (Escape on the top menu cancels), Enter
-// chooses a command, a mnemonic letter chooses or opens its item.
+// chooses a command, a mnemonic letter chooses or opens its item (with
+// several items of one letter it moves the highlight among them).
 class MenuTracker {
  public:
   MenuTracker(WindowSystem& system, uint64_t ownerWindowId);
@@ -41,7 +42,8 @@ class MenuTracker {
   void OnButtonUp(WinPoint screen);
   void OnButtonDown(WinPoint screen);
   void OnKey(int virtualKey);
-  void OnChar(char32_t c);
+  // A letter or digit key: chooses the item it marks, or moves among several.
+  void OnMnemonic(char32_t letter);
   // Opens the sub-menu of item `index` of level `level`; false when it has none.
   bool OpenSub(int level, int index);
   void CloseAbove(int level);           // closes every level deeper than `level`

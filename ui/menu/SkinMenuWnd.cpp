@@ -41,26 +41,12 @@ SkinMenuWnd::SkinMenuWnd(MenuTracker& tracker, SkinMenu& menu, FontCache& fonts)
 
 SkinMenuWnd::~SkinMenuWnd() = default;
 
-std::string SkinMenuWnd::DisplayText(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '&' && i + 1 < text.size()) ++i;  // "&x" -> "x", "&&" -> "&"
-    out += text[i];
-  }
-  return out;
-}
-
-char32_t SkinMenuWnd::Mnemonic(const std::string& text) {
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != '&') continue;
-    const unsigned char c = static_cast<unsigned char>(text[i + 1]);
-    if (c == '&') {
-      ++i;
-      continue;
-    }
-    return c < 0x80 ? static_cast<char32_t>(std::tolower(c)) : 0;
-  }
-  return 0;
+std::vector<char32_t> SkinMenuWnd::MnemonicLetters() const {
+  std::vector<char32_t> letters;
+  const auto& items = Menu().Items();
+  for (size_t i = 0; i < items.size(); ++i)
+    letters.push_back(items[i].Selectable() && i < labels_.size() ? labels_[i].letter : 0);
+  return letters;
 }
 
 void SkinMenuWnd::Layout() {
@@ -78,8 +64,9 @@ void SkinMenuWnd::Layout() {
       y += kSeparatorHeight;
       continue;
     }
-    labels_.push_back(ToDisplayScript(DisplayText(item.text)));  // once, not per paint
-    int w = (font_ ? MeasureTextWidth(cr.get(), *font_, labels_.back()) : 0) + kTextExtra;
+    // Once, not per paint; the script leaves the ASCII markers as they are.
+    labels_.push_back(ParseMenuLabel(ToDisplayScript(item.text)));
+    int w = (font_ ? MeasureTextWidth(cr.get(), *font_, labels_.back().text) : 0) + kTextExtra;
     if (item.type == SkinMenuItem::Type::kSubMenu) w += kSubExtra;
     itemWidth = std::max(itemWidth, w);
     items_.push_back(WinRect{kInset, y, 0, y + kItemHeight});
@@ -183,10 +170,15 @@ void SkinMenuWnd::PaintItem(cairo_t* cr, int index) {
   const uint32_t colour = disabled ? Look().menu.disabledText : Look().menu.text;
   const bool sub = item.type == SkinMenuItem::Type::kSubMenu;
   if (font_) {
+    const MenuLabel& label = labels_[index];
     TextFormat format;
     format.vert = 1;
+    if (label.underlineAt >= 0) {  // the mnemonic, always shown: a menu is opened to be read
+      format.underlineFrom = label.underlineAt;
+      format.underlineTo = label.underlineAt + 1;  // an ASCII character
+    }
     const UIRect text{r.left + kImageColumn + 4, r.top, r.right - (sub ? kSubExtra : 4), r.bottom};
-    DrawTextInRect(cr, *font_, labels_[index], colour, text, format);
+    DrawTextInRect(cr, *font_, label.text, colour, text, format);
   }
   if (sub) {  // a small chevron pointing right
     const double cx = r.right - 12, cy = r.top + r.Height() / 2.0;

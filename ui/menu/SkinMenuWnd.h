@@ -4,6 +4,7 @@
 
 #include "platform/NativeWindow.h"
 #include "platform/WindowSystem.h"
+#include "ui/menu/MenuMnemonic.h"
 #include "ui/menu/SkinMenu.h"
 
 namespace vr {
@@ -52,10 +53,9 @@ class SkinMenuWnd final : public WindowHandler {
   // --- WindowHandler ---
   void OnWindowEvent(const WindowEvent& event) override;
 
-  // The display text: "&x" loses its ampersand, "&&" becomes "&".
-  static std::string DisplayText(const std::string& text);
-  // The mnemonic character (lower-cased ASCII), or 0.
-  static char32_t Mnemonic(const std::string& text);
+  // Each item's mnemonic letter, 0 for an item without one or one that
+  // cannot be chosen; parallel to the menu's items.
+  std::vector<char32_t> MnemonicLetters() const;
 
  private:
   void Layout();
@@ -65,11 +65,11 @@ class SkinMenuWnd final : public WindowHandler {
   UIRefHold<SkinMenu> menu_;
   FontCache& fonts_;
   std::unique_ptr<NativeWindow> native_;
-  std::vector<WinRect> items_;       // client coordinates, parallel to the menu's items
-  std::vector<std::string> labels_;  // display texts, parallel to the menu's items
-  const UIFont* font_ = nullptr;     // from the tracker's cache, which outlives the window
-  UIRefPtr<UIRender> background_;    // null: a plain fill
-  UIRefPtr<UIControl> canvas_;       // the menu's size, for the background to draw over
+  std::vector<WinRect> items_;     // client coordinates, parallel to the menu's items
+  std::vector<MenuLabel> labels_;  // display texts, parallel to the menu's items
+  const UIFont* font_ = nullptr;   // from the tracker's cache, which outlives the window
+  UIRefPtr<UIRender> background_;  // null: a plain fill
+  UIRefPtr<UIControl> canvas_;     // the menu's size, for the background to draw over
   int width_ = 0;
   int height_ = 0;
   int highlight_ = -1;

@@ -44,6 +44,16 @@ void DrawTextInRect(cairo_t* cr, const UIFont& font, const std::string& text, ui
   if (text.empty() || rect.IsEmpty()) return;
   PangoLayoutPtr owned = TextEngine::Instance().NewLayout(cr, font, text);
   PangoLayout* layout = owned.get();
+  if (format.underlineFrom >= 0 && format.underlineTo > format.underlineFrom &&
+      format.underlineTo <= static_cast<int>(text.size())) {
+    PangoAttrList* font = pango_layout_get_attributes(layout);
+    PangoAttrListPtr attrs(font ? pango_attr_list_copy(font) : pango_attr_list_new());
+    PangoAttribute* underline = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
+    underline->start_index = static_cast<guint>(format.underlineFrom);
+    underline->end_index = static_cast<guint>(format.underlineTo);
+    pango_attr_list_insert(attrs.get(), underline);  // the list takes it over
+    pango_layout_set_attributes(layout, attrs.get());
+  }
   const int w = rect.Width();
   const int h = rect.Height();
   const PangoAlignment align = format.horz == 1   ? PANGO_ALIGN_CENTER

@@ -16,6 +16,9 @@ struct TextFormat {
   int vert = 0;  // 0 top, 1 centre, 2 bottom
   bool singleLine = true;
   int trimming = 0;  // UIRenderText::kTrim*
+  // A byte range of the text drawn underlined (a menu's mnemonic); none while empty.
+  int underlineFrom = -1;
+  int underlineTo = -1;
 };
 
 // Draws `text` into `rect`, clipped to it. Multi-line text wraps at the

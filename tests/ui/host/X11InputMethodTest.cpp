@@ -32,6 +32,8 @@
 #include "ui/edit/UIEditCtrl.h"
 #include "ui/host/ThreadTask.h"
 #include "ui/host/UIHostWnd.h"
+#include "ui/menu/MenuLoader.h"
+#include "ui/resources/ResLoaderMgr.h"
 
 extern char** environ;
 
@@ -337,6 +339,55 @@ TEST_F(X11InputMethodTest, ServerStopsAndStartsAgain_KeysTypeMeanwhileAndPinyinR
   })) << "edit holds \""
       << edit->EditText() << "\"";
   XCloseDisplay(d);
+}
+
+// A menu opened while pinyin is on takes its letters: the input method
+// would otherwise turn the S into a composition and the menu would wait.
+TEST_F(X11InputMethodTest, PinyinOn_MenuOpen_LetterKeyChoosesItem) {
+  std::string why;
+  ASSERT_TRUE(SelectPinyin(&why)) << why;
+  ASSERT_TRUE(WaitForXimServer()) << "ibus-x11 never registered as XIM server @server=ibus";
+  UIEditCtrl* edit = OpenFocusedEdit();
+  ASSERT_NE(edit, nullptr);
+  // Pinyin is composing in this window: the same letters make Chinese here.
+  ASSERT_TRUE(TypeAndCommit(edit, {XK_n, XK_i}, "你"))
+      << "edit holds \"" << edit->EditText() << "\"";
+
+  ResLoaderMgr pack(EmbeddedPack());
+  SetResLoader(&pack);
+  UIRefPtr<SkinMenu> menu = MenuLoader::Build(
+      "<menu><menu id='7' txt='打开(&amp;O)'/><menu id='9' txt='设置(&amp;S)'/></menu>");
+  ASSERT_TRUE(menu);
+  Display* keys = XOpenDisplay(server_->DisplayName().c_str());
+  ASSERT_NE(keys, nullptr);
+  const Window owner = static_cast<X11Window*>(window_->Native())->Xid();
+  // Once the menu holds the focus, S; should the menu still be open a few
+  // seconds later, Escape until it closes, so a failure ends the loop.
+  int ticks = 0;
+  bool pressed = false;
+  const auto timer = sys_->Loop().AddTimer(std::chrono::milliseconds(100), [&] {
+    ++ticks;
+    if (!pressed) {
+      Window focus = None;
+      int revert = 0;
+      XGetInputFocus(keys, &focus, &revert);
+      if (focus != None && focus != PointerRoot && focus != owner) {
+        TapKey(keys, XK_s);
+        pressed = true;
+        ticks = 0;
+      }
+    } else if (ticks > 50) {
+      TapKey(keys, XK_Escape);
+    }
+  });
+  MenuLoader loader;
+  const int chosen = loader.TrackMenu(window_.get(), 100, 100, *menu);
+  sys_->Loop().KillTimer(timer);
+  XCloseDisplay(keys);
+  SetResLoader(nullptr);
+  EXPECT_TRUE(pressed) << "the menu never took the keyboard focus";
+  EXPECT_EQ(chosen, 9);
+  EXPECT_EQ(edit->EditText(), "你") << "the letter reached the edit";
 }
 
 }  // namespace

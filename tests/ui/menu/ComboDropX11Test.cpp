@@ -1,11 +1,13 @@
 // A combo box's drop-down list opened from a dialog, on a real X server under
 // a real window manager (Xvfb and openbox, started here): the list must be
 // stacked above the dialog it belongs to, which sits on a desktop widget kept
-// below other windows, as the settings dialog does. Input goes through XTest.
+// below other windows, as the settings dialog does. A pop-up menu opened from
+// the dialog takes its mnemonic letters. Input goes through XTest.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <functional>
@@ -21,6 +23,7 @@
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIComboListWidget.h"
 #include "ui/host/UIHostWnd.h"
+#include "ui/menu/MenuLoader.h"
 #include "ui/resources/ResLoaderMgr.h"
 
 namespace vr {
@@ -190,6 +193,40 @@ TEST_F(ComboDropX11Test, ListFromDialog_StaysAboveTheDialog) {
     combo_->CloseUp();
     ASSERT_TRUE(WaitFor([&] { return !ListShown(); }));
   }
+}
+
+// The letter key of an item chooses it: S for 设置(&S), sent once the menu
+// holds the keyboard; Escape a few seconds later ends a menu that ignored it.
+TEST_F(ComboDropX11Test, MenuFromDialog_LetterKey_ChoosesItsItem) {
+  const Window dialog = static_cast<Window>(dialog_->Native()->Id());
+  bool pressed = false;
+  int ticks = 0;
+  const auto timer = sys_->Loop().AddTimer(milliseconds(100), [&] {
+    ++ticks;
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(probe_, &focus, &revert);
+    const bool menuFocused = focus != None && focus != PointerRoot && focus != dialog &&
+                             TopLevelOf(probe_, focus) != TopLevelOf(probe_, dialog);
+    KeySym key = NoSymbol;
+    if (!pressed && menuFocused) {
+      key = XK_s;
+      pressed = true;
+      ticks = 0;
+    } else if (pressed && ticks > 30) {
+      key = XK_Escape;
+    }
+    if (key == NoSymbol) return;
+    const KeyCode code = XKeysymToKeycode(probe_, key);
+    XTestFakeKeyEvent(probe_, code, True, CurrentTime);
+    XTestFakeKeyEvent(probe_, code, False, CurrentTime);
+    XFlush(probe_);
+  });
+  MenuLoader loader;
+  const int chosen = loader.TrackSkinMenu(dialog_.get(), 350, 250, "xml\\gallerymenu.xml");
+  sys_->Loop().KillTimer(timer);
+  EXPECT_TRUE(pressed) << "the menu never took the keyboard";
+  EXPECT_EQ(chosen, 103);
 }
 
 }  // namespace

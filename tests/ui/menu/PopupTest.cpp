@@ -248,8 +248,29 @@ TEST_F(PopupTest, MenuOpen_KeyboardIntoSubMenu_ReturnsSubItem) {
 
 TEST_F(PopupTest, MenuOpen_MnemonicLetter_ChoosesItem) {
   MenuLoader loader;
-  Script({[&] { sys_.TypeText("s"); }});
+  Script({[&] { sys_.PressKey('S'); }});
   EXPECT_EQ(loader.TrackSkinMenu(owner_.get(), kMenuX, kMenuY, "xml\\gallerymenu.xml"), 103);
+}
+
+// Text an input method commits is not a key: it chooses nothing, so a
+// Chinese composition can never pick an item by its first letter.
+TEST_F(PopupTest, MenuOpen_CommittedText_ChoosesNothing) {
+  MenuLoader loader;
+  Script({[&] { sys_.TypeText("s"); }, [&] { sys_.TypeText("设"); },
+          [&] { sys_.PressKey(vk::kEscape); }});
+  EXPECT_EQ(loader.TrackSkinMenu(owner_.get(), kMenuX, kMenuY, "xml\\gallerymenu.xml"), 0);
+}
+
+// Two items share a letter: the key moves between them, Enter chooses.
+TEST_F(PopupTest, MenuOpen_SharedMnemonic_CyclesThenEnterChooses) {
+  UIRefPtr<SkinMenu> menu = MenuLoader::Build(
+      "<menu><menu id='1' txt='甲(&amp;A)'/><menu id='2' txt='乙(&amp;B)'/>"
+      "<menu id='3' txt='丙(&amp;a)'/></menu>");
+  ASSERT_TRUE(menu);
+  MenuLoader loader;
+  Script({[&] { sys_.PressKey('A'); }, [&] { sys_.PressKey('A'); }, [&] { sys_.PressKey('A'); },
+          [&] { sys_.PressKey(vk::kReturn); }});
+  EXPECT_EQ(loader.TrackMenu(owner_.get(), kMenuX, kMenuY, *menu), 1);  // 1, 3, then 1 again
 }
 
 TEST_F(PopupTest, MenuOpen_EscapeOrClickOutside_ReturnsZero) {
@@ -330,7 +351,7 @@ TEST_F(PopupTest, EditRightClick_CutFromMenu_MovesSelectionToClipboard) {
   edit->CommitComposition("剪切测试");
   edit->SelectAll();
   ProcessClipboard().SetText("before");
-  Script({[&] { sys_.TypeText("t"); }});  // 剪切(&T)
+  Script({[&] { sys_.PressKey('T'); }});  // 剪切(&T)
   sys_.Click(WinPoint{100 + 50, 100 + 20}, MouseButton::kRight);
   sys_.RunUntilIdle();
   EXPECT_EQ(edit->EditText(), "");
@@ -343,7 +364,7 @@ TEST_F(PopupTest, EditRightClick_SelectAllFromMenu_SelectsTheText) {
   edit->SetAttribute("pos", "10,10,200,28");
   edit->CommitComposition("abc");
   ASSERT_FALSE(edit->CanCut());           // nothing selected yet
-  Script({[&] { sys_.TypeText("a"); }});  // 全选(&A)
+  Script({[&] { sys_.PressKey('A'); }});  // 全选(&A)
   sys_.Click(WinPoint{100 + 50, 100 + 20}, MouseButton::kRight);
   sys_.RunUntilIdle();
   EXPECT_EQ(edit->EditText(), "abc");
