@@ -12,8 +12,9 @@
 namespace vr {
 namespace {
 
-const RecordPage::Ids kIds = {"idbirthdayclass",    "idbirthdayarea", "idbirthday_list",
-                              "idbirthdaynorecord", "idclosebirdday", "idAddBirthday"};
+const RecordPage::Ids kIds = {"idbirthdayclass",     "idbirthdayarea", "idbirthday_list",
+                              "idbirthdaynorecord",  "idclosebirdday", "idAddBirthday",
+                              "idbirthday_it_modify"};
 
 std::vector<RecordPage::ClassEntry> Entries() {
   return {{"idbirthday_family", "・亲人"},

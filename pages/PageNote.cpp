@@ -14,8 +14,8 @@
 namespace vr {
 namespace {
 
-const RecordPage::Ids kIds = {"idnoteclass",    "idnotearea",  "idnote_list",
-                              "idnotenorecord", "idcloseNote", "idAddNote"};
+const RecordPage::Ids kIds = {"idnoteclass", "idnotearea", "idnote_list",     "idnotenorecord",
+                              "idcloseNote", "idAddNote",  "idnote_it_modify"};
 
 std::vector<RecordPage::ClassEntry> Entries() {
   return {{"idnote_notes", "・备忘"},

@@ -25,8 +25,8 @@
 namespace vr {
 namespace {
 
-const RecordPage::Ids kIds = {"idpassclass",    "idpassarea",  "idpass_list",
-                              "idpassnorecord", "idclosepass", nullptr};
+const RecordPage::Ids kIds = {"idpassclass", "idpassarea", "idpass_list",     "idpassnorecord",
+                              "idclosepass", nullptr,      "idpass_it_modify"};
 
 constexpr int kClasses = 4;
 

@@ -202,9 +202,20 @@ void RecordPage::Relayout() {
 
 // --- Events ------------------------------------------------------------------------------
 
+// Enter on the list's selected row does what the row's open button does.
+void RecordPage::OpenRow(int index) {
+  UIRecordListItem* row = Row(index);
+  UIControl* open = row && ids_.open ? row->FindById(ids_.open) : nullptr;
+  if (open) open->FireEvent("click");
+}
+
 bool RecordPage::OnChildEvent(const UIEvent& event) {
   const bool click = event.name == "click";
   if (event.id == ids_.close) return false;
+  if (event.name == "itemactivate" && event.sender == List()) {
+    OpenRow(event.value1);
+    return true;
+  }
   if (click) {
     for (int i = 0; i < EntryCount(); ++i) {
       if (event.sender != entries_[i]) continue;

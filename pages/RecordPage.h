@@ -30,6 +30,7 @@ class RecordPage : public UIControl, private UIRowSource {
     const char* noRecord;   // the picture shown while the list is empty
     const char* close;      // the head bar's close button (handled by the window)
     const char* add;        // the add button, right of the search box
+    const char* open;       // the row's button that opens its record (Enter on a selected row)
   };
   struct ClassEntry {
     const char* id;
@@ -110,6 +111,7 @@ class RecordPage : public UIControl, private UIRowSource {
  private:
   void Recount();
   void ShowNoRecord();
+  void OpenRow(int index);
   // The list, taking its rows from this page from its first use on.
   UIScrollVertView* SourcedList();
 

@@ -12,6 +12,7 @@
 #include "pages/UINoteItem.h"
 #include "pages/UINoteListItem.h"
 #include "platform/Clipboard.h"
+#include "platform/VirtualKeys.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIScrollVertView.h"
 #include "ui/edit/EditStyle.h"
@@ -298,6 +299,37 @@ TEST_F(PageNoteTest, ManyNotes_ScrollFarDown_RowShowsAndActsOnItsOwnNote) {
   SearchFor("第199999条");
   EXPECT_EQ(Rows(), std::vector<std::string>{"M199999"});
   EXPECT_EQ(bar->Position(), 0);
+}
+
+// The list by keyboard alone: it takes the focus, End and Up select the
+// first of the class's two notes, and Enter opens that note in the editor as
+// its modify button does.
+TEST_F(PageNoteTest, ListKeys_EndUpEnter_EditorOpensOnTheSelectedNote) {
+  UIScrollVertView* list = page_->List();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->IsFocusable());
+  ASSERT_EQ(page_->RowCount(), 2);
+  list->RequestFocus();
+  sys_.PressKey(vk::kEnd);
+  sys_.PressKey(vk::kUp);
+  sys_.RunUntilIdle();
+  ASSERT_EQ(list->SelectedIndex(), 0);
+  ASSERT_NE(page_->Row(0), nullptr);
+  EXPECT_TRUE(page_->Row(0)->IsSelected());
+  EXPECT_FALSE(page_->Row(1)->IsSelected());
+  const std::string want = page_->Row(0)->Guid();
+  std::string edited;
+  sys_.SetIdleHook([&] {
+    EditNoteDlg* open = EditNoteDlg::Current();
+    if (!open || !open->ModalRunning()) return false;
+    edited = open->Note().guid;
+    open->FindById("btnclose")->FireEvent("click");
+    return true;
+  });
+  sys_.PressKey(vk::kReturn);
+  sys_.RunUntilIdle();
+  sys_.SetIdleHook(nullptr);
+  EXPECT_EQ(edited, want);
 }
 
 // The wheel under a still pointer: the row control that was under it shows

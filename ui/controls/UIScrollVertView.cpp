@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/VirtualKeys.h"
 #include "ui/controls/UIRowSource.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/core/UIAttr.h"
@@ -22,6 +23,14 @@ void UIScrollVertView::AddItem(UIControl* item) { content_->AddChild(item); }
 bool UIScrollVertView::SetAttribute(const std::string& name, const std::string& value) {
   if (name == "hscrollwidth") {
     barWidth_ = std::clamp(ParseAttrInt(value), 0, kCoordLimit);
+    return true;
+  }
+  if (name == "keys") {
+    SetFlagB(kFlagFocusable, ParseAttrBool(value));
+    return true;
+  }
+  if (name == "enteropens") {
+    enterOpens_ = ParseAttrBool(value);
     return true;
   }
   return UIControl::SetAttribute(name, value);
@@ -72,6 +81,8 @@ void UIScrollVertView::UpdateScroll() {
     Invalidate(nullptr);
     return;
   }
+  if (selected_ >= ItemCount()) selected_ = -1;
+  MarkSelection();
   bar_->SetRange(contentHeight, page);
   bar_->SetPosQuiet(bar_->Position());
   if (page >= contentHeight) {
@@ -125,7 +136,152 @@ bool UIScrollVertView::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lp
       return true;
     }
   }
+  if (msg == uimsg::kKeyDown && TakesKeys()) {
+    const bool took = OnKey(static_cast<int>(wparam));
+    SetHandled(took);
+    if (took) return true;
+  }
+  if ((msg == uimsg::kSetFocus || msg == uimsg::kKillFocus) && TakesKeys()) {
+    Invalidate(nullptr);  // the focus mark sits on the selected row
+  }
   return UIControl::HandleMessage(msg, wparam, lparam, result);
+}
+
+// --- Keyboard ----------------------------------------------------------------------------
+
+int UIScrollVertView::ItemCount() const {
+  return source_ ? rowCount_ : static_cast<int>(content_->Children().size());
+}
+
+bool UIScrollVertView::RowSpan(int index, long long* top, int* height) const {
+  if (index < 0 || index >= ItemCount()) return false;
+  if (source_) {
+    *top = static_cast<long long>(index) * rowHeight_;
+    *height = rowHeight_;
+    return true;
+  }
+  const auto& items = content_->Children();
+  if (!items[index]->IsVisibleSelf()) return false;
+  long long y = 0;
+  for (int i = 0; i < index; ++i) {
+    if (!items[i]->IsVisibleSelf()) continue;
+    UISize size;
+    items[i]->GetDesiredSize(&size);
+    y += size.cy;
+  }
+  UISize size;
+  items[index]->GetDesiredSize(&size);
+  *top = y;
+  *height = size.cy;
+  return true;
+}
+
+int UIScrollVertView::StepFrom(int index, int step) const {
+  const int n = ItemCount();
+  long long top;
+  int height;
+  for (int i = index + step; i >= 0 && i < n; i += step) {
+    if (RowSpan(i, &top, &height)) return i;
+  }
+  return index;
+}
+
+bool UIScrollVertView::OnKey(int virtualKey) {
+  const int n = ItemCount();
+  if (n == 0) return false;
+  // Rows of a page: as many of the current row's height as the viewport holds.
+  long long top = 0;
+  int height = rowHeight_;
+  if (!RowSpan(std::max(selected_, 0), &top, &height)) height = rowHeight_;
+  const int page = std::max(1, viewport_->Height() / std::max(1, height) - 1);
+  int to = selected_;
+  switch (virtualKey) {
+    case vk::kDown:
+      to = selected_ < 0 ? StepFrom(-1, +1) : StepFrom(selected_, +1);
+      break;
+    case vk::kUp:
+      to = selected_ < 0 ? StepFrom(-1, +1) : StepFrom(selected_, -1);
+      break;
+    case vk::kNext:
+      to = std::max(selected_, 0);
+      for (int i = 0; i < page; ++i) to = StepFrom(to, +1);
+      break;
+    case vk::kPrior:
+      to = std::max(selected_, 0);
+      for (int i = 0; i < page; ++i) to = StepFrom(to, -1);
+      break;
+    case vk::kHome:
+      to = StepFrom(-1, +1);
+      break;
+    case vk::kEnd:
+      to = StepFrom(n, -1);
+      break;
+    case vk::kReturn:
+      if (selected_ < 0 || !enterOpens_) return false;  // the dialog's default button then
+      FireEvent("itemactivate", selected_);
+      return true;
+    default:
+      return false;
+  }
+  SelectIndex(to);
+  return true;
+}
+
+void UIScrollVertView::SelectIndex(int index) {
+  if (index < -1 || index >= ItemCount()) index = -1;
+  const bool changed = index != selected_;
+  selected_ = index;
+  if (index >= 0) ScrollIntoView(index);
+  MarkSelection();
+  if (changed) FireEvent("itemselect", selected_);
+}
+
+void UIScrollVertView::ScrollIntoView(int index) {
+  long long top;
+  int height;
+  if (!RowSpan(index, &top, &height) || !bar_->HasThumb()) return;
+  const long long pos = static_cast<long long>(bar_->Position()) * unit_;
+  const long long page = viewport_->Height();
+  long long want = pos;
+  if (top < pos) {
+    want = top;
+  } else if (top + height > pos + page) {
+    want = top + height - page;
+  } else {
+    return;
+  }
+  // Bar steps are whole units: round towards showing the row whole.
+  const long long step = top < pos ? want / unit_ : (want + unit_ - 1) / unit_;
+  bar_->SetScrollPos(ClampCoord(step));
+}
+
+void UIScrollVertView::MarkSelection() {
+  const auto& controls = content_->Children();
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const int shows = source_ ? (i < shownRows_.size() ? shownRows_[i] : -1) : static_cast<int>(i);
+    const bool selected = TakesKeys() && shows >= 0 && shows == selected_;
+    if (controls[i]->IsSelected() == selected) continue;
+    controls[i]->SetAttribute("select", selected ? "true" : "false");
+    controls[i]->Invalidate(nullptr);
+  }
+}
+
+UIRect UIScrollVertView::FocusMarkRect() const {
+  const UIControl* row = nullptr;
+  if (source_) {
+    row = ShownRow(selected_);
+  } else if (selected_ >= 0 && selected_ < ItemCount()) {
+    row = content_->Children()[selected_];
+  }
+  if (!row) return UIControl::FocusMarkRect();
+  // The selected row where it shows, cut to the viewport.
+  UIRect own, view, r;
+  WindowRect(&own);
+  viewport_->WindowRect(&view);
+  row->WindowRect(&r);
+  const UIRect shown = UIRect::Intersect(r, view);
+  if (shown.IsEmpty()) return UIControl::FocusMarkRect();
+  return shown.Offset(-own.left, -own.top);
 }
 
 void UIScrollVertView::ScrollToIndex(int index) {
@@ -166,6 +322,7 @@ void UIScrollVertView::SetRowSource(UIRowSource* source, int rowHeight) {
 
 void UIScrollVertView::SetRowCount(int count) {
   rowCount_ = std::max(0, count);
+  if (selected_ >= rowCount_) selected_ = -1;
   std::fill(shownRows_.begin(), shownRows_.end(), -1);
   UpdateScroll();
 }
@@ -226,6 +383,7 @@ void UIScrollVertView::PlaceRows() {
     }
   }
   content_->SetPos(1, bar_->HasThumb() ? -offset : 1, width, count * rowHeight_);
+  MarkSelection();
   content_->Invalidate(nullptr);
 }
 

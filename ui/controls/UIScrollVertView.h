@@ -16,6 +16,12 @@ class UIScrollBar;
 // With a row source the list shows any number of rows of one height while
 // holding controls only for the rows in view: the bar spans every row, and
 // scrolling fills the same controls with the rows that come into view.
+//
+// With `keys="true"` the list takes the keyboard focus and keeps a selected
+// row: Up/Down, Page Up/Down and Home/End move it and keep it in view
+// ("itemselect", value1 the row). With `enteropens="true"` too, Enter raises
+// "itemactivate" with the row's index in value1, which the owner treats as
+// opening that row; otherwise Enter is left to the dialog.
 class UIScrollVertView : public UIControl {
  public:
   static constexpr int kDefaultBarWidth = 8;
@@ -48,6 +54,14 @@ class UIScrollVertView : public UIControl {
   // The control showing source row `index`; null while that row is out of view.
   UIControl* ShownRow(int index) const;
 
+  // --- Keyboard ---
+  // The selected row (source row or item index); -1 for none.
+  int SelectedIndex() const { return selected_; }
+  // Selects row `index` (clamped to the rows; -1 clears) and scrolls as
+  // little as needed to show it whole.
+  void SelectIndex(int index);
+  bool TakesKeys() const { return IsFocusable(); }
+
   UIControl* Viewport() const { return viewport_; }
   UIControl* Content() const { return content_; }
   UIScrollBar* Bar() const { return bar_; }
@@ -58,6 +72,7 @@ class UIScrollVertView : public UIControl {
   const char* ClassName() const override { return "UIScrollVertView"; }
   bool SetAttribute(const std::string& name, const std::string& value) override;
   void Relayout() override;
+  UIRect FocusMarkRect() const override;
 
  protected:
   ~UIScrollVertView() override = default;
@@ -70,6 +85,16 @@ class UIScrollVertView : public UIControl {
   // Fills the row controls with the rows at the bar's position.
   void PlaceRows();
   int RowWidth() const;
+  // Keyboard movement: true when the key was one of the list's.
+  bool OnKey(int virtualKey);
+  int ItemCount() const;
+  // Top and height of row `index` in content pixels; false for a hidden item.
+  bool RowSpan(int index, long long* top, int* height) const;
+  // The next row from `index` in direction `step` that can be selected, or `index`.
+  int StepFrom(int index, int step) const;
+  void ScrollIntoView(int index);
+  // Marks the controls showing the selected row, and only those.
+  void MarkSelection();
 
   UIControl* viewport_;  // children of this control; the tree owns them
   UIControl* content_;
@@ -83,6 +108,8 @@ class UIScrollVertView : public UIControl {
   int unit_ = 1;
   int firstRow_ = 0;            // the source row in the first row control
   std::vector<int> shownRows_;  // the source row of each row control, -1 for none
+  int selected_ = -1;
+  bool enterOpens_ = false;
 };
 
 }  // namespace vr

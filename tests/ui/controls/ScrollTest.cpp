@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ControlsTestSupport.h"
+#include "platform/VirtualKeys.h"
 #include "ui/controls/UIRowSource.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIScrollVertView.h"
@@ -256,6 +257,100 @@ INSTANTIATE_TEST_SUITE_P(
                       SourceCase{"PastCoordinateLimit", 1000000, 32, 700000, 1000000, 700000, 0,
                                  true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- Keyboard ----------------------------------------------------------------------------
+
+struct KeyCase {
+  const char* name;
+  std::vector<int> keys;
+  int selected;
+  int barPosition;  // the least scrolling that shows the selected row whole
+};
+
+// 100 rows of 20 pixels in a 100-pixel viewport: 5 rows a page, Page Up/Down
+// step 4 so that the row left stays in view.
+class ListKeys : public ControlFixture, public ::testing::WithParamInterface<KeyCase> {
+ protected:
+  IndexRows rows_;
+};
+
+TEST_P(ListKeys, Keys_Pressed_SelectionMovesAndStaysInView) {
+  const KeyCase& tc = GetParam();
+  auto* view = Add<UIScrollVertView>({{"pos", "0,0,200,102"}, {"keys", "true"}});
+  view->SetRowSource(&rows_, 20);
+  view->SetRowCount(100);
+  for (int key : tc.keys) {
+    bool handled = false;
+    view->SendMsg(uimsg::kKeyDown, static_cast<uintptr_t>(key), 0, &handled);
+    EXPECT_TRUE(handled) << key;
+  }
+  EXPECT_EQ(view->SelectedIndex(), tc.selected);
+  EXPECT_EQ(view->Bar()->Position(), tc.barPosition);
+  UIControl* row = view->ShownRow(tc.selected);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->Text(), std::to_string(tc.selected));
+  UIRect shown, port;
+  row->WindowRect(&shown);
+  view->Viewport()->WindowRect(&port);
+  EXPECT_GE(shown.top, port.top);
+  EXPECT_LE(shown.bottom, port.bottom);
+  // Only the row showing the selection is marked, and the focus mark is on it.
+  for (UIControl* c : view->Content()->Children()) EXPECT_EQ(c->IsSelected(), c == row);
+  UIRect own;
+  view->WindowRect(&own);
+  EXPECT_EQ(view->FocusMarkRect(), shown.Offset(-own.left, -own.top));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListKeys,
+    ::testing::Values(
+        KeyCase{"DownFromNothing", {vk::kDown}, 0, 0}, KeyCase{"UpFromNothing", {vk::kUp}, 0, 0},
+        KeyCase{"DownPastThePage",
+                {vk::kDown, vk::kDown, vk::kDown, vk::kDown, vk::kDown, vk::kDown, vk::kDown},
+                6,
+                40},
+        KeyCase{"UpAtTheTop", {vk::kDown, vk::kUp}, 0, 0},
+        KeyCase{"PageDown", {vk::kDown, vk::kNext}, 4, 0},
+        KeyCase{"PageDownTwice", {vk::kNext, vk::kNext}, 8, 80},
+        KeyCase{"End", {vk::kEnd}, 99, 1900},
+        KeyCase{"EndThenPageUp", {vk::kEnd, vk::kPrior}, 95, 1900},
+        KeyCase{"EndThenPageUpTwice", {vk::kEnd, vk::kPrior, vk::kPrior}, 91, 1820},
+        KeyCase{"EndThenDown", {vk::kEnd, vk::kDown}, 99, 1900},
+        KeyCase{"EndThenHome", {vk::kEnd, vk::kHome}, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScrollList, EnterOnSelectedRow_OpensOnlyWhereAsked) {
+  struct Case {
+    const char* attrs;
+    bool opens;
+  };
+  for (const Case& c : {Case{"", false}, Case{"enteropens", true}}) {
+    SCOPED_TRACE(c.attrs);
+    UIScrollVertView* view = MakeView(10, 20);
+    view->SetAttribute("keys", "true");
+    if (*c.attrs) view->SetAttribute(c.attrs, "true");
+    bool handled = true;
+    view->SendMsg(uimsg::kKeyDown, vk::kReturn, 0, &handled);
+    EXPECT_FALSE(handled) << "nothing selected: Enter is the dialog's";
+    view->SendMsg(uimsg::kKeyDown, vk::kEnd, 0);
+    EXPECT_EQ(view->SelectedIndex(), 9);
+    EXPECT_TRUE(view->Content()->Children()[9]->IsSelected());
+    const int before = CountEvents("itemactivate");
+    view->SendMsg(uimsg::kKeyDown, vk::kReturn, 0, &handled);
+    EXPECT_EQ(handled, c.opens);
+    EXPECT_EQ(CountEvents("itemactivate") - before, c.opens ? 1 : 0);
+    view->RemoveSelf();
+  }
+}
+
+TEST_F(ScrollList, ListWithoutKeys_Arrows_LeftToOthers) {
+  UIScrollVertView* view = MakeView(10, 20);
+  EXPECT_FALSE(view->IsFocusable());
+  bool handled = true;
+  view->SendMsg(uimsg::kKeyDown, vk::kDown, 0, &handled);
+  EXPECT_FALSE(handled);
+  EXPECT_EQ(view->SelectedIndex(), -1);
+}
 
 TEST_F(ScrollList, RowSource_WheelAndRecount_RowsFilledAnewPositionKept) {
   IndexRows rows;
