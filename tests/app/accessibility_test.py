@@ -11,196 +11,127 @@ a note typed into the editor through the text interface is saved.
     accessibility_test.py PROGRAM SOURCE_DIR
 Exits 77 (skipped) when a tool is missing, 1 on a failed check.
 """
-import os
-import shutil
 import sqlite3
-import subprocess
 import sys
-import tempfile
-import time
 
-SKIP = 77
-
-
-def wait_for(what, probe, seconds=20.0):
-    """Polls `probe` until it returns something true, within a deadline."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        try:
-            value = probe()
-        except Exception:  # the bus may not answer yet
-            value = None
-        if value:
-            return value
-        time.sleep(0.2)
-    raise AssertionError("timed out waiting for " + what)
-
-
-def check(what, expected, actual):
-    if expected != actual:
-        raise AssertionError("%s: expected %r, got %r" % (what, expected, actual))
-    print("ok    %s: %r" % (what, actual))
+from a11y_session import SKIP, Session, check, missing_tools, wait_for
 
 
 def main(program, source):
-    for tool in ("Xvfb", "dbus-daemon", "xdotool", "faketime", "openbox"):
-        if not shutil.which(tool):
-            print("missing: " + tool)
-            return SKIP
-    if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
-        print("missing: at-spi2-core")
+    missing = missing_tools()
+    if missing:
+        print("missing: " + missing)
         return SKIP
-    work = tempfile.mkdtemp()
-    procs = []
     try:
-        display = ":" + subprocess.check_output(
-            [os.path.join(source, "scripts/free-display"), "120"], text=True).strip()
-        procs.append(subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x800x24",
-                                       "-nolisten", "tcp"], stderr=subprocess.DEVNULL))
-        env = dict(os.environ, DISPLAY=display, HOME=work + "/home",
-                   XDG_DATA_HOME=work + "/data", XDG_RUNTIME_DIR=work + "/run",
-                   ASAN_OPTIONS="detect_leaks=0:verify_asan_link_order=0")
-        env.pop("NO_AT_BRIDGE", None)
-        for d in ("home", "data/VeskoRiLi", "run"):
-            os.makedirs(os.path.join(work, d), exist_ok=True)
-        os.chmod(work + "/run", 0o700)
-        # No weather or holiday request leaves the machine.
-        with open(work + "/data/VeskoRiLi/net.ini", "w") as f:
-            f.write("[VeskoSoft]\nweather=http://127.0.0.1:9/\nholidaysource=\n")
-        wait_for("Xvfb", lambda: subprocess.run(["xdotool", "getmouselocation"], env=env,
-                                               capture_output=True).returncode == 0)
-        procs.append(subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL,
-                                      stderr=subprocess.DEVNULL))
-        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                               env=env, stdout=subprocess.PIPE, text=True)
-        procs.append(bus)
-        env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
-        os.environ.update({k: env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
-                                                 "XDG_RUNTIME_DIR")})
-        # The desktop's accessibility on, as a running screen reader leaves it.
-        procs.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately",
-                                       "--a11y=1", "--screen-reader=1"], env=env,
-                                      stderr=subprocess.DEVNULL))
-        wait_for("the accessibility bus", lambda: subprocess.run(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-             "org.a11y.Bus.GetAddress"], env=env, capture_output=True).returncode == 0)
-        widget = subprocess.Popen(["faketime", "2025-03-05 10:00:00", program], env=env,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        procs.append(widget)
-        window = wait_for("the widget's window", lambda: subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--classname", "^veskorili$"], env=env,
-            capture_output=True, text=True).stdout.split()[:1])[0]
-
-        import pyatspi  # after the bus address is known
-
-        def find_app():
-            desktop = pyatspi.Registry.getDesktop(0)
-            for app in desktop:
-                if app is not None and app.name == "Vesko日历" and app.childCount > 0:
-                    return app
-            return None
-
-        app = wait_for("the application on the bus", find_app, 30)
-
-        def find(root, test):
-            return pyatspi.findDescendant(root, test, True)
-
-        table = wait_for("the month grid", lambda: find(app, lambda x: x.getRoleName() == "table"))
-        names = [table.getChildAtIndex(i).name for i in range(table.childCount)]
-        check("cells of March 2025 (6 weeks from Monday)", 42, len(names))
-        check("every cell named", True, all(names))
-        check("first cell", "2025年2月24日 星期一 农历正月廿七", names[0])
-        check("today's cell", True, "2025年3月5日 星期三 农历二月初六 惊蛰 今天" in names)
-
-        # The keyboard: the widget takes it, Tab reaches the grid.
-        subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env)
-        table.queryComponent().grabFocus()
-
-        def focused_cell():
-            for i in range(table.childCount):
-                cell = table.getChildAtIndex(i)
-                if cell.getState().contains(pyatspi.STATE_FOCUSED):
-                    return cell.name
-            return None
-
-        subprocess.run(["xdotool", "key", "Right"], env=env)
-        check("Right: the focused cell", "2025年3月6日 星期四 农历二月初七",
-              wait_for("a focused cell", focused_cell))
-        subprocess.run(["xdotool", "key", "Down"], env=env)
-        check("Down: the focused cell", "2025年3月13日 星期四 农历二月十四",
-              wait_for("the next week's cell", lambda: (lambda n: n if n and "13日" in n else None)(
-                  focused_cell())))
-
-        # The settings dialog, opened through the gear button's action.
-        gear = find(app, lambda x: x.getRoleName() == "push button" and x.name == "设置")
-        gear.queryAction().doAction(0)
-
-        def settings_window():
-            for w in app:
-                if w is not None and w.getState().contains(pyatspi.STATE_SHOWING) and \
-                        find(w, lambda x: x.name == "日历设置"):
-                    return w
-            return None
-
-        dialog = wait_for("the settings dialog", settings_window)
-        buttons = []
-        for b in pyatspi.findAllDescendants(dialog, lambda x: x.getRoleName() == "push button"):
-            buttons.append((b.name, b.getState().contains(pyatspi.STATE_IS_DEFAULT)))
-        check("the dialog's close button named", True, ("关闭", False) in buttons)
-        check("one default button", 1, sum(1 for _, default in buttons if default))
-        check("the default button named", True, all(n for n, d in buttons if d))
-        close = find(dialog, lambda x: x.name == "关闭")
-        close.queryAction().doAction(0)
-        wait_for("the dialog to close", lambda: settings_window() is None)
-
-        # A note typed through the editor's text interface, then saved.
-        find(app, lambda x: x.name == "记事" and x.getRoleName() == "push button")\
-            .queryAction().doAction(0)
-        add = wait_for("the add-note button", lambda: find(
-            app, lambda x: x.name == "添加记事" and
-            x.getState().contains(pyatspi.STATE_SHOWING)))
-        add.queryAction().doAction(0)
-
-        def editor():
-            for w in app:
-                if w is None or not w.getState().contains(pyatspi.STATE_SHOWING):
-                    continue
-                entry = find(w, lambda x: x.getRoleName() == "entry" and
-                             x.getState().contains(pyatspi.STATE_MULTI_LINE))
-                if entry:
-                    return w, entry
-            return None
-
-        editor_window, entry = wait_for("the note editor", editor)
-        entry.queryEditableText().insertText(0, "给妈妈打电话", len("给妈妈打电话".encode()))
-        check("the note's text", "给妈妈打电话", entry.queryText().getText(0, -1))
-        check("the caret after it", 6, entry.queryText().caretOffset)
-        save = find(editor_window, lambda x: x.getRoleName() == "push button" and
-                    x.getState().contains(pyatspi.STATE_IS_DEFAULT))
-        save.queryAction().doAction(0)
-
-        def stored():
-            db = sqlite3.connect(work + "/data/VeskoRiLi/NoteMgr.db")
-            try:
-                return [r[0] for r in db.execute("SELECT inf FROM NoteRecord")]
-            finally:
-                db.close()
-
-        check("the saved note", ["给妈妈打电话"],
-              wait_for("the note in the database", lambda: stored() or None))
-        return 0
+        with Session(source) as session:
+            return read_widget(session, program)
     except AssertionError as e:
         print("FAIL  " + str(e))
         return 1
-    finally:
-        for p in reversed(procs):
-            p.terminate()
-        for p in reversed(procs):
-            try:
-                p.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                p.kill()
-        shutil.rmtree(work, ignore_errors=True)
+
+
+def read_widget(session, program):
+    work = session.work
+    window = session.start_widget(program)
+
+    import pyatspi  # after the bus address is known
+
+    def find_app():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.name == "Vesko日历" and app.childCount > 0:
+                return app
+        return None
+
+    app = wait_for("the application on the bus", find_app, 30)
+
+    def find(root, test):
+        return pyatspi.findDescendant(root, test, True)
+
+    table = wait_for("the month grid", lambda: find(app, lambda x: x.getRoleName() == "table"))
+    names = [table.getChildAtIndex(i).name for i in range(table.childCount)]
+    check("cells of March 2025 (6 weeks from Monday)", 42, len(names))
+    check("every cell named", True, all(names))
+    check("first cell", "2025年2月24日 星期一 农历正月廿七", names[0])
+    check("today's cell", True, "2025年3月5日 星期三 农历二月初六 惊蛰 今天" in names)
+
+    # The keyboard: the widget takes it, Tab reaches the grid.
+    session.run(["xdotool", "windowactivate", "--sync", window])
+    table.queryComponent().grabFocus()
+
+    def focused_cell():
+        for i in range(table.childCount):
+            cell = table.getChildAtIndex(i)
+            if cell.getState().contains(pyatspi.STATE_FOCUSED):
+                return cell.name
+        return None
+
+    session.key("Right")
+    check("Right: the focused cell", "2025年3月6日 星期四 农历二月初七",
+          wait_for("a focused cell", focused_cell))
+    session.key("Down")
+    check("Down: the focused cell", "2025年3月13日 星期四 农历二月十四",
+          wait_for("the next week's cell", lambda: (lambda n: n if n and "13日" in n else None)(
+              focused_cell())))
+
+    # The settings dialog, opened through the gear button's action.
+    gear = find(app, lambda x: x.getRoleName() == "push button" and x.name == "设置")
+    gear.queryAction().doAction(0)
+
+    def settings_window():
+        for w in app:
+            if w is not None and w.getState().contains(pyatspi.STATE_SHOWING) and \
+                    find(w, lambda x: x.name == "日历设置"):
+                return w
+        return None
+
+    dialog = wait_for("the settings dialog", settings_window)
+    buttons = []
+    for b in pyatspi.findAllDescendants(dialog, lambda x: x.getRoleName() == "push button"):
+        buttons.append((b.name, b.getState().contains(pyatspi.STATE_IS_DEFAULT)))
+    check("the dialog's close button named", True, ("关闭", False) in buttons)
+    check("one default button", 1, sum(1 for _, default in buttons if default))
+    check("the default button named", True, all(n for n, d in buttons if d))
+    close = find(dialog, lambda x: x.name == "关闭")
+    close.queryAction().doAction(0)
+    wait_for("the dialog to close", lambda: settings_window() is None)
+
+    # A note typed through the editor's text interface, then saved.
+    find(app, lambda x: x.name == "记事" and x.getRoleName() == "push button")\
+        .queryAction().doAction(0)
+    add = wait_for("the add-note button", lambda: find(
+        app, lambda x: x.name == "添加记事" and
+        x.getState().contains(pyatspi.STATE_SHOWING)))
+    add.queryAction().doAction(0)
+
+    def editor():
+        for w in app:
+            if w is None or not w.getState().contains(pyatspi.STATE_SHOWING):
+                continue
+            entry = find(w, lambda x: x.getRoleName() == "entry" and
+                         x.getState().contains(pyatspi.STATE_MULTI_LINE))
+            if entry:
+                return w, entry
+        return None
+
+    editor_window, entry = wait_for("the note editor", editor)
+    entry.queryEditableText().insertText(0, "给妈妈打电话", len("给妈妈打电话".encode()))
+    check("the note's text", "给妈妈打电话", entry.queryText().getText(0, -1))
+    check("the caret after it", 6, entry.queryText().caretOffset)
+    save = find(editor_window, lambda x: x.getRoleName() == "push button" and
+                x.getState().contains(pyatspi.STATE_IS_DEFAULT))
+    save.queryAction().doAction(0)
+
+    def stored():
+        db = sqlite3.connect(work + "/data/VeskoRiLi/NoteMgr.db")
+        try:
+            return [r[0] for r in db.execute("SELECT inf FROM NoteRecord")]
+        finally:
+            db.close()
+
+    check("the saved note", ["给妈妈打电话"],
+          wait_for("the note in the database", lambda: stored() or None))
+    return 0
 
 
 if __name__ == "__main__":
