@@ -57,7 +57,7 @@ void UiScaleFollower::Reevaluate() {
       return std::nullopt;
     };
   }
-  windows_.SetScales(ProgramScale(uiscale, windows_.Inner()), std::move(monitorScale));
+  windows_.SetScales(ProgramScale(uiscale, windows_.Inner()), monitorScale);
 }
 
 }  // namespace vr

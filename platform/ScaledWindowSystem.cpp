@@ -38,12 +38,11 @@ std::unique_ptr<TrayIconWindow> ScaledWindowSystem::CreateTrayIcon(
   return inner_->CreateTrayIcon(icons, std::move(handlers));
 }
 
-void ScaledWindowSystem::SetScales(DisplayScale base, MonitorScale perMonitor) {
-  perMonitor_ = std::move(perMonitor);
-  if (perMonitor_) {
+void ScaledWindowSystem::SetScales(DisplayScale base, const MonitorScale& perMonitor) {
+  if (perMonitor) {
     std::vector<MonitorInfo> monitors = inner_->Monitors();
     std::vector<DisplayScale> scales;
-    for (const MonitorInfo& m : monitors) scales.push_back(perMonitor_(m).value_or(base));
+    for (const MonitorInfo& m : monitors) scales.push_back(perMonitor(m).value_or(base));
     map_ = ScreenMap(std::move(monitors), std::move(scales), base);
   } else {
     map_ = ScreenMap(base);

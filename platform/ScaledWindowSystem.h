@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "platform/DisplayScale.h"
@@ -38,7 +39,7 @@ class ScaledWindowSystem final : public WindowSystem {
   // The program's scale, and the monitors' own where `perMonitor` gives one;
   // the monitors are read afresh. Windows whose scale changes are rescaled
   // as by SetScale.
-  void SetScales(DisplayScale base, MonitorScale perMonitor);
+  void SetScales(DisplayScale base, const MonitorScale& perMonitor);
   WindowSystem& Inner() { return *inner_; }
   // Runs when the display changed (monitors, or the desktop's density in its
   // X resources), before the windows hear of it: the owner may choose
@@ -75,7 +76,6 @@ class ScaledWindowSystem final : public WindowSystem {
 
   std::unique_ptr<WindowSystem> inner_;
   ScreenMap map_;
-  MonitorScale perMonitor_;
   std::set<ScaledNativeWindow*> windows_;
   std::function<void()> displayChanged_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
