@@ -10,6 +10,7 @@
 #include "app/WindowIcons.h"
 #include "app/WndPosMgr.h"
 #include "platform/NativeWindow.h"
+#include "platform/ScaledWindowSystem.h"
 #include "platform/TrayIconWindow.h"
 #include "platform/WindowSystem.h"
 
@@ -109,8 +110,8 @@ void TrayIcon::OnTrayActivate() { window_.ShowFromOutside(); }
 
 void TrayIcon::OnTrayContextMenu(int screenX, int screenY) {
   // Both trays report the screen's own pixels; the menu is placed in layout pixels.
-  const DisplayScale scale = window_.System().Scale();
-  const int x = scale.Logical(screenX), y = scale.Logical(screenY);
+  const WinPoint at = FromScreenPixels(window_.System(), WinPoint{screenX, screenY});
+  const int x = at.x, y = at.y;
   // The window comes forward first and the menu follows after a moment, once
   // the activation has settled; otherwise the window's late activation would
   // take the focus from the open menu and close it. The menu's nested loop

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/ScaledWindowSystem.h"
+#include "platform/ScreenScaleFactors.h"
 
 namespace vr {
 
@@ -30,12 +31,33 @@ DisplayScale ProgramScale(int uiscale, WindowSystem& desktop) {
   return DisplayScale(ChooseScalePercent(sources));
 }
 
+std::optional<DisplayScale> MonitorScale(int uiscale, const std::string& qtScreenScaleFactors,
+                                         const NamedMonitor& named) {
+  if (UiScaleChoiceIndex(uiscale) != 0) return std::nullopt;
+  const std::optional<int> percent =
+      ScreenScaleFactors::Parse(qtScreenScaleFactors).PercentFor(named.name, named.order);
+  if (!percent) return std::nullopt;
+  return DisplayScale(*percent);
+}
+
 void UiScaleFollower::OnSettingChanged(const std::string& key) {
   if (key == "uiscale") Reevaluate();
 }
 
 void UiScaleFollower::Reevaluate() {
-  windows_.SetScale(ProgramScale(GetGlobalSetting().uiscale, windows_.Inner()));
+  const int uiscale = GetGlobalSetting().uiscale;
+  const std::string perMonitor = Env("QT_SCREEN_SCALE_FACTORS");
+  ScaledWindowSystem::MonitorScale monitorScale;
+  auto* names = dynamic_cast<MonitorNames*>(&windows_.Inner());
+  if (UiScaleChoiceIndex(uiscale) == 0 && !perMonitor.empty() && names) {
+    monitorScale = [uiscale, perMonitor, named = names->NamedMonitors()](
+                       const MonitorInfo& m) -> std::optional<DisplayScale> {
+      for (const NamedMonitor& n : named)
+        if (n.area == m.area) return MonitorScale(uiscale, perMonitor, n);
+      return std::nullopt;
+    };
+  }
+  windows_.SetScales(ProgramScale(uiscale, windows_.Inner()), monitorScale);
 }
 
 }  // namespace vr

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/GlobalSetting.h"
 #include "platform/DisplayScale.h"
+#include "platform/MonitorNames.h"
 
 namespace vr {
 
@@ -21,8 +22,16 @@ int UiScaleChoiceIndex(int uiscale);
 // desktop asks for ($GDK_SCALE, $QT_SCALE_FACTOR, then Xft.dpi of `desktop`).
 DisplayScale ProgramScale(int uiscale, WindowSystem& desktop);
 
+// While `uiscale` is 自动, a monitor's own scale from $QT_SCREEN_SCALE_FACTORS
+// (`qtScreenScaleFactors`) where it names one; nothing otherwise, where the
+// program's scale applies (a chosen percentage is the same on every monitor).
+// `named` is the desktop's name and place for the monitor, if it has one.
+std::optional<DisplayScale> MonitorScale(int uiscale, const std::string& qtScreenScaleFactors,
+                                         const NamedMonitor& named);
+
 // Applies a changed `uiscale`, or a changed density of the desktop while
-// it is 自动, at once to every window of `windows`.
+// it is 自动, at once to every window of `windows`; with 自动 also the
+// monitors' own scales, as the desktop gives them.
 class UiScaleFollower : public GlobalSettingDel {
  public:
   explicit UiScaleFollower(ScaledWindowSystem& windows) : windows_(windows) {}

@@ -130,6 +130,8 @@ const std::vector<Step>& StartSteps() {
          GetGlobalSetting().AddObserver(w.scaleFollower.get());
          scaled->SetDisplayChangedHook(
              [follower = w.scaleFollower.get()] { follower->Reevaluate(); });
+         // The monitors' own scales, before the first window opens.
+         w.scaleFollower->Reevaluate();
          w.clipboard = OpenSystemClipboard(scaled->Inner());
          w.windows = std::move(scaled);
          w.loop = &w.windows->Loop();

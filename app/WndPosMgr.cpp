@@ -1,6 +1,7 @@
 #include "app/WndPosMgr.h"
 
 #include "app/GlobalSetting.h"
+#include "platform/ScaledWindowSystem.h"
 #include "ui/controls/UICaption.h"
 #include "ui/core/UIMessages.h"
 #include "ui/core/WindowMessages.h"
@@ -39,9 +40,10 @@ void WndPosMgr::RestorePlacement() {
   const GlobalSetting& s = GetGlobalSetting();
   // The place is kept in screen pixels, so it means the same spot whatever
   // the scale; the size in layout pixels.
-  const DisplayScale scale = window_->System().Scale();
-  window_->Native()->SetBounds(WinRect::FromXYWH(
-      scale.Logical(s.lastwndposx), scale.Logical(s.lastwndposy), s.lastwndsizex, s.lastwndsizey));
+  const WinPoint corner =
+      FromScreenPixels(window_->System(), WinPoint{s.lastwndposx, s.lastwndposy});
+  window_->Native()->SetBounds(
+      WinRect::FromXYWH(corner.x, corner.y, s.lastwndsizex, s.lastwndsizey));
   docked_ = DockSideFromSetting(s.hideside);
   if (docked_ != kDockNone) {
     DockToEdge(docked_, false);
@@ -164,9 +166,9 @@ void WndPosMgr::OnMoveSizeEnded() {
   // edge (from where it hides), never beyond the bottom of the work area.
   if (b.bottom > work.bottom || !s.autohide) window_->KeepInWorkArea();
   // The place the user chose, before the pull: the next start pulls again.
-  const DisplayScale scale = window_->System().Scale();
-  s.lastwndposx = scale.Edge(b.left);
-  s.lastwndposy = scale.Edge(b.top);
+  const WinPoint corner = ToScreenPixels(window_->System(), WinPoint{b.left, b.top});
+  s.lastwndposx = corner.x;
+  s.lastwndposy = corner.y;
   (void)s.WriteInt("lastwndposx", s.lastwndposx);
   (void)s.WriteInt("lastwndposy", s.lastwndposy);
   s.Notify("lockwndpos");

@@ -100,7 +100,7 @@ std::string WebOrigin(const std::string& url) {
 
 CefControlClientLess::CefControlClientLess(EventLoop& loop, CefControlClientLessDel* del,
                                            std::function<bool(const std::string&)> openExternal)
-    : del_(del), openExternal_(std::move(openExternal)), pipe_(loop) {
+    : loop_(loop), del_(del), openExternal_(std::move(openExternal)), pipe_(loop) {
   pipe_.SetEventHandler(
       [this](const std::string& method, const Json::Value& params, const std::string& sessionId) {
         OnEvent(method, params, sessionId);
@@ -121,6 +121,8 @@ bool CefControlClientLess::Start(const ChromiumOptions& options, int width, int 
   if (pipe_.Running()) return true;
   width_ = width > 0 ? width : 1;
   height_ = height > 0 ? height : 1;
+  options_ = options;
+  startedScale_ = scale_;
   // Chromium's screen capture comes at the browser's own density: only a
   // browser started at the screen's scale sends frames in device pixels.
   ChromiumOptions dense = options;
@@ -159,6 +161,8 @@ bool CefControlClientLess::Start(const ChromiumOptions& options, int width, int 
 }
 
 void CefControlClientLess::Stop() {
+  if (restartTimer_) loop_.KillTimer(restartTimer_);
+  restartTimer_ = 0;
   pipe_.Stop();
   targetId_.clear();
   session_.clear();
@@ -236,6 +240,7 @@ void CefControlClientLess::Command(const std::string& method, const Json::Value&
 
 void CefControlClientLess::LoadUrl(const std::string& url) {
   pendingUrl_ = url;
+  pageUrl_.clear();
   if (ready_) Navigate();
 }
 
@@ -295,6 +300,20 @@ void CefControlClientLess::SetDeviceScale(double factor) {
   if (factor == scale_) return;
   scale_ = factor;
   ResizeView(width_, height_);
+  if (!pipe_.Running() || restartTimer_) return;
+  // Not from inside the caller (a paint): stopping waits for the browser.
+  restartTimer_ = loop_.AddTimer(std::chrono::milliseconds(0), [this] {
+    loop_.KillTimer(restartTimer_);
+    restartTimer_ = 0;
+    if (pipe_.Running() && scale_ != startedScale_) Restart();
+  });
+}
+
+void CefControlClientLess::Restart() {
+  const std::string url = pageUrl_.empty() ? pendingUrl_ : pageUrl_;
+  Stop();
+  if (!Start(options_, width_, height_)) return del_->OnBrowserGone();
+  if (!url.empty()) LoadUrl(url);
 }
 
 void CefControlClientLess::StartScreencast() {
@@ -345,6 +364,8 @@ void CefControlClientLess::OnEvent(const std::string& method, const Json::Value&
     // Chromium's error page in the main frame, after a link or a reload the
     // page made itself: the host shows its own message instead.
     const std::string unreachable = TextField(frame, "unreachableUrl");
+    if (TextField(frame, "id") == targetId_)
+      pageUrl_ = unreachable.empty() ? TextField(frame, "url") : unreachable;
     if (TextField(frame, "id") == targetId_ && !unreachable.empty() && !errorReported_) {
       errorReported_ = true;
       del_->OnLoadError(-2, "", unreachable);

@@ -80,9 +80,10 @@ class CefControlClientLess {
   void ResizeView(int width, int height);
   // Device pixels per page pixel (2 at 200 %): the page lays out at the
   // view's size and its frames come at that size times `factor`, so text
-  // is drawn at the screen's resolution rather than enlarged. Set before
-  // Start(); a later change reaches the page's layout at once, but its
-  // frames keep the density the browser started with until it restarts.
+  // is drawn at the screen's resolution rather than enlarged. Chromium's
+  // frames keep the density it started with, so a change while it runs
+  // starts it again at the new one (from the loop, soon after) and loads
+  // the page it showed.
   void SetDeviceScale(double factor);
   double DeviceScale() const { return scale_; }
 
@@ -117,13 +118,20 @@ class CefControlClientLess {
   void LimitStorage(const std::string& origin, std::function<void()> then = {});
   void OnBindingCalled(const Json::Value& params);
   void OnContextCreated(const Json::Value& params);
+  // Starts the browser again at the current scale, on the same page.
+  void Restart();
 
+  EventLoop& loop_;
   CefControlClientLessDel* del_;
   std::function<bool(const std::string&)> openExternal_;
   ChromiumPipe pipe_;
   std::string targetId_;
   std::string session_;
   std::string pendingUrl_;
+  std::string pageUrl_;  // what the main frame shows (or failed to), for a restart
+  ChromiumOptions options_;
+  double startedScale_ = 1;  // the density of the running browser's frames
+  EventLoop::TimerId restartTimer_ = 0;
   std::set<std::string> limitedOrigins_;
   std::string userAgent_;       // Chromium's own, without "Headless"
   int watchContext_ = 0;        // the watch world of the main frame; 0 while none

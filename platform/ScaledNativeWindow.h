@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "platform/NativeWindow.h"
 #include "platform/WindowEvent.h"
@@ -14,7 +15,8 @@ class ScaledWindowSystem;
 // is the device-sized one of the window below.
 class ScaledNativeWindow final : public NativeWindow, public WindowHandler {
  public:
-  ScaledNativeWindow(ScaledWindowSystem& system, WindowHandler& handler);
+  ScaledNativeWindow(ScaledWindowSystem& system, WindowHandler& handler, DisplayScale scale,
+                     int layoutWidth, int layoutHeight);
   ~ScaledNativeWindow() override;
   // Takes the device window made with this object as its handler.
   void Adopt(std::unique_ptr<NativeWindow> device) { device_ = std::move(device); }
@@ -22,9 +24,12 @@ class ScaledNativeWindow final : public NativeWindow, public WindowHandler {
   // Who this window reports to (the framework window).
   WindowHandler& Handler() const { return handler_; }
 
-  // The scale changed from `old`: keeps the top-left corner on the screen and
+  // Draws at `scale` from now: keeps the top-left corner on the screen and
   // the layout size; the device size follows.
-  void Rescale(DisplayScale old);
+  void Rescale(DisplayScale scale);
+  WinRect DeviceBounds() const { return device_->Bounds(); }
+  int LayoutWidth() const { return layoutWidth_; }
+  int LayoutHeight() const { return layoutHeight_; }
   // Tells the handler that the display changed and that all of it must be
   // pushed again.
   void ReportRescaled();
@@ -47,7 +52,7 @@ class ScaledNativeWindow final : public NativeWindow, public WindowHandler {
   void TakeKeyboardFocus() override { device_->TakeKeyboardFocus(); }
   bool HasKeyboardFocus() const override { return device_->HasKeyboardFocus(); }
   void SetCapture() override { device_->SetCapture(); }
-  void ReleaseCapture() override { device_->ReleaseCapture(); }
+  void ReleaseCapture() override;
   bool HasCapture() const override { return device_->HasCapture(); }
   void SetCursor(PointerShape shape) override { device_->SetCursor(shape); }
   void SetTextInputRect(const WinRect& caret) override;
@@ -60,9 +65,32 @@ class ScaledNativeWindow final : public NativeWindow, public WindowHandler {
   void OnWindowEvent(const WindowEvent& event) override;
 
  private:
+  // A window's place: its corner maps as a screen point, its size as a
+  // length at the window's scale, so it keeps its layout size wherever its
+  // corner falls.
+  WinRect WindowToDevice(const WinRect& layout) const;
+  // Asks the device window for `device`; its size counts as asked until the
+  // window reports it.
+  void AskDevice(const WinRect& device);
+  // The device window reported this size: an outside resize changes the
+  // layout size, a report from before the size asked last does not.
+  void NoteDeviceSize(const WinRect& reported);
+  // The window was moved or resized, or a move ended: it takes the scale of
+  // the monitor it is on now, unless the user is still dragging it.
+  void AfterPlaceChange(const WindowEvent& event);
+
   ScaledWindowSystem& system_;
   WindowHandler& handler_;
+  DisplayScale scale_;
+  // The size the program gave the window (or an outside resize made it):
+  // what the window's device size is derived from at any scale. The device
+  // window's own reports lag behind while a new size is on its way.
+  int layoutWidth_;
+  int layoutHeight_;
+  std::optional<WinPoint> askedSize_;
   std::unique_ptr<NativeWindow> device_;
+  // The window manager moves it for the user (until kMoveSizeEnded).
+  bool managerMoving_ = false;
 };
 
 }  // namespace vr

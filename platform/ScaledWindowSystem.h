@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "platform/DisplayScale.h"
+#include "platform/ScreenMap.h"
 #include "platform/WindowSystem.h"
 
 namespace vr {
@@ -16,16 +18,28 @@ class ScaledNativeWindow;
 // layer multiplies window places and sizes on their way to the screen and
 // divides positions on their way back, with DisplayScale's rounding. The back
 // buffers stay device-sized; the host paints them through a Cairo transform
-// of Scale(), so text and lines are drawn at device resolution.
+// of the window's scale, so text and lines are drawn at device resolution.
+//
+// Monitors may have scales of their own (SetScales): each window then has
+// the scale of the monitor holding its centre, chosen again when it has been
+// moved (not while the user still drags it) and when the monitors change;
+// screen positions map as ScreenMap says.
 class ScaledWindowSystem final : public WindowSystem {
  public:
+  // A monitor's own scale, or nothing where the program's scale applies.
+  using MonitorScale = std::function<std::optional<DisplayScale>(const MonitorInfo& device)>;
+
   ScaledWindowSystem(std::unique_ptr<WindowSystem> inner, DisplayScale scale);
   ~ScaledWindowSystem() override;
 
-  // A new scale applies at once: every window keeps its top-left corner on
-  // the screen and its layout size, its device size follows, and it is told
-  // that the display changed and repaints whole.
-  void SetScale(DisplayScale scale);
+  // A new scale applies at once, the same on every monitor: every window
+  // keeps its top-left corner on the screen and its layout size, its device
+  // size follows, and it is told that the display changed and repaints whole.
+  void SetScale(DisplayScale scale) { SetScales(scale, {}); }
+  // The program's scale, and the monitors' own where `perMonitor` gives one;
+  // the monitors are read afresh. Windows whose scale changes are rescaled
+  // as by SetScale.
+  void SetScales(DisplayScale base, const MonitorScale& perMonitor);
   WindowSystem& Inner() { return *inner_; }
   // Runs when the display changed (monitors, or the desktop's density in its
   // X resources), before the windows hear of it: the owner may choose
@@ -46,17 +60,30 @@ class ScaledWindowSystem final : public WindowSystem {
   // do: the tray's user divides them.
   std::unique_ptr<TrayIconWindow> CreateTrayIcon(const std::vector<IconImage>& icons,
                                                  TrayIconWindow::Handlers handlers) override;
-  DisplayScale Scale() const override { return scale_; }
+  // The program's scale; a window's own is its Scale().
+  DisplayScale Scale() const override { return map_.Base(); }
+  const ScreenMap& Map() const { return map_; }
   std::optional<double> DesktopDpi() override { return inner_->DesktopDpi(); }
 
  private:
   friend class ScaledNativeWindow;
 
+  // Gives `window` the scale of the monitor it is on, if that is another
+  // one; true when it changed (it is then told later, from the loop).
+  bool FollowMonitor(ScaledNativeWindow& window);
+  // Tells `windows` from the loop that their scale changed.
+  void ReportRescaledLater(std::vector<ScaledNativeWindow*> windows);
+
   std::unique_ptr<WindowSystem> inner_;
-  DisplayScale scale_;
+  ScreenMap map_;
   std::set<ScaledNativeWindow*> windows_;
   std::function<void()> displayChanged_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
+
+// A screen position in layout pixels to the screen's own pixels and back,
+// through `windows`' scales (monitors may differ: see ScreenMap).
+WinPoint ToScreenPixels(WindowSystem& windows, WinPoint layout);
+WinPoint FromScreenPixels(WindowSystem& windows, WinPoint device);
 
 }  // namespace vr

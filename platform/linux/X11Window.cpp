@@ -36,6 +36,7 @@ X11Window::X11Window(X11WindowSystem& system, Window xid, Visual* visual, int de
       alpha_(alpha),
       wantsAlpha_(params.perPixelAlpha),
       bounds_(params.bounds),
+      requested_(params.bounds),
       reported_(params.bounds),
       layer_(params.layer),
       params_(params),
@@ -194,8 +195,9 @@ void X11Window::ChangeState(bool add, unsigned long state1, unsigned long state2
 }
 
 void X11Window::SetBounds(const WinRect& b) {
-  if (b == bounds_) return;
+  if (b == bounds_ && b == requested_) return;
   bounds_ = b;
+  requested_ = b;
   XMoveResizeWindow(display_, xid_, b.left, b.top, static_cast<unsigned>(std::max(1, b.Width())),
                     static_cast<unsigned>(std::max(1, b.Height())));
   XFlush(display_);

@@ -105,7 +105,10 @@ class X11Window final : public NativeWindow {
   bool alpha_;
   bool wantsAlpha_;
   uint32_t backdrop_ = kDefaultOpaqueBackdrop;
-  WinRect bounds_;    // as known: requested, then confirmed by the server
+  WinRect bounds_;  // as known: requested, then confirmed by the server
+  // What was asked last: a report from before that request may set bounds_
+  // back to the old geometry, which must not stop the same request again.
+  WinRect requested_;
   WinRect reported_;  // as last told to the handler
   WindowLayer layer_;
   WindowParams params_;

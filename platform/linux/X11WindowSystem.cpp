@@ -193,9 +193,11 @@ X11WindowSystem::X11WindowSystem(XDisplayPtr display)
            XRRQueryVersion(display_.get(), &major, &minor) &&
            (major > 1 || (major == 1 && minor >= 5));
   if (randr_) {
-    // Monitors that come, go or change size are told to every window.
+    // Monitors that come, go or change size are told to every window: the
+    // screen's size, a monitor's mode or place, an output plugged in.
     randrEventBase_ = eventBase;
-    XRRSelectInput(display_.get(), root_, RRScreenChangeNotifyMask);
+    XRRSelectInput(display_.get(), root_,
+                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
   }
   int xiEvent, xiError, xiMajor = 2, xiMinor = 2;
   if (XQueryExtension(display_.get(), "XInputExtension", &xiOpcode_, &xiEvent, &xiError) == False ||
@@ -363,6 +365,24 @@ std::vector<MonitorInfo> X11WindowSystem::Monitors() {
   for (MonitorInfo& mon : out) mon.workArea = work ? MonitorWorkArea(mon.area, *work) : mon.area;
   std::stable_partition(out.begin(), out.end(), [](const MonitorInfo& m) { return m.primary; });
   if (!out.front().primary) out.front().primary = true;
+  return out;
+}
+
+std::vector<NamedMonitor> X11WindowSystem::NamedMonitors() {
+  std::vector<NamedMonitor> out;
+  if (!randr_) return out;
+  int n = 0;
+  XRRMonitorsPtr monitors(XRRGetMonitors(display_.get(), root_, True, &n));
+  const XRRMonitorInfo* m = monitors.get();
+  for (int i = 0; m && i < n; ++i) {
+    NamedMonitor named{WinRect::FromXYWH(m[i].x, m[i].y, m[i].width, m[i].height), {}, i};
+    // A monitor XRandR makes for an output carries the output's name.
+    if (char* name = m[i].name != None ? XGetAtomName(display_.get(), m[i].name) : nullptr) {
+      named.name = name;
+      XFree(name);
+    }
+    out.push_back(std::move(named));
+  }
   return out;
 }
 
@@ -604,7 +624,8 @@ bool X11WindowSystem::TakeRootEvent(const XEvent& ev) {
     SetCompositor(s.subtype == XFixesSetSelectionOwnerNotify && s.owner != None);
     return true;
   }
-  if (randrEventBase_ >= 0 && ev.type == randrEventBase_ + RRScreenChangeNotify) {
+  if (randrEventBase_ >= 0 && (ev.type == randrEventBase_ + RRScreenChangeNotify ||
+                               ev.type == randrEventBase_ + RRNotify)) {
     XEvent copy = ev;
     XRRUpdateConfiguration(&copy);
     Broadcast([](X11Window&) {

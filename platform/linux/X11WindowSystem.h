@@ -10,6 +10,7 @@
 
 #include "platform/ClickTracker.h"
 #include "platform/DispatchLoop.h"
+#include "platform/MonitorNames.h"
 #include "platform/WindowSystem.h"
 #include "platform/linux/X11Ptr.h"
 
@@ -31,7 +32,7 @@ struct X11Atoms {
 };
 
 // The X11 window system: one display connection, used by the UI thread only.
-class X11WindowSystem final : public WindowSystem, private LoopEventSource {
+class X11WindowSystem final : public WindowSystem, public MonitorNames, private LoopEventSource {
  public:
   // Null when the display cannot be opened (null name: $DISPLAY).
   static std::unique_ptr<X11WindowSystem> Open(const char* displayName);
@@ -43,6 +44,8 @@ class X11WindowSystem final : public WindowSystem, private LoopEventSource {
   WindowLoop& Loop() override { return loop_; }
   const DispatchLoop& Dispatcher() const { return loop_; }
   std::vector<MonitorInfo> Monitors() override;
+  // XRandR's monitors by name, in XRandR's order.
+  std::vector<NamedMonitor> NamedMonitors() override;
   WinPoint PointerPosition() override;
   std::chrono::milliseconds CaretBlinkTime() const override {
     return std::chrono::milliseconds(530);

@@ -11,6 +11,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -369,6 +371,87 @@ TEST(WidgetProcessScaled, XftDpiOfTheDesktop_Start_MapsTheWidgetScaled) {
     EXPECT_EQ(widget.Wait(), 0) << widget.text();
     XCloseDisplay(x);
   }
+}
+
+// Adds a monitor `name` to the screen of `x`, as `xrandr --setmonitor` does;
+// `output` 0 for a monitor without one.
+void SetMonitor(::Display* x, const char* name, int left, int width, int height, RROutput output) {
+  XRRMonitorInfo* m = XRRAllocateMonitor(x, output ? 1 : 0);
+  m->name = XInternAtom(x, name, False);
+  m->x = left;
+  m->y = 0;
+  m->width = width;
+  m->height = height;
+  m->mwidth = width * 254 / 960;  // 96 dpi
+  m->mheight = height * 254 / 960;
+  if (output) m->outputs[0] = output;
+  XRRSetMonitor(x, DefaultRootWindow(x), m);
+  XFree(m);
+}
+
+// Waits until `w` stands at `want` (x, y, width, height), or 10 s pass.
+bool WaitGeometry(::Display* x, Window w, const int (&want)[4], int* got) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(x, w, &a)) {
+      got[0] = a.x, got[1] = a.y, got[2] = a.width, got[3] = a.height;
+      if (std::equal(got, got + 4, want)) return true;
+    }
+    usleep(20000);
+  }
+  return false;
+}
+
+// Two monitors on one screen, as `xrandr --setmonitor` makes them: "left"
+// (holding the screen's output) and "right"; the desktop gives each its
+// scale through QT_SCREEN_SCALE_FACTORS, as KDE does for Qt programs. The
+// widget, moved from one to the other, takes the scale of the monitor it is
+// on: its corner stays where it was put, its size follows.
+TEST(WidgetProcessScaled, ScreenFactorsPerMonitor_WidgetMovedAcross_FollowsEachMonitor) {
+  if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+  std::string error;
+  auto server = XvfbServer::Start(&error, std::chrono::seconds(10), "3840x1200x24");
+  ASSERT_NE(server, nullptr) << error;
+  ::Display* x = XOpenDisplay(server->DisplayName().c_str());
+  ASSERT_NE(x, nullptr);
+  XRRScreenResources* resources = XRRGetScreenResources(x, DefaultRootWindow(x));
+  ASSERT_TRUE(resources && resources->noutput >= 1);
+  SetMonitor(x, "left", 0, 1920, 1200, resources->outputs[0]);
+  SetMonitor(x, "right", 1920, 1920, 1200, 0);
+  XRRFreeScreenResources(resources);
+  XSync(x, False);
+  int count = 0;
+  XRRMonitorInfo* monitors = XRRGetMonitors(x, DefaultRootWindow(x), True, &count);
+  XRRFreeMonitors(monitors);
+  ASSERT_EQ(count, 2) << "this X server cannot split its screen into monitors";
+  TempFolder dir;
+  Child widget(dir.Path(), server->DisplayName(), {},
+               {{"GDK_SCALE", nullptr},
+                {"QT_SCALE_FACTOR", nullptr},
+                {"QT_SCREEN_SCALE_FACTORS", "left=1;right=2"}});
+  Screen screen(server->DisplayName());
+  ASSERT_TRUE(screen.WaitViewable(true)) << widget.text();
+  const Window w = screen.FindWidget();
+  const int rows[][4] = {
+      {2000, 50, 1294, 1104},  // onto the right one
+      {300, 200, 647, 552},    // back
+      {1500, 60, 647, 552},    // across the edge, its centre still on the left
+      {1700, 60, 1294, 1104},  // its centre on the right
+  };
+  for (const auto& want : rows) {
+    SCOPED_TRACE(testing::Message() << "moved to " << want[0] << "," << want[1]);
+    XMoveWindow(x, w, want[0], want[1]);
+    XSync(x, False);
+    int got[4] = {};
+    const bool there = WaitGeometry(x, w, want, got);
+    if (!there) widget.ReadLines(1000, 500);  // what it said, for the failure
+    EXPECT_TRUE(there) << got[0] << "," << got[1] << " " << got[2] << " x " << got[3] << "\n"
+                       << widget.text();
+  }
+  widget.Signal(SIGTERM);
+  EXPECT_EQ(widget.Wait(), 0) << widget.text();
+  XCloseDisplay(x);
 }
 
 TEST(WidgetProcessWithoutDisplay, NoDisplay_Start_SaysSoAndExitsOne) {

@@ -35,6 +35,17 @@ const std::map<std::string, std::string> kPages = {
     {"/ratio",
      "<html><body style='margin:0;background:#3366cc'><script>vesko_call('report','ratio '+"
      "devicePixelRatio+' '+innerWidth+'x'+innerHeight)</script></body></html>"},
+    // Black and white columns one device pixel wide each, drawn for the
+    // density the page sees: only a page drawn at the frame's density shows
+    // two neighbouring pixels of a frame in different colours.
+    {"/stripes",
+     "<html><body style='margin:0'><canvas id=c></canvas><script>"
+     "var r=devicePixelRatio,c=document.getElementById('c');"
+     "c.width=innerWidth*r;c.height=innerHeight*r;"
+     "c.style.width=innerWidth+'px';c.style.height=innerHeight+'px';"
+     "var g=c.getContext('2d');g.fillStyle='#fff';g.fillRect(0,0,c.width,c.height);"
+     "g.fillStyle='#000';for(var x=0;x<c.width;x+=2)g.fillRect(x,0,1,c.height);"
+     "vesko_call('report','stripes '+r+' '+location.pathname)</script></body></html>"},
     {"/input",
      "<html><body style='margin:0'><input id=t style='position:absolute;left:0;top:0;"
      "width:100%;height:100%;font-size:30px'><script>"
@@ -224,6 +235,28 @@ TEST_F(ChromiumPageTest, DeviceScaleTwo_FramesAtTwiceTheViewSize_PageKeepsItsLay
       << host_.frame.width << " x " << host_.frame.height;
   EXPECT_EQ(host_.frame.width, 640);
   EXPECT_EQ(host_.frame.height, 480);
+}
+
+// The scale changes while the page is shown (another 界面缩放, Xft.dpi, or
+// the window moved to a denser monitor): the page comes back on its own at
+// the new density, without blur, at the address it showed.
+TEST_F(ChromiumPageTest, ScaleChangesWhileShown_DeviceScaleTwo_SamePageAtTheNewDensity) {
+  host_.client.LoadUrl(Url("/stripes"));
+  ASSERT_TRUE(RunUntil([&] {
+    return host_.Reported("stripes 1 /stripes") && host_.frame.width == 320 &&
+           host_.Pixel(100, 50) != host_.Pixel(101, 50);
+  }));
+  const pid_t first = host_.client.Pipe().Pid();
+  host_.client.SetDeviceScale(2);
+  ASSERT_TRUE(RunUntil([&] {
+    return host_.Reported("stripes 2 /stripes") && host_.frame.width == 640 &&
+           host_.Pixel(100, 50) == 0xff000000u && host_.Pixel(101, 50) == 0xffffffffu;
+  })) << "last frame "
+      << host_.frame.width << " x " << host_.frame.height << ", pixels " << std::hex
+      << host_.Pixel(100, 50) << " " << host_.Pixel(101, 50);
+  EXPECT_EQ(host_.frame.height, 480);
+  EXPECT_NE(host_.client.Pipe().Pid(), first);
+  EXPECT_FALSE(host_.gone);
 }
 
 TEST_F(ChromiumPageTest, InputPage_ClickAndTyping_ReachThePage) {

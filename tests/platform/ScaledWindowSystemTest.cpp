@@ -138,5 +138,108 @@ TEST_F(ScaledWindowSystemTest, PresentedArea_Push_CoversItsDevicePixels) {
   EXPECT_EQ(device_->Find(w->Id())->LastPresented(), (WinRect{4, 7, 13, 16}));
 }
 
+// Two monitors side by side, 1920 × 1080 each: the left one at the
+// program's 100 %, the right one at a scale of its own, 200 %.
+class PerMonitorScaleTest : public ::testing::Test {
+ protected:
+  PerMonitorScaleTest() {
+    HeadlessOptions options;
+    options.monitors = {{WinRect{0, 0, 1920, 1080}, WinRect{0, 0, 1920, 1080}, true},
+                        {WinRect{1920, 0, 3840, 1080}, WinRect{1920, 0, 3840, 1080}, false}};
+    auto device = std::make_unique<HeadlessWindowSystem>(options);
+    device_ = device.get();
+    scaled_ = std::make_unique<ScaledWindowSystem>(std::move(device), DisplayScale(100));
+    scaled_->SetScales(DisplayScale(100), RightIsDense);
+  }
+
+  static std::optional<DisplayScale> RightIsDense(const MonitorInfo& m) {
+    if (m.area.left == 1920) return DisplayScale(200);
+    return std::nullopt;
+  }
+
+  std::unique_ptr<NativeWindow> Open(WinRect layout) {
+    WindowParams p;
+    p.bounds = layout;
+    auto w = scaled_->CreateWindow(p, handler_);
+    w->Show(false);
+    device_->RunUntilIdle();
+    handler_.events.clear();
+    return w;
+  }
+  HeadlessWindow& Device(const NativeWindow& w) const { return *device_->Find(w.Id()); }
+  // Moves the device window as a window manager or `xdotool windowmove` would.
+  void MoveDevice(const NativeWindow& w, int x, int y) {
+    const WinRect b = Device(w).Bounds();
+    Device(w).SetBounds(WinRect::FromXYWH(x, y, b.Width(), b.Height()));
+    device_->RunUntilIdle();
+  }
+
+  HeadlessWindowSystem* device_ = nullptr;
+  std::unique_ptr<ScaledWindowSystem> scaled_;
+  RecordingHandler handler_;
+};
+
+// Moved across, the window takes the other monitor's scale: its corner stays
+// where it was put, its device size follows, and it repaints whole.
+TEST_F(PerMonitorScaleTest, WindowMovedToTheDenseMonitorAndBack_Move_SizeFollowsCornerStays) {
+  auto w = Open(WinRect::FromXYWH(100, 100, 647, 552));
+  ASSERT_EQ(Device(*w).Bounds(), WinRect::FromXYWH(100, 100, 647, 552));
+  MoveDevice(*w, 2000, 100);
+  EXPECT_EQ(Device(*w).Bounds(), WinRect::FromXYWH(2000, 100, 1294, 1104));
+  EXPECT_EQ(w->Scale().Percent(), 200);
+  EXPECT_EQ(w->Bounds(), WinRect::FromXYWH(1960, 50, 647, 552));
+  EXPECT_FALSE(handler_.OfType(T::kDisplayChanged).empty());
+  auto exposed = handler_.OfType(T::kExpose);
+  ASSERT_FALSE(exposed.empty());
+  EXPECT_EQ(exposed.back().rect, (WinRect{0, 0, 647, 552}));
+  // The handler never hears of the halved size the move reported first.
+  for (const WindowEvent& e : handler_.OfType(T::kResized))
+    EXPECT_EQ(e.bounds.Width(), 647) << e.bounds.Width();
+  MoveDevice(*w, 300, 200);
+  EXPECT_EQ(Device(*w).Bounds(), WinRect::FromXYWH(300, 200, 647, 552));
+  EXPECT_EQ(w->Scale().Percent(), 100);
+}
+
+// While the window holds the pointer (it moves itself under the pointer)
+// its scale stays; the release gives it the scale of where it ended.
+TEST_F(PerMonitorScaleTest, WindowDraggedAcross_WhileHeld_KeepsItsScaleUntilReleased) {
+  auto w = Open(WinRect::FromXYWH(100, 100, 647, 552));
+  w->SetCapture();
+  w->SetBounds(WinRect::FromXYWH(2000, 100, 647, 552));
+  device_->RunUntilIdle();
+  EXPECT_EQ(w->Scale().Percent(), 100);
+  EXPECT_EQ(Device(*w).Bounds().Width(), 647);
+  w->ReleaseCapture();
+  device_->RunUntilIdle();
+  EXPECT_EQ(w->Scale().Percent(), 200);
+  // Layout (2000, 100) lies 80, 100 layout pixels into the right monitor.
+  EXPECT_EQ(Device(*w).Bounds(), WinRect::FromXYWH(2080, 200, 1294, 1104));
+}
+
+// A window opened in the dense monitor's layout area (a pop-up beside the
+// widget there) is made at that monitor's scale, in its place.
+TEST_F(PerMonitorScaleTest, WindowOpenedOnTheDenseMonitor_Create_AtItsScaleAndPlace) {
+  auto w = Open(WinRect::FromXYWH(2000, 100, 300, 200));
+  EXPECT_EQ(w->Scale().Percent(), 200);
+  EXPECT_EQ(Device(*w).Bounds(), WinRect::FromXYWH(2080, 200, 600, 400));
+  EXPECT_EQ(w->Bounds(), WinRect::FromXYWH(2000, 100, 300, 200));
+  const std::vector<MonitorInfo> monitors = scaled_->Monitors();
+  ASSERT_EQ(monitors.size(), 2u);
+  EXPECT_EQ(monitors[1].area, (WinRect{1920, 0, 2880, 540}));
+  EXPECT_EQ(ToScreenPixels(*scaled_, WinPoint{2000, 100}), (WinPoint{2080, 200}));
+  EXPECT_EQ(FromScreenPixels(*scaled_, WinPoint{2080, 200}), (WinPoint{2000, 100}));
+}
+
+// Monitors that change (here the dense one goes) rescale the windows on them.
+TEST_F(PerMonitorScaleTest, DenseMonitorUnplugged_DisplayChanged_WindowTakesTheRemainingScale) {
+  scaled_->SetDisplayChangedHook([&] { scaled_->SetScales(DisplayScale(100), RightIsDense); });
+  auto w = Open(WinRect::FromXYWH(2000, 100, 300, 200));
+  ASSERT_EQ(w->Scale().Percent(), 200);
+  device_->SetMonitors({{WinRect{0, 0, 1920, 1080}, WinRect{0, 0, 1920, 1080}, true}});
+  device_->RunUntilIdle();
+  EXPECT_EQ(w->Scale().Percent(), 100);
+  EXPECT_EQ(Device(*w).Bounds(), WinRect::FromXYWH(2080, 200, 300, 200));
+}
+
 }  // namespace
 }  // namespace vr
