@@ -381,7 +381,7 @@ void SettingDlg::ShowCalendars() {
         break;
       }
     if (c.href == picked) selected = static_cast<int>(shownCalendars_.size());
-    chooser->AddItem(text);
+    chooser->AddLiteralItem(text);  // the server's name, as written
     shownCalendars_.push_back(c.href);
   }
   if (!st.calendars.empty()) chooser->AddItem("新建日历");
