@@ -1,13 +1,18 @@
 #include "net/DgpaCalendar.h"
 
+#include <json/json.h>
+
+#include <algorithm>
 #include <set>
 
 #include "base/CivilDate.h"
+#include "net/JsonRead.h"
 
 namespace vr {
 namespace {
 
 constexpr const char* kDateColumn = "西元日期";
+constexpr const char* kWeekColumn = "星期";
 constexpr const char* kOffColumn = "是否放假";
 constexpr const char* kRemarkColumn = "備註";
 constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
@@ -82,45 +87,88 @@ std::string NameOf(const std::string& remark) {
   return Trim(remark.substr(0, cut));
 }
 
-}  // namespace
+// One day's row, as the file writes it.
+struct Row {
+  std::string date, week, flag, remark;
+};
 
-bool LooksLikeDgpaCalendar(const std::string& text) {
-  const size_t lineEnd = text.find('\n');
-  const std::string header = text.substr(0, lineEnd);
-  return header.find(kDateColumn) != std::string::npos &&
-         header.find(kOffColumn) != std::string::npos;
-}
-
-std::optional<std::vector<PublishedDay>> ReadDgpaCalendar(const std::string& csv) {
+std::optional<std::vector<Row>> CsvRows(const std::string& csv) {
   const std::vector<std::string> lines = Lines(csv);
   if (lines.empty()) return std::nullopt;
   const std::vector<std::string> header = Fields(lines[0]);
   int dateAt = -1, weekAt = -1, offAt = -1, remarkAt = -1;
   for (size_t i = 0; i < header.size(); ++i) {
     if (header[i] == kDateColumn) dateAt = static_cast<int>(i);
-    if (header[i] == "星期") weekAt = static_cast<int>(i);
+    if (header[i] == kWeekColumn) weekAt = static_cast<int>(i);
     if (header[i] == kOffColumn) offAt = static_cast<int>(i);
     if (header[i] == kRemarkColumn) remarkAt = static_cast<int>(i);
   }
   if (dateAt < 0 || offAt < 0) return std::nullopt;
+  std::vector<Row> rows;
+  for (size_t l = 1; l < lines.size(); ++l) {
+    const std::vector<std::string> f = Fields(lines[l]);
+    auto field = [&f](int at) {
+      return at >= 0 && at < static_cast<int>(f.size()) ? f[at] : std::string();
+    };
+    rows.push_back({field(dateAt), weekAt < 0 ? "" : field(weekAt), field(offAt), field(remarkAt)});
+  }
+  return rows;
+}
+
+// The same rows as data.gov.tw also serves them: a JSON array of objects
+// keyed by the column names.
+std::optional<std::vector<Row>> JsonRows(const std::string& json) {
+  Json::Value root;
+  if (!ReadJson(json, &root, 8) || !root.isArray()) return std::nullopt;
+  std::vector<Row> rows;
+  for (const Json::Value& r : root) {
+    if (!r.isObject()) return std::nullopt;
+    auto text = [&r](const char* key) -> std::optional<std::string> {
+      const Json::Value& v = r[key];
+      if (v.isNull()) return std::string();
+      if (v.isString()) return v.asString();
+      if (v.isInt()) return std::to_string(v.asInt());
+      return std::nullopt;
+    };
+    const auto date = text(kDateColumn), week = text(kWeekColumn), flag = text(kOffColumn),
+               remark = text(kRemarkColumn);
+    if (!date || !week || !flag || !remark) return std::nullopt;
+    rows.push_back({*date, *week, *flag, *remark});
+  }
+  return rows;
+}
+
+bool StartsJsonArray(const std::string& text) {
+  const size_t start = text.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
+  const size_t at = text.find_first_not_of(" \t\r\n", start);
+  return at != std::string::npos && text[at] == '[';
+}
+
+}  // namespace
+
+bool LooksLikeDgpaCalendar(const std::string& text) {
+  const std::string head = text.substr(0, std::min<size_t>(text.size(), 512));
+  return head.find(kDateColumn) != std::string::npos && head.find(kOffColumn) != std::string::npos;
+}
+
+std::optional<std::vector<PublishedDay>> ReadDgpaCalendar(const std::string& text) {
+  const std::optional<std::vector<Row>> rows =
+      StartsJsonArray(text) ? JsonRows(text) : CsvRows(text);
+  if (!rows) return std::nullopt;
   std::vector<PublishedDay> days;
   std::set<int32_t> seen;
-  for (size_t l = 1; l < lines.size(); ++l) {
-    const std::vector<std::string> row = Fields(lines[l]);
-    auto field = [&row](int at) {
-      return at >= 0 && at < static_cast<int>(row.size()) ? row[at] : "";
-    };
-    const int32_t date = DateOf(field(dateAt));
-    const std::string flag = field(offAt);
-    if (date == 0 || (flag != "0" && flag != "2") || !seen.insert(date).second) return std::nullopt;
+  for (const Row& row : *rows) {
+    const int32_t date = DateOf(row.date);
+    if (date == 0 || (row.flag != "0" && row.flag != "2") || !seen.insert(date).second)
+      return std::nullopt;
     const CivilDate d = DateFromKey(date);
     const int week = DayOfWeek(d.year, d.month, d.day);
-    if (weekAt >= 0 && field(weekAt) != kWeekDayNames[week]) return std::nullopt;
+    if (!row.week.empty() && row.week != kWeekDayNames[week]) return std::nullopt;
     const bool weekend = week == 0 || week == 6;
-    const std::string name = NameOf(field(remarkAt));
-    if (flag == "2" && (!weekend || !name.empty()))
+    const std::string name = NameOf(row.remark);
+    if (row.flag == "2" && (!weekend || !name.empty()))
       days.push_back({name.empty() ? kUnnamedRestDay : name, date, true});
-    else if (flag == "0" && weekend)
+    else if (row.flag == "0" && weekend)
       days.push_back({kMakeUpWorkDay, date, false});
   }
   return days;

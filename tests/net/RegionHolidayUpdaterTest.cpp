@@ -215,6 +215,23 @@ TEST_F(RegionUpdater, TaiwanOfficeCalendar_Update_TakesDaysOffAndMakeUpSaturdays
   EXPECT_EQ(bridge.holiday->desc, "調整放假");
 }
 
+// data.gov.tw's JSON form of the same rows.
+TEST_F(RegionUpdater, TaiwanOfficeCalendarAsJson_Update_ReadsTheSameRows) {
+  TestServer server(
+      Serve(R"([{"西元日期":"20270205","星期":"五","是否放假":"2","備註":"農曆除夕"},)"
+            R"({"西元日期":"20270206","星期":"六","是否放假":2,"備註":"春節"},)"
+            R"({"西元日期":"20270213","星期":"六","是否放假":"2","備註":""},)"
+            R"({"西元日期":"20270220","星期":"六","是否放假":"0","備註":"補行上班"}])"));
+  ASSERT_EQ(
+      UpdateHolidaySchedule(Config(server, 20270301, PublishedKind::kRegionWithWorkDays), nullptr),
+      HolidayUpdate::kUpdated);
+  const HolidayTable& table = Loaded();
+  EXPECT_NE(On(table, 2027, 2, 5).restDay, nullptr);
+  EXPECT_NE(On(table, 2027, 2, 6).restDay, nullptr);
+  EXPECT_EQ(On(table, 2027, 2, 13).restDay, nullptr);
+  EXPECT_NE(On(table, 2027, 2, 20).workDay, nullptr);
+}
+
 // ---- Broken, oversized and forged answers change nothing ----
 
 struct RegionAnswer {
