@@ -251,7 +251,8 @@ void SettingDlg::LoadFromSettings() {
 
   if (auto* combo = Find<UIComboBox>("idtextscript")) {
     combo->ClearItems();
-    for (const char* name : kScriptNames) combo->AddItem(name);
+    // Each script is named in its own writing, whatever the current one.
+    for (const char* name : kScriptNames) combo->AddLiteralItem(name);
     const TextScript current = ParseTextScript(s.textscript, EnvironmentLocale());
     combo->SetCurSel(static_cast<int>(current));
   }
