@@ -13,6 +13,7 @@
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 #include "ui/core/TextScript.h"
+#include "ui/host/UIHostWnd.h"
 
 namespace vr {
 
@@ -96,6 +97,9 @@ void GlobalSetting::SetHolidayRegion(const std::string& code) {
 void GlobalSetting::SetTextScript(const std::string& code) {
   textscript = code;
   WriteString("textscript", code);
+  // At once, without a restart: every open window sets its texts again.
+  (void)vr::SetTextScript(ParseTextScript(code, EnvironmentLocale()));
+  ReapplyTextScriptToAllWindows();
   Notify("textscript");
 }
 

@@ -251,7 +251,8 @@ void SettingDlg::LoadFromSettings() {
 
   if (auto* combo = Find<UIComboBox>("idtextscript")) {
     combo->ClearItems();
-    for (const char* name : kScriptNames) combo->AddItem(name);
+    // Each script is named in its own writing, whatever the current one.
+    for (const char* name : kScriptNames) combo->AddLiteralItem(name);
     const TextScript current = ParseTextScript(s.textscript, EnvironmentLocale());
     combo->SetCurSel(static_cast<int>(current));
   }
@@ -381,7 +382,7 @@ void SettingDlg::ShowCalendars() {
         break;
       }
     if (c.href == picked) selected = static_cast<int>(shownCalendars_.size());
-    chooser->AddItem(text);
+    chooser->AddLiteralItem(text);  // the server's name, as written
     shownCalendars_.push_back(c.href);
   }
   if (!st.calendars.empty()) chooser->AddItem("新建日历");

@@ -149,7 +149,8 @@ void StartServices(FestivalDayFn festivalDay, const std::string& regionCode) {
     config.regionSource.stampPath =
         JoinPath(DataFolder(), "holiday-source-" + regionCode + ".stamp");
     config.regionSource.today = config.holidaySource.today;
-    config.regionSource.kind = PublishedKind::kRestDaysOnly;
+    config.regionSource.kind =
+        regionCode == "tw" ? PublishedKind::kRegionWithWorkDays : PublishedKind::kRestDaysOnly;
   }
   config.report.host = net.report;
   config.report.version = ReportVersionText(VersionString());

@@ -1,13 +1,17 @@
 #include "net/HolidaySource.h"
 
 #include <json/json.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "base/CivilDate.h"
 #include "base/Utf8.h"
+#include "interop/HolidayIcs.h"
+#include "net/DgpaCalendar.h"
 #include "net/Http.h"
 #include "net/JsonRead.h"
 
@@ -80,28 +84,85 @@ std::string HolidaySourceUrl(const std::string& sourceTemplate, int year) {
   return url;
 }
 
-bool ParsePublishedYear(const std::string& json, int year, PublishedYear* out, std::string* why,
-                        PublishedKind kind) {
-  if (json.size() > kMaxPublishedBytes) return Refuse(why, "too large");
+namespace {
+
+// The days of the holiday-cn JSON format; nullopt when it is not that.
+std::optional<std::vector<PublishedDay>> ReadYearJson(const std::string& json, int year,
+                                                      std::string* why) {
   Json::Value root;
-  if (!ReadJson(json, &root, 20) || !root.isObject()) return Refuse(why, "not a JSON object");
-  if (!root["year"].isInt() || root["year"].asInt() != year) return Refuse(why, "another year");
+  if (!ReadJson(json, &root, 20) || !root.isObject()) {
+    Refuse(why, "not a JSON object");
+    return std::nullopt;
+  }
+  if (!root["year"].isInt() || root["year"].asInt() != year) {
+    Refuse(why, "another year");
+    return std::nullopt;
+  }
   const Json::Value& days = root["days"];
-  if (!days.isArray()) return Refuse(why, "no days");
-  std::map<int32_t, PublishedDay> byDate;
+  if (!days.isArray()) {
+    Refuse(why, "no days");
+    return std::nullopt;
+  }
+  std::vector<PublishedDay> out;
   for (const Json::Value& d : days) {
-    if (!d.isObject() || !d["name"].isString() || !d["date"].isString() || !d["isOffDay"].isBool())
-      return Refuse(why, "a day without name, date or flag");
-    PublishedDay day;
-    day.name = d["name"].asString();
-    day.date = ParseIsoDate(d["date"].asString());
-    day.off = d["isOffDay"].asBool();
+    if (!d.isObject() || !d["name"].isString() || !d["date"].isString() ||
+        !d["isOffDay"].isBool()) {
+      Refuse(why, "a day without name, date or flag");
+      return std::nullopt;
+    }
+    const int32_t date = ParseIsoDate(d["date"].asString());
+    if (date == 0) {
+      Refuse(why, "not a date");
+      return std::nullopt;
+    }
+    out.push_back({d["name"].asString(), date, d["isOffDay"].asBool()});
+  }
+  return out;
+}
+
+// A government's iCalendar of public holidays: every event a rest day.
+std::optional<std::vector<PublishedDay>> ReadYearIcs(const std::string& text, std::string* why) {
+  const std::optional<std::vector<IcsHolidayDay>> events = ReadHolidayIcs(text);
+  if (!events) {
+    Refuse(why, "not a calendar of all-day holidays");
+    return std::nullopt;
+  }
+  std::vector<PublishedDay> out;
+  for (const IcsHolidayDay& e : *events) out.push_back({e.name, e.date, true});
+  return out;
+}
+
+bool IsIcsText(const std::string& text) {
+  const size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  const size_t at = text.find_first_not_of(" \t\r\n", start);
+  return at != std::string::npos && strncasecmp(text.c_str() + at, "BEGIN:VCALENDAR", 15) == 0;
+}
+
+}  // namespace
+
+bool ParsePublishedYear(const std::string& text, int year, PublishedYear* out, std::string* why,
+                        PublishedKind kind) {
+  if (text.size() > kMaxPublishedBytes) return Refuse(why, "too large");
+  std::optional<std::vector<PublishedDay>> read;
+  // Each source's own format, told by its first bytes: the mainland's and a
+  // configured source's yearly JSON, or a government's iCalendar or office
+  // calendar (CSV) for the other regions.
+  if (kind != PublishedKind::kMainland && IsIcsText(text)) {
+    read = ReadYearIcs(text, why);
+  } else if (kind != PublishedKind::kMainland && LooksLikeDgpaCalendar(text)) {
+    read = ReadDgpaCalendar(text);
+    if (!read) Refuse(why, "not an office calendar");
+  } else {
+    read = ReadYearJson(text, year, why);
+  }
+  if (!read) return false;
+  std::map<int32_t, PublishedDay> byDate;
+  for (PublishedDay& day : *read) {
     if (kind == PublishedKind::kMainland ? !IsKnownHolidayName(day.name)
                                          : !IsPlausibleRegionName(day.name))
       return Refuse(why, "an unknown holiday name");
     if (kind == PublishedKind::kRestDaysOnly && !day.off)
       return Refuse(why, "a working day where none are swapped");
-    if (day.date == 0) return Refuse(why, "not a date");
     if (day.date / 10000 != year) continue;  // another year's notice covers it
     auto [it, added] = byDate.emplace(day.date, day);
     if (!added && it->second.off != day.off) return Refuse(why, "a day both off and on");

@@ -14,11 +14,22 @@ namespace vr {
 inline constexpr const char* kDefaultHolidaySource =
     "https://cdn.jsdelivr.net/gh/NateScarlet/holiday-cn@master/{year}.json";
 
+// The governments' own holiday calendars, as iCalendar: Hong Kong's general
+// holidays from the 1823 call centre (Simplified Chinese; this and the next
+// year), Singapore's public holidays from the Ministry of Manpower (one file
+// a year).
+inline constexpr const char* kDefaultHongKongHolidaySource =
+    "https://www.1823.gov.hk/common/ical/sc.ics";
+inline constexpr const char* kDefaultSingaporeHolidaySource =
+    "https://www.mom.gov.sg/-/media/mom/documents/employment-practices/public-holidays/"
+    "public-holidays-sg-{year}.ics";
+
 // What a published year may hold. The mainland names its holidays as the
 // State Council notices do and swaps working days (班); the other regions
-// name their own holidays and publish rest days only, so a working day in
-// their answer is a forgery or a mistake.
-enum class PublishedKind { kMainland, kRestDaysOnly };
+// name their own holidays. Hong Kong, Singapore and Malaysia publish rest days
+// only, so a working day in their answer is a forgery or a mistake; Taiwan
+// works some Saturdays for its bridge days (補行上班).
+enum class PublishedKind { kMainland, kRestDaysOnly, kRegionWithWorkDays };
 
 // The longest holiday name a rest-days-only answer may carry (bytes of UTF-8).
 inline constexpr size_t kMaxRegionHolidayNameBytes = 64;
@@ -37,7 +48,12 @@ struct PublishedYear {
 // The source address for a year: "{year}" in the template replaced by it.
 std::string HolidaySourceUrl(const std::string& sourceTemplate, int year);
 
-// Reads and checks one year's file. Refused (false, with the reason in
+// Reads and checks one year's file. For the regions the answer may also be a
+// government's iCalendar of all-day holidays (Hong Kong's 1823 calendar,
+// Singapore's Ministry of Manpower; interop/HolidayIcs.h) or Taiwan's office
+// calendar CSV (net/DgpaCalendar.h), told apart by their first bytes; such a
+// file may cover other years too, and only the asked year's days count.
+// Refused (false, with the reason in
 // `why`) unless it is a JSON object for exactly that year whose days carry a
 // known holiday name, a real date and a rest/working flag, no date is both a
 // rest day and a working day, and the counts are plausible (1 to

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <map>
+
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "platform/ReadFile.h"
@@ -15,14 +17,30 @@ bool Exists(const std::string& path) {
 }
 
 // A region's answer names each day itself: a holiday's own day is the first
-// day carrying its name.
+// rest day carrying its name (a make-up working day is no holiday).
 FestivalDayFn FirstDayNamed(const PublishedYear& published) {
   return [published](const std::string& name, int year) -> int32_t {
     if (year != published.year) return 0;
     for (const PublishedDay& d : published.days)
-      if (d.name == name) return d.date;
+      if (d.off && d.name == name) return d.date;
     return 0;
   };
+}
+
+// A government names its days in its own words and script ("一月一日",
+// Taiwan's "補假"); a rest day the shipped rule data also has keeps the
+// shipped name, so the years read alike and the display script applies.
+void NameAsShipped(const std::string& shippedPath, PublishedYear* published) {
+  const std::optional<HolidayFileData> shipped = ReadHolidayFile(shippedPath);
+  if (!shipped) return;
+  std::map<int32_t, std::string> names;
+  for (const HolidayFileEntry& e : shipped->entries)
+    if (e.kind == HolidayFileEntry::kFest && e.day / 10000 == published->year)
+      names.emplace(e.day, e.desc);
+  for (PublishedDay& d : published->days) {
+    const auto it = names.find(d.date);
+    if (d.off && it != names.end()) d.name = it->second;
+  }
 }
 
 }  // namespace
@@ -56,6 +74,7 @@ HolidayUpdate UpdateHolidaySchedule(const HolidayUpdaterConfig& config,
   PublishedYear published;
   if (!FetchPublishedYear(config.sourceTemplate, year, stop, &published, config.kind))
     return HolidayUpdate::kFetchFailed;
+  if (!shippedIsOfficial) NameAsShipped(config.shippedPath, &published);
   // The data folder's copy wins over the shipped file as a whole, so the
   // shipped years it lacks go into it as well.
   HolidayFileData base = data.value_or(HolidayFileData{});

@@ -36,10 +36,13 @@ struct NetSettings {
   // year), used while `download` is empty; an empty value turns it off.
   std::string holidaySource = kDefaultHolidaySource;
   // The same for the other holiday regions, by region code (net.ini keys
-  // "holidaysource-hk" and so on), in the same yearly JSON format with the
-  // region's own names and rest days only. None is set unless configured:
-  // there is no public source in that format for them.
-  std::map<std::string, std::string> regionHolidaySources;
+  // "holidaysource-hk" and so on): the same yearly JSON format with the
+  // region's own names, a government's iCalendar or Taiwan's office calendar
+  // CSV (see ParsePublishedYear). By default the governments' own calendars
+  // where they publish one at a lasting address; an empty value turns a
+  // region's fetch off.
+  std::map<std::string, std::string> regionHolidaySources = {
+      {"hk", kDefaultHongKongHolidaySource}, {"sg", kDefaultSingaporeHolidaySource}};
   // Base URL of a weather service speaking the vendor's protocol; empty means
   // the public keyless source.
   std::string weather;

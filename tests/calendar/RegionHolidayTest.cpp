@@ -1,7 +1,7 @@
 // The shipped region schedules against the governments' published lists of
-// 2024-2026: Hong Kong's general holidays (香港政府一站通, 公眾假期), and the
-// days off from Monday to Friday and the 補行上班 Saturdays of Taiwan's
-// government offices (人事行政總處, 政府行政機關辦公日曆表).
+// 2024-2026: Hong Kong's general holidays (香港政府一站通, 公眾假期). Taiwan's
+// are checked against the rows of its office calendars
+// (tests/net/TaiwanOfficialCalendarTest.cpp).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -20,7 +20,6 @@ struct OfficialYear {
   std::string name;
   HolidayRegion region;
   int year;
-  bool weekdaysOnly;          // compare only the rest days from Monday to Friday
   std::vector<int> restDays;  // mmdd
   std::vector<int> workDays;  // mmdd
 };
@@ -40,8 +39,6 @@ TEST_P(RegionScheduleTest, ShippedFile_Year_MatchesOfficialList) {
   std::set<int32_t> rest, work;
   for (const ScheduleDay& d : table.RestDays()) {
     if (d.day / 10000 != c.year) continue;
-    const int weekDay = DayOfWeek(d.day / 10000, d.day / 100 % 100, d.day % 100);
-    if (c.weekdaysOnly && (weekDay == 0 || weekDay == 6)) continue;
     rest.insert(d.day);
   }
   for (const ScheduleDay& d : table.WorkDays())
@@ -62,43 +59,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OfficialYear{"HongKong2024",
                                    HolidayRegion::kHongKong,
                                    2024,
-                                   false,
                                    {101, 210, 212, 213, 329, 330, 401, 404, 501, 515, 610, 701, 918,
                                     1001, 1011, 1225, 1226},
                                    {}},
                       OfficialYear{"HongKong2025",
                                    HolidayRegion::kHongKong,
                                    2025,
-                                   false,
                                    {101, 129, 130, 131, 404, 418, 419, 421, 501, 505, 531, 701,
                                     1001, 1007, 1029, 1225, 1226},
                                    {}},
                       OfficialYear{"HongKong2026",
                                    HolidayRegion::kHongKong,
                                    2026,
-                                   false,
                                    {101, 217, 218, 219, 403, 404, 406, 407, 501, 525, 619, 701, 926,
                                     1001, 1019, 1225, 1226},
-                                   {}},
-                      OfficialYear{"Taiwan2024",
-                                   HolidayRegion::kTaiwan,
-                                   2024,
-                                   true,
-                                   {101, 208, 209, 212, 213, 214, 228, 404, 405, 610, 917, 1010},
-                                   {217}},
-                      OfficialYear{"Taiwan2025",
-                                   HolidayRegion::kTaiwan,
-                                   2025,
-                                   true,
-                                   {101, 127, 128, 129, 130, 131, 228, 403, 404, 530, 929, 1006,
-                                    1010, 1024, 1225},
-                                   {208}},
-                      OfficialYear{"Taiwan2026",
-                                   HolidayRegion::kTaiwan,
-                                   2026,
-                                   true,
-                                   {101, 216, 217, 218, 219, 220, 227, 403, 406, 501, 619, 925, 928,
-                                    1009, 1026, 1225},
                                    {}}),
     test::ByName{});
 

@@ -69,14 +69,15 @@ class RegionUpdater : public ::testing::Test {
     (void)LoadHolidays(VR_BIN_DIR, "");
   }
 
-  HolidayUpdaterConfig Config(const TestServer& server, int32_t today) {
+  HolidayUpdaterConfig Config(const TestServer& server, int32_t today,
+                              PublishedKind kind = PublishedKind::kRestDaysOnly) {
     HolidayUpdaterConfig c;
     c.sourceTemplate = server.Url("/hk/{year}.json");
     c.shippedPath = program_.File("holiday-hk.xml");
     c.dataPath = data_.File("holiday-hk.xml");
     c.stampPath = data_.File("holiday-source-hk.stamp");
     c.today = [today] { return today; };
-    c.kind = PublishedKind::kRestDaysOnly;
+    c.kind = kind;
     return c;
   }
 
@@ -142,19 +143,110 @@ TEST_F(RegionUpdater, NameWithMarkup_Update_ReadBackAsWritten) {
   EXPECT_TRUE(table.WorkDays().empty());
 }
 
+// ---- The governments' own formats ----
+
+// Hong Kong's 1823 calendar: all-day events of this and the next year, named
+// in Simplified Chinese.
+std::string HongKongIcs(const std::string& events) {
+  return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//1823 Call Centre//Hong Kong Public "
+         "Holidays//EN\r\nCALSCALE:GREGORIAN\r\nX-WR-TIMEZONE:Asia/Hong_Kong\r\n" +
+         events + "END:VCALENDAR\r\n";
+}
+
+std::string AllDay(const std::string& start, const std::string& end, const std::string& name) {
+  return "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:" + start + "\r\nDTEND;VALUE=DATE:" + end +
+         "\r\nTRANSP:TRANSPARENT\r\nUID:" + start + "@hk\r\nSUMMARY:" + name + "\r\nEND:VEVENT\r\n";
+}
+
+const std::string kHongKong2026And2027 = HongKongIcs(AllDay("20261225", "20261226", "圣诞节") +
+                                                     AllDay("20270101", "20270102", "一月一日") +
+                                                     AllDay("20270206", "20270207", "农历年初一") +
+                                                     // One event over two days gives both.
+                                                     AllDay("20270513", "20270515", "佛诞节"));
+
+// Taiwan's office calendar: a row a day, 補行上班 Saturdays included.
+const std::string kTaiwan2027 =
+    "\xEF\xBB\xBF西元日期,星期,是否放假,備註\r\n"
+    "20270101,五,2,開國紀念日\r\n20270102,六,2,\r\n20270104,一,0,\r\n"
+    "20270205,五,2,農曆除夕\r\n20270206,六,2,春節\r\n20270208,一,2,春節\r\n"
+    "20270218,四,2,\"調整放假（配合春節）\"\r\n20270220,六,0,補行上班\r\n";
+
+TEST_F(RegionUpdater, HongKongCalendar_Update_TakesTheYearsEventsUnderTheShippedNames) {
+  TestServer server(Serve(kHongKong2026And2027));
+  HolidayUpdaterConfig config = Config(server, 20270301);
+  config.sourceTemplate = server.Url("/common/ical/sc.ics");
+  ASSERT_EQ(UpdateHolidaySchedule(config, nullptr), HolidayUpdate::kUpdated);
+  const HolidayTable& table = Loaded();
+  for (int day : {13, 14}) EXPECT_NE(On(table, 2027, 5, day).restDay, nullptr) << day;
+  const DayInfo spring = On(table, 2027, 2, 6);
+  ASSERT_NE(spring.holiday, nullptr);
+  EXPECT_EQ(spring.holiday->desc, "农历年初一");
+  // A day the rule data has keeps its shipped name; the next keeps the
+  // government's.
+  const DayInfo buddha = On(table, 2027, 5, 13);
+  ASSERT_NE(buddha.holiday, nullptr);
+  EXPECT_EQ(buddha.holiday->desc, "佛诞");
+  const DayInfo after = On(table, 2027, 5, 14);
+  ASSERT_NE(after.holiday, nullptr);
+  EXPECT_EQ(after.holiday->desc, "佛诞节");
+  EXPECT_TRUE(table.WorkDays().empty());
+  // Only the asked year is taken from a file of two.
+  EXPECT_EQ(ReadHolidayFile(config.dataPath)->Years(), std::set<int>{2027});
+}
+
+TEST_F(RegionUpdater, TaiwanOfficeCalendar_Update_TakesDaysOffAndMakeUpSaturdays) {
+  TestServer server(Serve(kTaiwan2027));
+  ASSERT_EQ(
+      UpdateHolidaySchedule(Config(server, 20270301, PublishedKind::kRegionWithWorkDays), nullptr),
+      HolidayUpdate::kUpdated);
+  const HolidayTable& table = Loaded();
+  for (int md : {101, 205, 206, 208, 218})
+    EXPECT_NE(On(table, 2027, md / 100, md % 100).restDay, nullptr) << md;
+  // Ordinary weekends and working days are no entries.
+  EXPECT_EQ(On(table, 2027, 1, 2).restDay, nullptr);
+  EXPECT_EQ(On(table, 2027, 1, 4).workDay, nullptr);
+  EXPECT_NE(On(table, 2027, 2, 20).workDay, nullptr);
+  std::vector<int32_t> work;
+  for (const ScheduleDay& d : table.WorkDays())
+    if (d.day / 10000 == 2027) work.push_back(d.day);
+  EXPECT_EQ(work, std::vector<int32_t>{20270220});
+  const DayInfo bridge = On(table, 2027, 2, 18);
+  ASSERT_NE(bridge.holiday, nullptr);
+  EXPECT_EQ(bridge.holiday->desc, "調整放假");
+}
+
+// data.gov.tw's JSON form of the same rows.
+TEST_F(RegionUpdater, TaiwanOfficeCalendarAsJson_Update_ReadsTheSameRows) {
+  TestServer server(
+      Serve(R"([{"西元日期":"20270205","星期":"五","是否放假":"2","備註":"農曆除夕"},)"
+            R"({"西元日期":"20270206","星期":"六","是否放假":2,"備註":"春節"},)"
+            R"({"西元日期":"20270213","星期":"六","是否放假":"2","備註":""},)"
+            R"({"西元日期":"20270220","星期":"六","是否放假":"0","備註":"補行上班"}])"));
+  ASSERT_EQ(
+      UpdateHolidaySchedule(Config(server, 20270301, PublishedKind::kRegionWithWorkDays), nullptr),
+      HolidayUpdate::kUpdated);
+  const HolidayTable& table = Loaded();
+  EXPECT_NE(On(table, 2027, 2, 5).restDay, nullptr);
+  EXPECT_NE(On(table, 2027, 2, 6).restDay, nullptr);
+  EXPECT_EQ(On(table, 2027, 2, 13).restDay, nullptr);
+  EXPECT_NE(On(table, 2027, 2, 20).workDay, nullptr);
+}
+
 // ---- Broken, oversized and forged answers change nothing ----
 
 struct RegionAnswer {
   std::string name;
   int status;
   std::string body;
+  PublishedKind kind = PublishedKind::kRestDaysOnly;
 };
 
 class RegionHostile : public RegionUpdater, public ::testing::WithParamInterface<RegionAnswer> {};
 
 TEST_P(RegionHostile, Answer_Update_RefusedAndTheScheduleStaysAsShipped) {
   TestServer server(Serve(GetParam().body, GetParam().status));
-  EXPECT_EQ(UpdateHolidaySchedule(Config(server, 20270301), nullptr), HolidayUpdate::kFetchFailed);
+  EXPECT_EQ(UpdateHolidaySchedule(Config(server, 20270301, GetParam().kind), nullptr),
+            HolidayUpdate::kFetchFailed);
   EXPECT_EQ(server.Requests().size(), 1u);
   // Only the day's stamp is written.
   EXPECT_EQ(data_.Names(), std::vector<std::string>{"holiday-source-hk.stamp"});
@@ -185,7 +277,41 @@ INSTANTIATE_TEST_SUITE_P(
         RegionAnswer{"empty_name", 200, NamedDay("")},
         RegionAnswer{"impossible_date", 200,
                      Year2027(R"({"name":"佛诞","date":"2027-02-30","isOffDay":true})")},
-        RegionAnswer{"oversized", 200, Year2027(kDay) + std::string(300 * 1024, ' ')}),
+        RegionAnswer{"oversized", 200, Year2027(kDay) + std::string(300 * 1024, ' ')},
+        // The governments' formats, broken or forged.
+        RegionAnswer{"calendar_garbage", 200, "BEGIN:VCALENDAR\r\n\x01\x02 garbage"},
+        RegionAnswer{"calendar_empty", 200, HongKongIcs("")},
+        RegionAnswer{"calendar_other_years_only", 200,
+                     HongKongIcs(AllDay("20260514", "20260515", "佛诞"))},
+        RegionAnswer{"calendar_timed_event", 200,
+                     HongKongIcs("BEGIN:VEVENT\r\nDTSTART:20270514T090000Z\r\nSUMMARY:佛诞\r\n"
+                                 "END:VEVENT\r\n")},
+        RegionAnswer{"calendar_untitled_event", 200,
+                     HongKongIcs("BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20270514\r\nEND:VEVENT\r\n")},
+        RegionAnswer{"calendar_too_many_days", 200, HongKongIcs([] {
+                       std::string e;
+                       for (int i = 0; i < 401; ++i) e += AllDay("20270514", "20270515", "佛诞");
+                       return e;
+                     }())},
+        RegionAnswer{"calendar_oversized", 200,
+                     HongKongIcs(AllDay("20270514", "20270515", "佛诞") +
+                                 "X-PAD:" + std::string(300 * 1024, 'x') + "\r\n")},
+        RegionAnswer{"office_calendar_bad_flag", 200,
+                     "西元日期,星期,是否放假,備註\n20270514,五,1,佛誕\n",
+                     PublishedKind::kRegionWithWorkDays},
+        RegionAnswer{"office_calendar_wrong_weekday", 200,
+                     "西元日期,星期,是否放假,備註\n20270514,一,2,佛誕\n",
+                     PublishedKind::kRegionWithWorkDays},
+        RegionAnswer{"office_calendar_repeated_date", 200,
+                     "西元日期,星期,是否放假,備註\n20270514,五,2,佛誕\n20270514,五,2,佛誕\n",
+                     PublishedKind::kRegionWithWorkDays},
+        RegionAnswer{"office_calendar_other_year", 200,
+                     "西元日期,星期,是否放假,備註\n20260514,四,2,佛誕\n",
+                     PublishedKind::kRegionWithWorkDays},
+        RegionAnswer{"office_calendar_header_only", 200, "西元日期,星期,是否放假,備註\n",
+                     PublishedKind::kRegionWithWorkDays},
+        // Make-up Saturdays where the region swaps no days: forged.
+        RegionAnswer{"office_calendar_for_a_rest_days_region", 200, kTaiwan2027}),
     test::ByName());
 
 // ---- The services ----

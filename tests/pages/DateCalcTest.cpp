@@ -164,8 +164,14 @@ INSTANTIATE_TEST_SUITE_P(
         RegionYearCase{"HongKong2024", "holiday-hk.xml", 2024, 247},
         // 261 weekdays; 15 general holidays on them (4/19 and 5/31 are Saturdays).
         RegionYearCase{"HongKong2025", "holiday-hk.xml", 2025, 246},
+        // 261 weekdays; 14 general holidays on them (4/4, 9/26 and 12/26 are Saturdays).
+        RegionYearCase{"HongKong2026", "holiday-hk.xml", 2026, 247},
+        // 262 weekdays; 12 days off on them; Saturday 2/17 worked for 2/8.
+        RegionYearCase{"Taiwan2024", "holiday-tw.xml", 2024, 251},
         // 261 weekdays; 15 days off on them; Saturday 2/8 worked for 1/27.
-        RegionYearCase{"Taiwan2025", "holiday-tw.xml", 2025, 247}),
+        RegionYearCase{"Taiwan2025", "holiday-tw.xml", 2025, 247},
+        // 261 weekdays; 16 days off on them; no Saturday worked.
+        RegionYearCase{"Taiwan2026", "holiday-tw.xml", 2026, 245}),
     test::ByName{});
 
 TEST_F(WorkingDaysTest, SixtyDayExample_CountText_ShowsCountInBraces) {

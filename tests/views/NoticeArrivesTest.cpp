@@ -90,12 +90,15 @@ TEST(NoticeArrives, RegionYearFetched_DayDetail_NamesThePublishedList) {
 
   TestServer server([](const TestRequest&) {
     TestResponse r;
+    // The government's own calendar (the default source's format).
     r.body =
-        R"({"year": 2027, "days": [{"name": "佛诞", "date": "2027-05-13", "isOffDay": true}]})";
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//1823//HK//EN\r\nBEGIN:VEVENT\r\n"
+        "DTSTART;VALUE=DATE:20270513\r\nDTEND;VALUE=DATE:20270514\r\nSUMMARY:佛诞\r\n"
+        "UID:20270513@hk\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     return r;
   });
   HolidayUpdaterConfig config;
-  config.sourceTemplate = server.Url("/hk/{year}.json");
+  config.sourceTemplate = server.Url("/common/ical/sc.ics");
   config.shippedPath = std::string(VR_BIN_DIR) + "/holiday-hk.xml";
   config.dataPath = data.File("holiday-hk.xml");
   config.stampPath = data.File("holiday-source-hk.stamp");

@@ -27,17 +27,39 @@ UIComboBox::~UIComboBox() {
   }
 }
 
-void UIComboBox::AddItem(const std::string& text) { items_.push_back(ToDisplayScript(text)); }
+void UIComboBox::AddItem(const std::string& text) {
+  items_.push_back(ToDisplayScript(text));
+  itemSources_.push_back(text);
+}
+
+void UIComboBox::AddLiteralItem(const std::string& text) {
+  items_.push_back(text);
+  itemSources_.emplace_back();
+}
+
+void UIComboBox::ReapplyTextScript() {
+  // A combo may show a text of its own ("2023/01") rather than its item.
+  const bool showsItem = selected_ >= 0 && Text() == items_[selected_];
+  UIControl::ReapplyTextScript();
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (!itemSources_[i].empty()) items_[i] = ToDisplayScript(itemSources_[i]);
+  if (showsItem) SetCurSel(selected_);
+}
 
 void UIComboBox::ClearItems() {
   items_.clear();
+  itemSources_.clear();
   SetCurSel(-1);
 }
 
 void UIComboBox::SetCurSel(int index) {
   if (index < -1 || index >= static_cast<int>(items_.size())) index = -1;
   selected_ = index;
+  // The items are already as shown: set without converting again.
+  const bool literal = FlagsB() & kFlagLiteralText;
+  SetLiteralText(true);
   SetText(index >= 0 ? items_[index] : std::string());
+  SetLiteralText(literal);
   Invalidate(nullptr);
 }
 
@@ -53,8 +75,7 @@ bool UIComboBox::SetAttribute(const std::string& name, const std::string& value)
     const size_t before = items_.size();
     while (start <= value.size()) {
       const size_t bar = value.find('|', start);
-      items_.push_back(
-          value.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+      AddItem(value.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
       if (bar == std::string::npos) break;
       start = bar + 1;
     }
@@ -128,6 +149,7 @@ int UIComboBox::GetDropWidth() { return std::max(Width(), minDropWidth_); }
 UIControl* UIComboBox::CreateItem(int index) {
   auto* item = new UIComboBoxItem(this, index);
   item->SetPos(0, 0, 20, kItemHeight);
+  item->SetLiteralText(true);  // the items are already as shown
   item->SetText(items_[index]);
   return item;
 }

@@ -32,8 +32,12 @@ class UIComboBox : public UILabel {
   virtual UIControl* CreateItem(int index);
 
   // --- Items and selection ---
-  // Items are shown in the display script (converted here, once).
+  // A program text, shown in the display script (converted once, here).
   void AddItem(const std::string& text);
+  // The user's or a server's own text (a calendar's name), shown as written.
+  void AddLiteralItem(const std::string& text);
+  // Converts the program's items again (the user's stay as written).
+  void ReapplyTextScript() override;
   void ClearItems();
   const std::vector<std::string>& Items() const { return items_; }
   int GetCurSel() const { return selected_; }
@@ -65,6 +69,8 @@ class UIComboBox : public UILabel {
   bool OnArrow(intptr_t lparam) const;
 
   std::vector<std::string> items_;
+  // Each item as the program wrote it; empty for the literal ones.
+  std::vector<std::string> itemSources_;
   int selected_ = -1;
   UIStateImages body_;
   UIStateImages arrow_;

@@ -78,8 +78,14 @@ bool UIControl::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, i
       const char* text = reinterpret_cast<const char*>(lparam);
       // The one place a control's text is stored: converted here, once, so
       // that painting never converts.
-      text_ = text ? text : "";
-      if (!(flagsB_ & kFlagLiteralText)) text_ = ToDisplayScript(text_);
+      std::string given = text ? text : "";
+      text_ = (flagsB_ & kFlagLiteralText) ? given : ToDisplayScript(given);
+      if (text_ != given) {
+        if (!scriptSource_) scriptSource_ = std::make_unique<ScriptSource>();
+        scriptSource_->text = std::move(given);
+      } else if (scriptSource_) {
+        scriptSource_->text.clear();
+      }
       Invalidate(nullptr);
       *result = static_cast<intptr_t>(CountCodePoints(text_));
       break;
@@ -455,6 +461,23 @@ void UIControl::SetVisible(bool show, bool notify) {
   }
 }
 
+void UIControl::ReapplyTextScript() {
+  if (!(flagsB_ & kFlagLiteralText)) {
+    const std::string text =
+        scriptSource_ && !scriptSource_->text.empty() ? scriptSource_->text : text_;
+    // Sent even when the source is the text shown (a Simplified one).
+    if (ToDisplayScript(text) != text_)
+      SendMsg(uimsg::kSetText, 0, reinterpret_cast<intptr_t>(text.c_str()));
+  }
+  const std::string tips =
+      scriptSource_ && !scriptSource_->tips.empty() ? scriptSource_->tips : tips_;
+  if (!tips.empty()) {
+    tips_.clear();
+    (void)SetAttribute("tips", tips);
+  }
+  for (UIControl* child : Children()) child->ReapplyTextScript();
+}
+
 void UIControl::SetText(const std::string& text) {
   if (text == text_) return;
   SendMsg(uimsg::kSetText, 0, reinterpret_cast<intptr_t>(text.c_str()));
@@ -542,6 +565,12 @@ bool UIControl::SetAttribute(const std::string& name, const std::string& value) 
     ApplyCss(value);
   } else if (name == "tips") {
     tips_ = ToDisplayScript(value);
+    if (tips_ != value) {
+      if (!scriptSource_) scriptSource_ = std::make_unique<ScriptSource>();
+      scriptSource_->tips = value;
+    } else if (scriptSource_) {
+      scriptSource_->tips.clear();
+    }
   } else if (name == "literal") {
     SetFlagB(kFlagLiteralText, ParseAttrBool(value));
   } else if (name == "track") {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,10 @@ class UIControl : public UIRefObj {
   // unless the control is marked literal (attribute "literal").
   void SetText(const std::string& text);
   void SetLiteralText(bool literal) { SetFlagB(kFlagLiteralText, literal); }
+  // The display script changed: this control's text and tips and those of
+  // its descendants are set again from the program's own words (kept where
+  // the old script changed them), converted once for the new script.
+  virtual void ReapplyTextScript();
   void SetHighlightText(const std::string& text, const std::string& fontSpec,
                         const std::string& colour);
   const std::string& Id() const { return id_; }
@@ -192,6 +197,12 @@ class UIControl : public UIRefObj {
   UIRect padding_;
   std::string text_;
   std::string tips_;
+  // The text and tips as the program wrote them, kept only while the display
+  // script shows them otherwise (a script change sets them again from here).
+  struct ScriptSource {
+    std::string text, tips;
+  };
+  std::unique_ptr<ScriptSource> scriptSource_;
   UIControl* parent_ = nullptr;
   UIRefPtr<UILayout> layout_;
   UIRefPtr<UIRender> back_;

@@ -102,10 +102,32 @@ bool IsButtonUp(uint32_t msg) {
 
 }  // namespace
 
+namespace {
+
+// Every framework window alive (UI thread only), for changes that reach all.
+std::vector<UIHostWnd*>& LiveHosts() {
+  static std::vector<UIHostWnd*> hosts;
+  return hosts;
+}
+
+}  // namespace
+
+void ReapplyTextScriptToAllWindows() {
+  // A copy: a window's handlers must not change what is walked.
+  const std::vector<UIHostWnd*> hosts = LiveHosts();
+  for (UIHostWnd* host : hosts) {
+    host->ReapplyTextScript();
+    host->Invalidate(nullptr);
+  }
+}
+
 UIHostWnd::UIHostWnd(WindowSystem& system, std::string documentPath)
-    : UIWindowImp(system), documentPath_(std::move(documentPath)) {}
+    : UIWindowImp(system), documentPath_(std::move(documentPath)) {
+  LiveHosts().push_back(this);
+}
 
 UIHostWnd::~UIHostWnd() {
+  std::erase(LiveHosts(), this);
   // The tree goes while this object is still whole: children's destroy
   // handlers may still ask the host for focus or capture.
   KillAllHostTimers();

@@ -197,4 +197,8 @@ class UIHostWnd : public UIContainer, public UIWindowImp, public UIWindowCommand
   WinRect restoreBounds_;
 };
 
+// The display script changed (TextScript.h): every open window sets its
+// texts again in the new script.
+void ReapplyTextScriptToAllWindows();
+
 }  // namespace vr

@@ -58,5 +58,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const vr::HolidayFileEntry& e : again->entries) read.insert(e.desc);
     if (written != read) __builtin_trap();
   }
+  // Taiwan's answer (an office calendar CSV among others): each date once,
+  // in the year, within the counts.
+  for (int year = 2025; year <= 2028; ++year) {
+    vr::PublishedYear published;
+    if (!vr::ParsePublishedYear(text, year, &published, nullptr,
+                                vr::PublishedKind::kRegionWithWorkDays))
+      continue;
+    std::set<int32_t> dates;
+    size_t rest = 0;
+    for (const vr::PublishedDay& d : published.days) {
+      if (d.date / 10000 != year || !dates.insert(d.date).second) __builtin_trap();
+      rest += d.off;
+    }
+    if (rest == 0 || rest > vr::kMaxPublishedRestDays ||
+        published.days.size() - rest > vr::kMaxPublishedWorkDays)
+      __builtin_trap();
+  }
   return 0;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/controls/UIComboBox.h"
 #include "ui/core/UIControl.h"
 
 namespace vr {
@@ -131,6 +132,61 @@ TEST(TextScript, SetText_ConvertsOnce_LiteralTextStays) {
   EXPECT_EQ(label->Text(), "农历日期");
   label->Release();
   note->Release();
+}
+
+// A server's calendar names are its own words: the combo shows them as
+// written in every script, in its box and in its drop-down rows, while its
+// program items follow the script.
+TEST(TextScript, ComboItems_ServerNamesStay_ProgramItemsConverted) {
+  ASSERT_TRUE(SetTextScript(TextScript::kTraditionalTaiwan));
+  UIComboBox* combo = new UIComboBox();
+  combo->AddLiteralItem("家庭日历");  // as the server names it
+  combo->AddItem("新建日历");
+  EXPECT_EQ(combo->Items(), (std::vector<std::string>{"家庭日历", "新建日曆"}));
+  combo->SetCurSel(0);
+  EXPECT_EQ(combo->Text(), "家庭日历");
+  UIControl* row = combo->CreateItem(0);
+  EXPECT_EQ(row->Text(), "家庭日历");
+  row->Release();
+  combo->SetCurSel(1);
+  EXPECT_EQ(combo->Text(), "新建日曆");
+  // A script change converts the program's items again, never the server's.
+  ASSERT_TRUE(SetTextScript(TextScript::kSimplified));
+  combo->ReapplyTextScript();
+  EXPECT_EQ(combo->Items(), (std::vector<std::string>{"家庭日历", "新建日历"}));
+  EXPECT_EQ(combo->Text(), "新建日历");
+  combo->Release();
+}
+
+// A change of script reaches texts set before it, from the program's own
+// words: Simplified → Taiwan → Hong Kong → Simplified, the user's text as
+// written throughout, tips included.
+TEST(TextScript, ScriptChanged_Reapply_TextsFollowFromTheirSource) {
+  ASSERT_TRUE(SetTextScript(TextScript::kSimplified));
+  UIControl* root = new UIControl();
+  UIControl* label = new UIControl();
+  UIControl* note = new UIControl();
+  root->AddChild(label);
+  root->AddChild(note);
+  label->SetText("软件");
+  (void)label->SetAttribute("tips", "下一个月");
+  note->SetLiteralText(true);
+  note->SetText("买软件");
+  const struct {
+    TextScript script;
+    const char* text;
+    const char* tips;
+  } steps[] = {{TextScript::kTraditionalTaiwan, "軟體", "下一個月"},
+               {TextScript::kTraditionalHongKong, "軟件", "下一個月"},
+               {TextScript::kSimplified, "软件", "下一个月"}};
+  for (const auto& step : steps) {
+    ASSERT_TRUE(SetTextScript(step.script));
+    root->ReapplyTextScript();
+    EXPECT_EQ(label->Text(), step.text) << TextScriptCode(step.script);
+    EXPECT_EQ(label->Tips(), step.tips) << TextScriptCode(step.script);
+    EXPECT_EQ(note->Text(), "买软件") << TextScriptCode(step.script);
+  }
+  root->Release();
 }
 
 }  // namespace
