@@ -1,7 +1,5 @@
 #include "app/WidgetRun.h"
 
-#include <malloc.h>
-
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -34,6 +32,7 @@
 #include "pages/RemindDlg.h"
 #include "platform/Clock.h"
 #include "platform/DispatchLoop.h"
+#include "platform/MemoryTrim.h"
 #include "platform/NetworkWatch.h"
 #include "platform/Paths.h"
 #include "platform/QuitSignals.h"
@@ -224,12 +223,30 @@ const std::vector<Step>& StartSteps() {
          StartUpdateCheck(w.window->Handle());
          GetIVeskoUserMgr()->SetDelegate(w.window.get());
          // What start-up parsed and decoded is freed by the time the window
-         // shows; the pages go back to the system once, for a program that
-         // stays resident all day.
-         auto trim = std::make_shared<EventLoop::TimerId>();
-         *trim = w.loop->AddTimer(std::chrono::seconds(2), [&w, trim] {
-           w.loop->KillTimer(*trim);
-           malloc_trim(0);
+         // shows, and the font and program pages start-up read are no longer
+         // needed: both go back to the system, for a program that stays
+         // resident all day. Later, whenever use (pages, dialogs, other
+         // months) has grown the resident set past where it settled after
+         // the last trim, it is trimmed again: a check every 30 s, a read of
+         // /proc/self/statm. The level is taken 3 s after a trim, once the
+         // clock's few pages are back, so a trim does not call the next.
+         auto settled = std::make_shared<size_t>(0);
+         auto once = [&w](std::chrono::seconds delay, std::function<void()> fn) {
+           auto id = std::make_shared<EventLoop::TimerId>();
+           *id = w.loop->AddTimer(delay, [&w, id, fn] {
+             w.loop->KillTimer(*id);
+             fn();
+           });
+         };
+         auto trimAndSettle = [once, settled] {
+           TrimMemory();
+           *settled = 0;
+           once(std::chrono::seconds(3), [settled] { *settled = ResidentBytes(); });
+         };
+         once(std::chrono::seconds(1), trimAndSettle);
+         (void)w.loop->AddTimer(std::chrono::seconds(30), [settled, trimAndSettle] {
+           constexpr size_t kGrowth = 2u << 20;
+           if (*settled != 0 && ResidentBytes() > *settled + kGrowth) trimAndSettle();
          });
          // Due reminders pop up from here on.
          w.reminders = std::make_unique<ReminderWindows>(*w.windows, w.window.get());

@@ -1,7 +1,7 @@
 #include "browser/CefControlClientLess.h"
 
-#include <curl/curl.h>
 #include <json/reader.h>
+#include "net/CurlCalls.h"
 
 #include <algorithm>
 #include <cmath>

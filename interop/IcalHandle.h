@@ -1,5 +1,5 @@
 #pragma once
-#include <libical/ical.h>
+#include "interop/IcalCalls.h"
 
 #include <memory>
 #include <string>

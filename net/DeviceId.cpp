@@ -3,7 +3,6 @@
 #include <linux/ethtool.h>
 #include <linux/sockios.h>
 #include <net/if.h>
-#include <openssl/evp.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
@@ -18,6 +17,7 @@
 #include <cpuid.h>
 #endif
 
+#include "net/CryptoCalls.h"
 #include "net/SmbiosTable.h"
 #include "platform/Paths.h"
 #include "platform/ReadFile.h"

@@ -1,11 +1,7 @@
 #include "net/Http.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 #include <fcntl.h>
-#include <openssl/err.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,8 +17,11 @@
 #include <thread>
 #include <vector>
 
+#include "net/CryptoCalls.h"
+#include "net/CurlCalls.h"
 #include "net/DnsResolve.h"
 #include "net/NetSettings.h"
+#include "net/SslCalls.h"
 #include "platform/Paths.h"
 #include "platform/UniqueFd.h"
 
@@ -44,6 +43,20 @@ using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
 
 std::once_flag gLibraryOnce;
 std::once_flag gClientOnce;
+
+// A transfer's handle, libcurl opened and set up on the first one; null
+// (said once on stderr) when libcurl cannot be loaded, which callers take
+// as any failed request.
+CURL* NewCurlHandle() {
+  std::string why;
+  if (!TryCurl(&why)) {
+    static std::once_flag once;
+    std::call_once(once, [&] { std::fprintf(stderr, "veskorili: %s\n", why.c_str()); });
+    return nullptr;
+  }
+  InitHttpLibrary();
+  return curl_easy_init();
+}
 
 // Adds the extra CA file to the store libcurl has already filled from the
 // system's certificates, so a private server is trusted in addition to, not
@@ -290,7 +303,7 @@ bool Download(const std::string& url, const std::string& path, const DownloadReq
   if (!temp.ok()) return false;
   NetSettings settings = CurrentNetSettings();  // outlives the handle
   CurlList resolve;                             // outlives the handle
-  CurlHandle h(curl_easy_init());
+  CurlHandle h(NewCurlHandle());
   if (!h) return false;
   DownloadContext ctx{req.user, &temp, req.progress, req.stop, req.checks.maxBytes};
   resolve = SetCommonOptions(h.get(), url, settings);
@@ -322,7 +335,7 @@ bool Download(const std::string& url, const std::string& path, const DownloadReq
 std::optional<curl_off_t> RemoteLength(const std::string& url) {
   NetSettings settings = CurrentNetSettings();  // outlives the handle
   CurlList resolve;                             // outlives the handle
-  CurlHandle h(curl_easy_init());
+  CurlHandle h(NewCurlHandle());
   if (!h) return std::nullopt;
   resolve = SetCommonOptions(h.get(), url, settings);
   curl_easy_setopt(h.get(), CURLOPT_NOBODY, 1L);
@@ -340,8 +353,8 @@ void InitHttpLibrary() {
   std::call_once(gLibraryOnce, [] { curl_global_init(CURL_GLOBAL_ALL); });
 }
 
+// libcurl is opened here, at the first request, not at start.
 void InitHttpClient() {
-  InitHttpLibrary();
   std::call_once(gClientOnce, [] { LoadNetSettings(); });
 }
 
@@ -351,7 +364,10 @@ namespace {
 
 // "scheme://host:port" of a URL, as libcurl reads it; "" when it cannot.
 std::string OriginOf(const std::string& url) {
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), &curl_url_cleanup);
+  struct UrlFree {
+    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+  };
+  std::unique_ptr<CURLU, UrlFree> u(curl_url());
   if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
   std::string origin;
   for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
@@ -378,7 +394,7 @@ bool HttpGet(const std::string& url, std::string& body, const HttpGetLimits& lim
     if (attempt > 0) std::this_thread::sleep_for(kGetRetryGap);
     if (sink.Stopped()) break;
     CurlList resolve;  // outlives the handle
-    CurlHandle h(curl_easy_init());
+    CurlHandle h(NewCurlHandle());
     if (!h) return false;
     resolve = SetCommonOptions(h.get(), current, settings);
     // Redirects are followed here, one by one, so none leaves the origin.
@@ -510,7 +526,7 @@ HttpFailure FailureOf(CURLcode rc, const BoundedBody& sink) {
 HttpExchangeResult HttpExchange(const HttpExchangeRequest& request) {
   HttpExchangeResult result;
   NetSettings settings = CurrentNetSettings();  // outlives the handle
-  CurlHandle h(curl_easy_init());
+  CurlHandle h(NewCurlHandle());
   if (!h) return result;
   CurlList resolve = SetCommonOptions(h.get(), request.url, settings);
   curl_easy_setopt(h.get(), CURLOPT_CUSTOMREQUEST, request.method.c_str());

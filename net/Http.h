@@ -28,8 +28,9 @@ inline constexpr long kHttpBoundedDownloadSeconds = 300;
 using DownloadProgressFn = int32_t (*)(int32_t user, double dlTotal, double dlNow, double ulTotal,
                                        double ulNow);
 
-// Once per process, before any thread that makes requests starts: libcurl's
-// global set-up, then LoadNetSettings. Later calls do nothing.
+// Once per process, before any thread that makes requests starts:
+// LoadNetSettings. Later calls do nothing. libcurl itself is opened and set
+// up at the first request (InitHttpLibrary, under a once flag).
 void InitHttpClient();
 // libcurl's global set-up alone (also once), for programs without net.ini.
 void InitHttpLibrary();

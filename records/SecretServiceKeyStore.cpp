@@ -1,4 +1,4 @@
-#include <libsecret/secret.h>
+#include "records/SecretCalls.h"
 
 #include <cstdio>
 

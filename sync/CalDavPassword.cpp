@@ -1,7 +1,6 @@
 #include "sync/CalDavPassword.h"
 
 #include <fcntl.h>
-#include <libsecret/secret.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -11,6 +10,8 @@
 #include <chrono>
 #include <memory>
 #include <vector>
+
+#include "records/SecretCalls.h"
 
 extern char** environ;
 

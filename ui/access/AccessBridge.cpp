@@ -1,9 +1,10 @@
 #include "ui/access/AccessBridge.h"
 
-#include <atk-bridge.h>
 #include <atk/atk.h>
 #include <gio/gio.h>
+#include "ui/access/AtkBridgeCalls.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -118,6 +119,11 @@ bool AccessibilityEnabled() {
 bool StartAccessBridge() {
   if (running) return true;
   if (!AccessibilityEnabled()) return false;
+  std::string why;
+  if (!TryAtkBridge(&why)) {
+    std::fprintf(stderr, "veskorili: no accessibility bridge: %s\n", why.c_str());
+    return false;
+  }
   auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
   util->get_root = GetRoot;
   util->get_toolkit_name = ToolkitName;

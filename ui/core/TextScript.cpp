@@ -1,6 +1,6 @@
 #include "ui/core/TextScript.h"
 
-#include <opencc/opencc.h>
+#include "ui/core/OpenccCalls.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +13,8 @@ namespace {
 struct Converter {
   opencc_t handle = reinterpret_cast<opencc_t>(-1);
   bool Open(const char* profile) {
+    // Without the library the text stays as written: a script, not a crash.
+    if (!TryOpencc()) return false;
     handle = opencc_open(profile);
     return Ok();
   }
