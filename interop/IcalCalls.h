@@ -12,6 +12,7 @@
   X(icalcomponent_as_ical_string_r)    \
   X(icalcomponent_free)                \
   X(icalcomponent_get_description)     \
+  X(icalcomponent_get_dtend)           \
   X(icalcomponent_get_dtstart)         \
   X(icalcomponent_get_due)             \
   X(icalcomponent_get_first_component) \
@@ -108,6 +109,7 @@ const IcalCalls& Ical();
 #define icalcomponent_as_ical_string_r (::vr::Ical().icalcomponent_as_ical_string_r)
 #define icalcomponent_free (::vr::Ical().icalcomponent_free)
 #define icalcomponent_get_description (::vr::Ical().icalcomponent_get_description)
+#define icalcomponent_get_dtend (::vr::Ical().icalcomponent_get_dtend)
 #define icalcomponent_get_dtstart (::vr::Ical().icalcomponent_get_dtstart)
 #define icalcomponent_get_due (::vr::Ical().icalcomponent_get_due)
 #define icalcomponent_get_first_component (::vr::Ical().icalcomponent_get_first_component)
