@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "net/DgpaDatasetListing.h"
 #include "net/HolidaySource.h"
 
 namespace vr {
@@ -42,7 +43,9 @@ struct NetSettings {
   // where they publish one at a lasting address; an empty value turns a
   // region's fetch off.
   std::map<std::string, std::string> regionHolidaySources = {
-      {"hk", kDefaultHongKongHolidaySource}, {"sg", kDefaultSingaporeHolidaySource}};
+      {"hk", kDefaultHongKongHolidaySource},
+      {"tw", kDefaultTaiwanHolidaySource},
+      {"sg", kDefaultSingaporeHolidaySource}};
   // Base URL of a weather service speaking the vendor's protocol; empty means
   // the public keyless source.
   std::string weather;
