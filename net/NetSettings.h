@@ -40,8 +40,9 @@ struct NetSettings {
   // "holidaysource-hk" and so on): the same yearly JSON format with the
   // region's own names, a government's iCalendar or Taiwan's office calendar
   // CSV (see ParsePublishedYear). By default the governments' own calendars
-  // where they publish one at a lasting address; an empty value turns a
-  // region's fetch off.
+  // where they publish one at a lasting address, and for Taiwan the data set
+  // description that names each year's file (net/DgpaDatasetListing.h); an
+  // empty value turns a region's fetch off.
   std::map<std::string, std::string> regionHolidaySources = {
       {"hk", kDefaultHongKongHolidaySource},
       {"tw", kDefaultTaiwanHolidaySource},
