@@ -12,6 +12,7 @@
 #include "base/Utf8.h"
 #include "interop/HolidayIcs.h"
 #include "net/DgpaCalendar.h"
+#include "net/DgpaDatasetListing.h"
 #include "net/Http.h"
 #include "net/JsonRead.h"
 
@@ -187,7 +188,25 @@ bool FetchPublishedYear(const std::string& sourceTemplate, int year, const std::
   limits.maxBytes = kMaxPublishedBytes;
   limits.timeoutSeconds = 120;  // a year's file is a few KB
   limits.stop = stop;
-  if (!HttpGet(HolidaySourceUrl(sourceTemplate, year), body, limits)) return false;
+  std::string url = HolidaySourceUrl(sourceTemplate, year);
+  bool big5 = false;
+  // Taiwan's office calendar has no lasting address per year: the data set's
+  // description names each year's file.
+  if (kind == PublishedKind::kRegionWithWorkDays && IsDatasetListingUrl(url)) {
+    HttpGetLimits listingLimits = limits;
+    listingLimits.maxBytes = kMaxListingBytes;
+    if (!HttpGet(url, body, listingLimits)) return false;
+    const std::optional<DgpaResource> file = PickDgpaResource(body, year);
+    if (!file) return false;  // not published yet: the year stays as it is
+    url = file->url;
+    big5 = file->big5;
+  }
+  if (!HttpGet(url, body, limits)) return false;
+  if (big5) {
+    std::optional<std::string> text = Big5ToUtf8(body);
+    if (!text) return false;
+    body = std::move(*text);
+  }
   return ParsePublishedYear(body, year, out, nullptr, kind);
 }
 

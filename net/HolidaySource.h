@@ -72,7 +72,9 @@ bool IsKnownHolidayName(const std::string& name);
 // The single names of a possibly combined one, in order.
 std::vector<std::string> SplitHolidayName(const std::string& name);
 
-// Fetches and checks one year (blocking; a set `*stop` aborts).
+// Fetches and checks one year (blocking; a set `*stop` aborts). For
+// kRegionWithWorkDays a source that is a data set description
+// (IsDatasetListingUrl) is read first and the year's file it names fetched.
 bool FetchPublishedYear(const std::string& sourceTemplate, int year, const std::atomic<bool>* stop,
                         PublishedYear* out, PublishedKind kind = PublishedKind::kMainland);
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "net/DgpaDatasetListing.h"
 #include "net/HolidaySource.h"
 
 namespace vr {
@@ -39,10 +40,13 @@ struct NetSettings {
   // "holidaysource-hk" and so on): the same yearly JSON format with the
   // region's own names, a government's iCalendar or Taiwan's office calendar
   // CSV (see ParsePublishedYear). By default the governments' own calendars
-  // where they publish one at a lasting address; an empty value turns a
-  // region's fetch off.
+  // where they publish one at a lasting address, and for Taiwan the data set
+  // description that names each year's file (net/DgpaDatasetListing.h); an
+  // empty value turns a region's fetch off.
   std::map<std::string, std::string> regionHolidaySources = {
-      {"hk", kDefaultHongKongHolidaySource}, {"sg", kDefaultSingaporeHolidaySource}};
+      {"hk", kDefaultHongKongHolidaySource},
+      {"tw", kDefaultTaiwanHolidaySource},
+      {"sg", kDefaultSingaporeHolidaySource}};
   // Base URL of a weather service speaking the vendor's protocol; empty means
   // the public keyless source.
   std::string weather;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <future>
+#include <map>
 
 #include "TestServer.h"
 #include "calendar/HolidayRegion.h"
@@ -231,6 +233,179 @@ TEST_F(RegionUpdater, TaiwanOfficeCalendarAsJson_Update_ReadsTheSameRows) {
   EXPECT_EQ(On(table, 2027, 2, 13).restDay, nullptr);
   EXPECT_NE(On(table, 2027, 2, 20).workDay, nullptr);
 }
+
+// ---- Taiwan's data set description: each year's file found by itself ----
+
+// One resource of data.gov.tw's description of the office calendars.
+std::string Resource(const std::string& description, const std::string& url,
+                     const std::string& format = "CSV", const std::string& encoding = "UTF-8") {
+  return R"({"resourceDescription":")" + description + R"(","resourceFormat":")" + format +
+         R"(","resourceCharacterEncoding":")" + encoding + R"(","resourceDownloadUrl":")" + url +
+         R"("})";
+}
+
+std::string Listing(const std::vector<std::string>& resources) {
+  std::string list;
+  for (const std::string& r : resources) list += (list.empty() ? "" : ",") + r;
+  return R"({"success":true,"result":{"identifier":"14718","distribution":[)" + list + "]}}";
+}
+
+constexpr const char* kListingPath = "/api/v2/rest/dataset/14718";
+
+// The listing at its path; any other path answers `files[path]` or 404.
+TestServer::Handler ServeListing(std::function<std::string(const TestServer&)> listing,
+                                 std::map<std::string, std::string> files,
+                                 const TestServer** self) {
+  return [listing, files, self](const TestRequest& request) {
+    TestResponse r;
+    if (request.path == kListingPath) {
+      r.body = listing(**self);
+    } else if (files.count(request.path)) {
+      r.body = files.at(request.path);
+    } else {
+      r.status = 404;
+    }
+    return r;
+  };
+}
+
+class TaiwanListing : public RegionUpdater {
+ protected:
+  HolidayUpdaterConfig TaiwanConfig(const TestServer& server) {
+    HolidayUpdaterConfig c = Config(server, 20270301, PublishedKind::kRegionWithWorkDays);
+    c.sourceTemplate = server.Url(kListingPath);
+    return c;
+  }
+};
+
+// The original's own day (2027-02-19) is dropped by the correction.
+const std::string kTaiwan2027Original =
+    "西元日期,星期,是否放假,備註\n20270205,五,2,農曆除夕\n20270219,五,2,調整放假\n";
+
+TEST_F(TaiwanListing, YearListed_Update_FetchesTheCorrectedCsvAndTheCalendarShowsIt) {
+  const TestServer* self = nullptr;
+  TestServer server(ServeListing(
+      [](const TestServer& s) {
+        return Listing({
+            Resource("115年中華民國政府行政機關辦公日曆表", s.Url("/115.csv")),
+            Resource("116年中華民國政府行政機關辦公日曆表", s.Url("/116.csv")),
+            Resource("116年中華民國政府行政機關辦公日曆表(修正版)", s.Url("/116-fix.csv")),
+            Resource("116年中華民國政府行政機關辦公日曆表_Google行事曆專用(修正版)",
+                     s.Url("/116-google.csv")),
+            Resource("116年中華民國政府行政機關辦公日曆表(修正版)", s.Url("/116-fix.json"), "JSON"),
+        });
+      },
+      {{"/116.csv", kTaiwan2027Original}, {"/116-fix.csv", kTaiwan2027}}, &self));
+  self = &server;
+  ASSERT_EQ(UpdateHolidaySchedule(TaiwanConfig(server), nullptr), HolidayUpdate::kUpdated);
+  const std::vector<TestRequest> requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].path, kListingPath);
+  EXPECT_EQ(requests[1].path, "/116-fix.csv");
+  const HolidayTable& table = Loaded();
+  EXPECT_NE(On(table, 2027, 2, 18).restDay, nullptr);
+  EXPECT_EQ(On(table, 2027, 2, 19).restDay, nullptr);
+  EXPECT_NE(On(table, 2027, 2, 20).workDay, nullptr);
+}
+
+// The description says the file is Big5, as some years' are.
+TEST_F(TaiwanListing, Big5File_Update_ReadAsTheSameRows) {
+  const std::string big5 =
+      "\xa6\xe8\xa4\xb8\xa4\xe9\xb4\xc1\x2c\xac\x50\xb4\xc1\x2c\xac\x4f\xa7\x5f\xa9\xf1\xb0\xb2\x2c"
+      "\xb3"
+      "\xc6\xb5\xf9\x0d\x0a\x32\x30\x32\x37\x30\x32\x30\x35\x2c\xa4\xad\x2c\x32\x2c\xb9\x41\xbe\xe4"
+      "\xb0"
+      "\xa3\xa4\x69\x0d\x0a\x32\x30\x32\x37\x30\x32\x30\x36\x2c\xa4\xbb\x2c\x32\x2c\xac\x4b\xb8\x60"
+      "\x0d"
+      "\x0a";
+  const TestServer* self = nullptr;
+  TestServer server(ServeListing(
+      [](const TestServer& s) {
+        return Listing(
+            {Resource("116年中華民國政府行政機關辦公日曆表", s.Url("/116.csv"), "CSV", "BIG5")});
+      },
+      {{"/116.csv", big5}}, &self));
+  self = &server;
+  ASSERT_EQ(UpdateHolidaySchedule(TaiwanConfig(server), nullptr), HolidayUpdate::kUpdated);
+  const HolidayTable& table = Loaded();
+  const DayInfo eve = On(table, 2027, 2, 5);
+  ASSERT_NE(eve.holiday, nullptr);
+  EXPECT_EQ(eve.holiday->desc, "農曆除夕");
+  EXPECT_NE(On(table, 2027, 2, 6).restDay, nullptr);
+}
+
+struct ListingAnswer {
+  std::string name;
+  std::function<std::string(const TestServer&)> listing;
+  std::string csv;  // served at /116.csv
+  size_t requests;  // how many the update makes
+};
+
+class TaiwanListingRefused : public TaiwanListing,
+                             public ::testing::WithParamInterface<ListingAnswer> {};
+
+TEST_P(TaiwanListingRefused, Listing_Update_NothingChangesAndTheYearStaysOpen) {
+  const TestServer* self = nullptr;
+  TestServer server(ServeListing(GetParam().listing, {{"/116.csv", GetParam().csv}}, &self));
+  self = &server;
+  EXPECT_EQ(UpdateHolidaySchedule(TaiwanConfig(server), nullptr), HolidayUpdate::kFetchFailed);
+  EXPECT_EQ(server.Requests().size(), GetParam().requests);
+  EXPECT_EQ(data_.Names(), std::vector<std::string>{"holiday-source-hk.stamp"});
+  const HolidayTable& table = Loaded();
+  EXPECT_EQ(On(table, 2027, 2, 5).restDay, nullptr);
+  EXPECT_TRUE(table.WorkDays().empty());
+}
+
+std::function<std::string(const TestServer&)> Fixed(std::string body) {
+  return [body](const TestServer&) { return body; };
+}
+
+std::function<std::string(const TestServer&)> ListsThe116File() {
+  return [](const TestServer& s) {
+    return Listing({Resource("116年中華民國政府行政機關辦公日曆表", s.Url("/116.csv"))});
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, TaiwanListingRefused,
+    ::testing::Values(
+        ListingAnswer{"year_not_listed",
+                      Fixed(Listing({Resource("115年中華民國政府行政機關辦公日曆表",
+                                              "http://127.0.0.1:9/115.csv")})),
+                      kTaiwan2027, 1},
+        ListingAnswer{"google_version_only",
+                      [](const TestServer& s) {
+                        return Listing(
+                            {Resource("116年中華民國政府行政機關辦公日曆表_Google行事曆專用",
+                                      s.Url("/116.csv"))});
+                      },
+                      kTaiwan2027, 1},
+        ListingAnswer{"garbage", Fixed("<html>維護中</html>"), kTaiwan2027, 1},
+        ListingAnswer{"no_distribution", Fixed(R"({"success":true,"result":{}})"), kTaiwan2027, 1},
+        ListingAnswer{
+            "not_a_web_address",
+            Fixed(Listing({Resource("116年中華民國政府行政機關辦公日曆表", "file:///etc/passwd")})),
+            kTaiwan2027, 1},
+        ListingAnswer{"too_many_resources",
+                      [](const TestServer& s) {
+                        std::vector<std::string> many(
+                            201,
+                            Resource("116年中華民國政府行政機關辦公日曆表", s.Url("/116.csv")));
+                        return Listing(many);
+                      },
+                      kTaiwan2027, 1},
+        ListingAnswer{"oversized", Fixed(std::string(600 * 1024, ' ')), kTaiwan2027, 1},
+        ListingAnswer{"file_not_an_office_calendar", ListsThe116File(), "<html>not found</html>",
+                      2},
+        ListingAnswer{"file_with_a_bad_row", ListsThe116File(),
+                      "西元日期,星期,是否放假,備註\n20270205,一,2,農曆除夕\n", 2},
+        ListingAnswer{"file_missing",
+                      [](const TestServer& s) {
+                        return Listing(
+                            {Resource("116年中華民國政府行政機關辦公日曆表", s.Url("/gone.csv"))});
+                      },
+                      "", 2}),
+    test::ByName());
 
 // ---- Broken, oversized and forged answers change nothing ----
 

@@ -1,13 +1,18 @@
 // What the holiday download and the yearly update accept: arbitrary
-// holiday.xml texts and yearly JSON files. Whatever passes the checks keeps
+// holiday.xml texts and yearly JSON files, and the data set description
+// that names Taiwan's yearly files. Whatever passes the checks keeps
 // its promises (real dates, no day both off and on, bounded counts), and a
 // checked schedule survives writing and reading back unchanged.
+#include <strings.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
 
 #include "base/CivilDate.h"
+#include "base/Utf8.h"
+#include "net/DgpaDatasetListing.h"
 #include "net/HolidayFile.h"
 #include "net/HolidaySource.h"
 
@@ -75,5 +80,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         published.days.size() - rest > vr::kMaxPublishedWorkDays)
       __builtin_trap();
   }
+  // data.gov.tw's description of Taiwan's office calendars: whatever file it
+  // names for a year is an http(s) address without spaces or control bytes.
+  for (int year = 2025; year <= 2028; ++year) {
+    const std::optional<vr::DgpaResource> file = vr::PickDgpaResource(text, year);
+    if (!file) continue;
+    if (strncasecmp(file->url.c_str(), "http://", 7) != 0 &&
+        strncasecmp(file->url.c_str(), "https://", 8) != 0)
+      __builtin_trap();
+    for (unsigned char c : file->url)
+      if (c <= 0x20 || c == 0x7f) __builtin_trap();
+  }
+  // A Big5 file read as UTF-8 is valid UTF-8.
+  if (const std::optional<std::string> utf8 = vr::Big5ToUtf8(text))
+    for (size_t at = 0; at < utf8->size();) {
+      const vr::Utf8Sequence seq = vr::DecodeUtf8At(*utf8, at);
+      if (seq.length == 0) __builtin_trap();
+      at += seq.length;
+    }
   return 0;
 }
