@@ -38,6 +38,14 @@ TimeRecord LocalRecord(time_t seconds, int hoursEast, int milliseconds) {
                         tm.tm_sec, milliseconds);
 }
 
+// The seconds of the clock the program reads: time() may answer from a coarser
+// clock that still shows the previous second for a few milliseconds.
+time_t RealtimeSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return ts.tv_sec;
+}
+
 TEST(SystemClock, Now_IsTheLocalTimeOfTheProcessZone) {
   // POSIX zone strings, so no time-zone database is needed: "CST-8" is eight
   // hours east of UTC, "EST5" five hours west.
@@ -50,9 +58,9 @@ TEST(SystemClock, Now_IsTheLocalTimeOfTheProcessZone) {
     {
       test::EnvGuard tz("TZ", zone.tz);
       tzset();
-      const time_t before = time(nullptr);
+      const time_t before = RealtimeSeconds();
       const TimeRecord t = SystemClock().Now();
-      const time_t after = time(nullptr);
+      const time_t after = RealtimeSeconds();
       EXPECT_LT(t.milliseconds, 1000);
       // The second may tick between the readings; the day of week is compared too.
       EXPECT_TRUE(t == LocalRecord(before, zone.hoursEast, t.milliseconds) ||
