@@ -2,6 +2,7 @@
 #include <wayland-client.h>
 
 #include <chrono>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,12 @@ class WaylandWindow final : public NativeWindow {
   void SetFocused(bool focused) { focused_ = focused; }
   bool IsLayerSurface() const { return layerSurface_ != nullptr; }
   xdg_surface* XdgSurface() const { return xdgSurface_; }
+  // Where the compositor has the surface's top-left corner, in our pixels:
+  // what its pointer coordinates are relative to. While the widget is moved
+  // by its margins this trails Bounds() until the compositor has taken the
+  // new margins; adding the pointer's surface coordinates to Bounds() instead
+  // would count each step of a drag twice.
+  WinPoint PointerOrigin() const;
   zwlr_layer_surface_v1* LayerSurface() const { return layerSurface_; }
 
  private:
@@ -80,6 +87,10 @@ class WaylandWindow final : public NativeWindow {
   // Sends the back buffer when the compositor is ready for a frame.
   void CommitIfReady();
   void Commit();
+  // Commits the surface; when its margins changed, asks the compositor to
+  // say when it has taken them (a sync after the commit).
+  void CommitSurface();
+  static void OnPlaced(void* data, wl_callback* callback, uint32_t);
   WaylandShmBuffer* FreeBuffer(int width, int height);
   void Queue(WindowEventType type);
   // Compositor units of `pixels` of ours, rounded up.
@@ -114,6 +125,19 @@ class WaylandWindow final : public NativeWindow {
   bool dirty_ = false;  // the back buffer holds a frame not sent yet
   WinRect damage_;
   std::chrono::steady_clock::time_point lastCommit_{};
+
+  // The layer surface's place as the margins last set it, and as the
+  // compositor last confirmed it; syncs in flight carry the places not yet
+  // confirmed, oldest first.
+  WinPoint placed_;
+  WinPoint confirmed_;
+  bool placeChanged_ = false;
+  struct PlaceSync {
+    WaylandWindow* window;
+    wl_callback* callback;
+    WinPoint at;
+  };
+  std::list<PlaceSync> placeSyncs_;
 
   CairoSurfacePtr back_;
   std::vector<std::unique_ptr<WaylandShmBuffer>> buffers_;

@@ -4,11 +4,15 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/wayland/WaylandGlobals.h"
 #include "platform/wayland/WaylandWindow.h"
+#include "relative-pointer-unstable-v1-client.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
@@ -59,6 +63,8 @@ WaylandWindowSystem::~WaylandWindowSystem() {
   StopRepeat();
   if (cursorSurface_) wl_surface_destroy(cursorSurface_);
   if (cursorTheme_) wl_cursor_theme_destroy(cursorTheme_);
+  if (relativePointer_) zwp_relative_pointer_v1_destroy(relativePointer_);
+  if (relativeManager_) zwp_relative_pointer_manager_v1_destroy(relativeManager_);
   if (pointer_) wl_pointer_release(pointer_);
   if (keyboard_) wl_keyboard_release(keyboard_);
   if (seat_) wl_seat_destroy(seat_);
@@ -78,7 +84,15 @@ bool WaylandWindowSystem::Bind() {
   // The first round trip announces the globals, the second their first
   // events (output modes, seat capabilities, the keymap).
   if (wl_display_roundtrip(display_) < 0 || wl_display_roundtrip(display_) < 0) return false;
-  if (!compositor_ || !shm_ || !wmBase_ || !layerShell_) return false;
+  const std::vector<std::string> missing = MissingWaylandGlobals(offered_);
+  if (!missing.empty()) {
+    // Said once: the program goes on with the X11 path (XWayland), and
+    // whoever wonders why finds the reason here.
+    std::string names;
+    for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;
+    std::fprintf(stderr, "veskorili: the Wayland compositor lacks %s\n", names.c_str());
+    return false;
+  }
   // Outputs that change their scale later keep this density (sharp on the
   // densest, scaled down by the compositor elsewhere).
   for (const auto& o : outputs_) bufferScale_ = std::max(bufferScale_, o->scale);
@@ -93,6 +107,7 @@ bool WaylandWindowSystem::Bind() {
 void WaylandWindowSystem::OnGlobal(void* data, wl_registry* registry, uint32_t name,
                                    const char* iface, uint32_t version) {
   auto* self = static_cast<WaylandWindowSystem*>(data);
+  self->offered_.emplace_back(iface);
   auto bind = [&](const wl_interface* i, uint32_t most) {
     return wl_registry_bind(registry, name, i, std::min(version, most));
   };
@@ -106,6 +121,9 @@ void WaylandWindowSystem::OnGlobal(void* data, wl_registry* registry, uint32_t n
   } else if (std::strcmp(iface, zwlr_layer_shell_v1_interface.name) == 0) {
     self->layerShellVersion_ = std::min(version, 4u);
     self->layerShell_ = static_cast<zwlr_layer_shell_v1*>(bind(&zwlr_layer_shell_v1_interface, 4));
+  } else if (std::strcmp(iface, zwp_relative_pointer_manager_v1_interface.name) == 0) {
+    self->relativeManager_ = static_cast<zwp_relative_pointer_manager_v1*>(
+        bind(&zwp_relative_pointer_manager_v1_interface, 1));
   } else if (std::strcmp(iface, wl_seat_interface.name) == 0 && !self->seat_) {
     self->seat_ = static_cast<wl_seat*>(bind(&wl_seat_interface, 5));
     static const wl_seat_listener kSeat = {&OnSeatCapabilities,
@@ -178,10 +196,24 @@ void WaylandWindowSystem::OnSeatCapabilities(void* data, wl_seat* seat, uint32_t
         [](void*, wl_pointer*, uint32_t, int32_t) {},
         [](void*, wl_pointer*, uint32_t, int32_t) {}};
     wl_pointer_add_listener(self->pointer_, &kPointer, self);
+    // Announced before the seat (sway, KWin): the relative pointer comes
+    // with the pointer; otherwise drags use the confirmed place alone.
+    if (self->relativeManager_) {
+      self->relativePointer_ = zwp_relative_pointer_manager_v1_get_relative_pointer(
+          self->relativeManager_, self->pointer_);
+      static const zwp_relative_pointer_v1_listener kRelative = {
+          [](void* d, zwp_relative_pointer_v1*, uint32_t, uint32_t, wl_fixed_t dx, wl_fixed_t dy,
+             wl_fixed_t,
+             wl_fixed_t) { static_cast<WaylandWindowSystem*>(d)->PointerMovedBy(dx, dy); }};
+      zwp_relative_pointer_v1_add_listener(self->relativePointer_, &kRelative, self);
+    }
   }
   // A device that went away (a virtual one, an unplugged mouse) takes its
   // capability along; a new one brings it back.
   if (!(caps & WL_SEAT_CAPABILITY_POINTER) && self->pointer_) {
+    if (self->relativePointer_) zwp_relative_pointer_v1_destroy(self->relativePointer_);
+    self->relativePointer_ = nullptr;
+    self->heldOnLayer_ = false;
     wl_pointer_release(self->pointer_);
     self->pointer_ = nullptr;
     self->pointerWindow_ = nullptr;
@@ -350,6 +382,7 @@ WindowEvent WaylandWindowSystem::PointerEvent(WindowEventType type) const {
 void WaylandWindowSystem::PointerEnter(uint32_t serial, wl_surface* surface, wl_fixed_t x,
                                        wl_fixed_t y) {
   pointerSerial_ = serial;
+  heldOnLayer_ = false;
   pointerWindow_ = WindowOf(surface);
   if (!pointerWindow_) return;
   PointerMotion(x, y);
@@ -361,15 +394,34 @@ void WaylandWindowSystem::PointerLeave(wl_surface* surface) {
   WaylandWindow* w = WindowOf(surface);
   if (w && !w->HasCapture()) Queue(w->Id(), PointerEvent(WindowEventType::kMouseLeave));
   if (w == pointerWindow_) pointerWindow_ = nullptr;
+  heldOnLayer_ = false;
 }
 
 void WaylandWindowSystem::PointerMotion(wl_fixed_t x, wl_fixed_t y) {
   if (!pointerWindow_) return;
   pointerLocal_ = {static_cast<int>(wl_fixed_to_double(x) * bufferScale_),
                    static_cast<int>(wl_fixed_to_double(y) * bufferScale_)};
-  const WinRect b = pointerWindow_->Bounds();
-  pointerScreen_ = {b.left + pointerLocal_.x, b.top + pointerLocal_.y};
+  const WinPoint origin = pointerWindow_->PointerOrigin();
+  if (heldOnLayer_) {
+    // The compositor sends the pointer's own motion first: where it went
+    // since the press, kept within the outputs as the pointer is.
+    WinPoint p{pressScreen_.x + static_cast<int>(std::lround(movedX_)),
+               pressScreen_.y + static_cast<int>(std::lround(movedY_))};
+    const WinRect area = OutputAt(pressScreen_).second;
+    p.x = std::clamp(p.x, area.left, area.right - 1);
+    p.y = std::clamp(p.y, area.top, area.bottom - 1);
+    pointerScreen_ = p;
+    pointerLocal_ = {p.x - origin.x, p.y - origin.y};
+  } else {
+    pointerScreen_ = {origin.x + pointerLocal_.x, origin.y + pointerLocal_.y};
+  }
   Queue(pointerWindow_->Id(), PointerEvent(WindowEventType::kMouseMove));
+}
+
+void WaylandWindowSystem::PointerMovedBy(wl_fixed_t dx, wl_fixed_t dy) {
+  if (!heldOnLayer_) return;
+  movedX_ += wl_fixed_to_double(dx) * bufferScale_;
+  movedY_ += wl_fixed_to_double(dy) * bufferScale_;
 }
 
 void WaylandWindowSystem::PointerButton(uint32_t serial, uint32_t code, uint32_t state) {
@@ -379,6 +431,11 @@ void WaylandWindowSystem::PointerButton(uint32_t serial, uint32_t code, uint32_t
   WindowEvent e = PointerEvent(down ? WindowEventType::kButtonDown : WindowEventType::kButtonUp);
   e.button = button;
   if (down) {
+    if (!buttons_ && relativePointer_ && pointerWindow_->IsLayerSurface()) {
+      heldOnLayer_ = true;
+      pressScreen_ = pointerScreen_;
+      movedX_ = movedY_ = 0;
+    }
     inputSerial_ = serial;
     buttons_ |= ButtonBit(button);
     e.mods |= ButtonBit(button);
@@ -387,6 +444,7 @@ void WaylandWindowSystem::PointerButton(uint32_t serial, uint32_t code, uint32_t
   } else {
     buttons_ &= ~ButtonBit(button);
     e.mods &= ~ButtonBit(button);
+    if (!buttons_) heldOnLayer_ = false;
   }
   Queue(pointerWindow_->Id(), e);
 }

@@ -15,6 +15,8 @@
 #include "platform/wayland/WaylandKeyboard.h"
 
 struct xdg_wm_base;
+struct zwp_relative_pointer_manager_v1;
+struct zwp_relative_pointer_v1;
 struct zwlr_layer_shell_v1;
 
 namespace vr {
@@ -73,6 +75,7 @@ class WaylandWindowSystem final : public WindowSystem, private LoopEventSource {
   WaylandWindow* Find(uint64_t id) const;
   void CursorChanged(WaylandWindow* window);
   void Flush() { wl_display_flush(display_); }
+  wl_display* Display() const { return display_; }
 
  private:
   struct Output {
@@ -108,6 +111,7 @@ class WaylandWindowSystem final : public WindowSystem, private LoopEventSource {
   void PointerMotion(wl_fixed_t x, wl_fixed_t y);
   void PointerButton(uint32_t serial, uint32_t button, uint32_t state);
   void PointerAxis(uint32_t axis, wl_fixed_t value);
+  void PointerMovedBy(wl_fixed_t dx, wl_fixed_t dy);
   void KeyboardEnter(uint32_t serial, wl_surface* surface);
   void KeyboardLeave();
   void KeyboardKey(uint32_t serial, uint32_t key, uint32_t state);
@@ -119,11 +123,14 @@ class WaylandWindowSystem final : public WindowSystem, private LoopEventSource {
 
   wl_display* display_;
   wl_registry* registry_ = nullptr;
+  std::vector<std::string> offered_;  // interface names the registry announced
   wl_compositor* compositor_ = nullptr;
   wl_shm* shm_ = nullptr;
   wl_seat* seat_ = nullptr;
   wl_pointer* pointer_ = nullptr;
   wl_keyboard* keyboard_ = nullptr;
+  zwp_relative_pointer_manager_v1* relativeManager_ = nullptr;
+  zwp_relative_pointer_v1* relativePointer_ = nullptr;
   xdg_wm_base* wmBase_ = nullptr;
   zwlr_layer_shell_v1* layerShell_ = nullptr;
   uint32_t layerShellVersion_ = 0;
@@ -143,6 +150,13 @@ class WaylandWindowSystem final : public WindowSystem, private LoopEventSource {
   WinPoint pointerLocal_;
   WinPoint pointerScreen_;
   uint32_t buttons_ = 0;  // winmod bits of the held buttons
+  // While a button holds the pointer on a layer surface, compositors differ
+  // in what its surface coordinates are relative to once the surface moves
+  // (sway: its place at the press; others: its place now). The pointer's
+  // own motion since the press says where it is on every one of them.
+  bool heldOnLayer_ = false;
+  WinPoint pressScreen_;
+  double movedX_ = 0, movedY_ = 0;  // our pixels since the press
   double wheelRest_ = 0;
   double hwheelRest_ = 0;
   ClickTracker clicks_;
