@@ -65,6 +65,7 @@ WaylandWindowSystem::~WaylandWindowSystem() {
   if (cursorTheme_) wl_cursor_theme_destroy(cursorTheme_);
   if (relativePointer_) zwp_relative_pointer_v1_destroy(relativePointer_);
   if (relativeManager_) zwp_relative_pointer_manager_v1_destroy(relativeManager_);
+  if (dataDeviceManager_) wl_data_device_manager_destroy(dataDeviceManager_);
   if (pointer_) wl_pointer_release(pointer_);
   if (keyboard_) wl_keyboard_release(keyboard_);
   if (seat_) wl_seat_destroy(seat_);
@@ -121,6 +122,9 @@ void WaylandWindowSystem::OnGlobal(void* data, wl_registry* registry, uint32_t n
   } else if (std::strcmp(iface, zwlr_layer_shell_v1_interface.name) == 0) {
     self->layerShellVersion_ = std::min(version, 4u);
     self->layerShell_ = static_cast<zwlr_layer_shell_v1*>(bind(&zwlr_layer_shell_v1_interface, 4));
+  } else if (std::strcmp(iface, wl_data_device_manager_interface.name) == 0) {
+    self->dataDeviceManager_ =
+        static_cast<wl_data_device_manager*>(bind(&wl_data_device_manager_interface, 3));
   } else if (std::strcmp(iface, zwp_relative_pointer_manager_v1_interface.name) == 0) {
     self->relativeManager_ = static_cast<zwp_relative_pointer_manager_v1*>(
         bind(&zwp_relative_pointer_manager_v1_interface, 1));

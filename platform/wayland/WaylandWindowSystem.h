@@ -56,6 +56,7 @@ class WaylandWindowSystem final : public WindowSystem, private LoopEventSource {
   wl_compositor* Compositor() const { return compositor_; }
   wl_shm* Shm() const { return shm_; }
   wl_seat* Seat() const { return seat_; }
+  wl_data_device_manager* DataDeviceManager() const { return dataDeviceManager_; }
   xdg_wm_base* WmBase() const { return wmBase_; }
   zwlr_layer_shell_v1* LayerShell() const { return layerShell_; }
   uint32_t LayerShellVersion() const { return layerShellVersion_; }
@@ -130,6 +131,7 @@ class WaylandWindowSystem final : public WindowSystem, private LoopEventSource {
   wl_pointer* pointer_ = nullptr;
   wl_keyboard* keyboard_ = nullptr;
   zwp_relative_pointer_manager_v1* relativeManager_ = nullptr;
+  wl_data_device_manager* dataDeviceManager_ = nullptr;
   zwp_relative_pointer_v1* relativePointer_ = nullptr;
   xdg_wm_base* wmBase_ = nullptr;
   zwlr_layer_shell_v1* layerShell_ = nullptr;
