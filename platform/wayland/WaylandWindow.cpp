@@ -122,6 +122,12 @@ void WaylandWindow::SetCursor(PointerShape shape) {
   system_.CursorChanged(this);
 }
 
+void WaylandWindow::SetTextInputRect(const WinRect& caret) {
+  if (caret == textInputRect_) return;
+  textInputRect_ = caret;
+  system_.TextInputRectChanged(this);
+}
+
 // --- Surfaces and roles ------------------------------------------------------------
 
 void WaylandWindow::Map() {

@@ -58,6 +58,7 @@ class WaylandWindow final : public NativeWindow {
   void ReleaseCapture() override { capture_ = false; }
   bool HasCapture() const override { return capture_; }
   void SetCursor(PointerShape shape) override;
+  void SetTextInputRect(const WinRect& caret) override;
   cairo_surface_t* BackBuffer() override;
   void Present(const WinRect& rect) override;
   void SetOpaqueBackdrop(uint32_t) override {}  // the compositor blends
@@ -65,6 +66,7 @@ class WaylandWindow final : public NativeWindow {
   // --- Seen by the window system ---
   WindowHandler& Handler() { return handler_; }
   PointerShape Cursor() const { return cursor_; }
+  const WinRect& TextInputRect() const { return textInputRect_; }
   void SetFocused(bool focused) { focused_ = focused; }
   bool IsLayerSurface() const { return layerSurface_ != nullptr; }
   xdg_surface* XdgSurface() const { return xdgSurface_; }
@@ -113,6 +115,7 @@ class WaylandWindow final : public NativeWindow {
   bool focused_ = false;
   bool capture_ = false;
   PointerShape cursor_ = PointerShape::kArrow;
+  WinRect textInputRect_;
 
   wl_surface* surface_ = nullptr;
   xdg_surface* xdgSurface_ = nullptr;

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/Utf8.h"
 #include "platform/wayland/WaylandGlobals.h"
 #include "platform/wayland/WaylandWindow.h"
 #include "relative-pointer-unstable-v1-client.h"
+#include "text-input-unstable-v3-client.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
@@ -63,6 +65,8 @@ WaylandWindowSystem::~WaylandWindowSystem() {
   StopRepeat();
   if (cursorSurface_) wl_surface_destroy(cursorSurface_);
   if (cursorTheme_) wl_cursor_theme_destroy(cursorTheme_);
+  if (textInput_) zwp_text_input_v3_destroy(textInput_);
+  if (textInputManager_) zwp_text_input_manager_v3_destroy(textInputManager_);
   if (relativePointer_) zwp_relative_pointer_v1_destroy(relativePointer_);
   if (relativeManager_) zwp_relative_pointer_manager_v1_destroy(relativeManager_);
   if (dataDeviceManager_) wl_data_device_manager_destroy(dataDeviceManager_);
@@ -101,6 +105,7 @@ bool WaylandWindowSystem::Bind() {
   const char* sizeText = std::getenv("XCURSOR_SIZE");
   const int size = sizeText && std::atoi(sizeText) > 0 ? std::atoi(sizeText) : 24;
   cursorTheme_ = wl_cursor_theme_load(themeName, size, shm_);
+  BindTextInput();
   cursorSurface_ = wl_compositor_create_surface(compositor_);
   return true;
 }
@@ -122,6 +127,9 @@ void WaylandWindowSystem::OnGlobal(void* data, wl_registry* registry, uint32_t n
   } else if (std::strcmp(iface, zwlr_layer_shell_v1_interface.name) == 0) {
     self->layerShellVersion_ = std::min(version, 4u);
     self->layerShell_ = static_cast<zwlr_layer_shell_v1*>(bind(&zwlr_layer_shell_v1_interface, 4));
+  } else if (std::strcmp(iface, zwp_text_input_manager_v3_interface.name) == 0) {
+    self->textInputManager_ =
+        static_cast<zwp_text_input_manager_v3*>(bind(&zwp_text_input_manager_v3_interface, 1));
   } else if (std::strcmp(iface, wl_data_device_manager_interface.name) == 0) {
     self->dataDeviceManager_ =
         static_cast<wl_data_device_manager*>(bind(&wl_data_device_manager_interface, 3));
@@ -317,11 +325,16 @@ void WaylandWindowSystem::Unregister(wl_surface* surface) {
     keyboardWindow_ = nullptr;
     StopRepeat();
   }
+  if (textInputWindow_ == it->second) {
+    textInputWindow_ = nullptr;
+    textInputOn_ = false;
+  }
   surfaces_.erase(it);
 }
 
 void WaylandWindowSystem::Forget(WaylandWindow* window) {
   windows_.erase(window->Id());
+  if (textInputWindow_ == window) textInputWindow_ = nullptr;
   if (pointerWindow_ == window) pointerWindow_ = nullptr;
   if (keyboardWindow_ == window) {
     keyboardWindow_ = nullptr;
@@ -553,6 +566,83 @@ void WaylandWindowSystem::StopRepeat() {
   if (repeatTimer_) loop_.KillTimer(repeatTimer_);
   repeatTimer_ = 0;
   repeatKey_ = 0;
+}
+
+}  // namespace vr
+
+namespace vr {
+
+// --- Input methods -----------------------------------------------------------------
+
+void WaylandWindowSystem::BindTextInput() {
+  if (!textInputManager_ || !seat_) return;
+  textInput_ = zwp_text_input_manager_v3_get_text_input(textInputManager_, seat_);
+  static const zwp_text_input_v3_listener kTextInput = {
+      [](void* d, zwp_text_input_v3*, wl_surface* surface) {
+        auto* self = static_cast<WaylandWindowSystem*>(d);
+        self->textInputWindow_ = self->WindowOf(surface);
+        self->textInputOn_ = false;
+        self->ApplyTextInput();
+      },
+      [](void* d, zwp_text_input_v3*, wl_surface*) {
+        // Left: the compositor ignores us until the next enter.
+        auto* self = static_cast<WaylandWindowSystem*>(d);
+        self->textInputWindow_ = nullptr;
+        self->textInputOn_ = false;
+      },
+      // The pre-edit is not drawn: the committed text is what is typed.
+      [](void*, zwp_text_input_v3*, const char*, int32_t, int32_t) {},
+      [](void* d, zwp_text_input_v3*, const char* text) {
+        static_cast<WaylandWindowSystem*>(d)->textInputCommit_ = text ? text : "";
+      },
+      [](void*, zwp_text_input_v3*, uint32_t, uint32_t) {},
+      [](void* d, zwp_text_input_v3*, uint32_t) {
+        static_cast<WaylandWindowSystem*>(d)->TextInputDone();
+      }};
+  zwp_text_input_v3_add_listener(textInput_, &kTextInput, this);
+}
+
+void WaylandWindowSystem::TextInputRectChanged(WaylandWindow* window) {
+  if (window == textInputWindow_) ApplyTextInput();
+}
+
+void WaylandWindowSystem::ApplyTextInput() {
+  if (!textInput_ || !textInputWindow_) return;
+  const WinRect caret = textInputWindow_->TextInputRect();
+  const bool want = !caret.IsEmpty();
+  if (!want && !textInputOn_) return;
+  if (want && textInputOn_ && caret == textInputSent_) return;
+  if (!want) {
+    zwp_text_input_v3_disable(textInput_);
+  } else {
+    // Every commit after an enable states everything again.
+    zwp_text_input_v3_enable(textInput_);
+    zwp_text_input_v3_set_content_type(textInput_, ZWP_TEXT_INPUT_V3_CONTENT_HINT_NONE,
+                                       ZWP_TEXT_INPUT_V3_CONTENT_PURPOSE_NORMAL);
+    const int s = bufferScale_;
+    zwp_text_input_v3_set_cursor_rectangle(textInput_, caret.left / s, caret.top / s,
+                                           std::max(1, caret.Width() / s),
+                                           std::max(1, caret.Height() / s));
+  }
+  zwp_text_input_v3_commit(textInput_);
+  textInputOn_ = want;
+  textInputSent_ = want ? caret : WinRect{};
+  wl_display_flush(display_);
+}
+
+void WaylandWindowSystem::TextInputDone() {
+  std::string text;
+  text.swap(textInputCommit_);
+  if (text.empty() || !textInputWindow_) return;
+  // Typed as the keyboard types: one character event each (what the input
+  // method sent is another program's text: broken bytes become U+FFFD).
+  for (const char32_t c : DecodeUtf8Lossy(text)) {
+    WindowEvent e;
+    e.type = WindowEventType::kChar;
+    e.codePoint = c;
+    AppendUtf8(c, &e.text);
+    Queue(textInputWindow_->Id(), e);
+  }
 }
 
 }  // namespace vr

@@ -17,6 +17,8 @@
 struct xdg_wm_base;
 struct zwp_relative_pointer_manager_v1;
 struct zwp_relative_pointer_v1;
+struct zwp_text_input_manager_v3;
+struct zwp_text_input_v3;
 struct zwlr_layer_shell_v1;
 
 namespace vr {
@@ -75,6 +77,11 @@ class WaylandWindowSystem final : public WindowSystem, private LoopEventSource {
   void Forget(WaylandWindow* window);
   WaylandWindow* Find(uint64_t id) const;
   void CursorChanged(WaylandWindow* window);
+  // The caret of `window`'s focused text control (our pixels, relative to
+  // the window; empty when none): the input method is on while the window
+  // that has the text input's focus has a caret, and shows its candidates
+  // there.
+  void TextInputRectChanged(WaylandWindow* window);
   void Flush() { wl_display_flush(display_); }
   wl_display* Display() const { return display_; }
 
@@ -119,6 +126,9 @@ class WaylandWindowSystem final : public WindowSystem, private LoopEventSource {
   void StartRepeat(uint32_t key);
   void StopRepeat();
   void ApplyCursor();
+  void BindTextInput();
+  void ApplyTextInput();
+  void TextInputDone();
   WaylandWindow* WindowOf(wl_surface* surface) const;
   WindowEvent PointerEvent(WindowEventType type) const;
 
@@ -133,6 +143,12 @@ class WaylandWindowSystem final : public WindowSystem, private LoopEventSource {
   zwp_relative_pointer_manager_v1* relativeManager_ = nullptr;
   wl_data_device_manager* dataDeviceManager_ = nullptr;
   zwp_relative_pointer_v1* relativePointer_ = nullptr;
+  zwp_text_input_manager_v3* textInputManager_ = nullptr;
+  zwp_text_input_v3* textInput_ = nullptr;
+  WaylandWindow* textInputWindow_ = nullptr;  // has the text input's focus
+  bool textInputOn_ = false;
+  WinRect textInputSent_;
+  std::string textInputCommit_;  // committed text, applied on done
   xdg_wm_base* wmBase_ = nullptr;
   zwlr_layer_shell_v1* layerShell_ = nullptr;
   uint32_t layerShellVersion_ = 0;
