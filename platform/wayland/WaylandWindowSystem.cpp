@@ -615,10 +615,13 @@ void WaylandWindowSystem::ApplyTextInput() {
   if (!want) {
     zwp_text_input_v3_disable(textInput_);
   } else {
-    // Every commit after an enable states everything again.
-    zwp_text_input_v3_enable(textInput_);
-    zwp_text_input_v3_set_content_type(textInput_, ZWP_TEXT_INPUT_V3_CONTENT_HINT_NONE,
-                                       ZWP_TEXT_INPUT_V3_CONTENT_PURPOSE_NORMAL);
+    // An enable starts the input method afresh (and states everything
+    // again); a caret that only moved just says where it went.
+    if (!textInputOn_) {
+      zwp_text_input_v3_enable(textInput_);
+      zwp_text_input_v3_set_content_type(textInput_, ZWP_TEXT_INPUT_V3_CONTENT_HINT_NONE,
+                                         ZWP_TEXT_INPUT_V3_CONTENT_PURPOSE_NORMAL);
+    }
     const int s = bufferScale_;
     zwp_text_input_v3_set_cursor_rectangle(textInput_, caret.left / s, caret.top / s,
                                            std::max(1, caret.Width() / s),
