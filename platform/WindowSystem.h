@@ -61,7 +61,8 @@ enum class WindowSystemKind {
   kAuto,      // X11 when a server answers, headless otherwise
   kWayland,   // the compositor named by $WAYLAND_DISPLAY, if it offers a layer shell
   // The desktop the user runs: $VESKORILI_BACKEND=x11|wayland picks one;
-  // X11 (XWayland under a Wayland compositor) otherwise.
+  // otherwise Wayland when $WAYLAND_DISPLAY names a compositor with a layer
+  // shell, X11 (XWayland under GNOME) when it does not.
   kDesktop,
 };
 

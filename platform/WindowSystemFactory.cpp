@@ -1,7 +1,6 @@
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
+#include "platform/BackendChoice.h"
 #include "platform/WindowSystem.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "platform/linux/X11Backend.h"
@@ -11,13 +10,16 @@ namespace vr {
 namespace {
 
 std::unique_ptr<WindowSystem> OpenDesktop() {
-  const char* forced = std::getenv("VESKORILI_BACKEND");
-  if (forced && std::strcmp(forced, "x11") == 0) return OpenX11WindowSystem();
-  if (forced && std::strcmp(forced, "wayland") == 0) return OpenWaylandWindowSystem();
-  if (forced && *forced)
-    std::fprintf(stderr, "veskorili: VESKORILI_BACKEND=%s is neither x11 nor wayland\n", forced);
-  // Not chosen by itself yet: the Wayland backend has no clipboard and no
-  // input method so far, which XWayland gives the X11 path.
+  switch (ChooseDesktopBackend(std::getenv("VESKORILI_BACKEND"), std::getenv("WAYLAND_DISPLAY"))) {
+    case DesktopBackend::kX11:
+      return OpenX11WindowSystem();
+    case DesktopBackend::kWayland:
+      return OpenWaylandWindowSystem();
+    case DesktopBackend::kWaylandElseX11:
+      break;
+  }
+  // Null when the compositor lacks the layer shell (GNOME): XWayland then.
+  if (std::unique_ptr<WindowSystem> wayland = OpenWaylandWindowSystem()) return wayland;
   return OpenX11WindowSystem();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "platform/Clipboard.h"
 #include "platform/WindowSystem.h"
 
 namespace vr {
@@ -12,5 +13,10 @@ namespace vr {
 // layer shell (a desktop widget needs one: without it the X11 path under
 // XWayland serves better).
 std::unique_ptr<WindowSystem> OpenWaylandWindowSystem();
+
+// The seat's clipboard when `system` is the Wayland backend (null for any
+// other backend, or a compositor without a data device manager). `system`
+// must outlive it.
+std::unique_ptr<Clipboard> OpenWaylandClipboard(WindowSystem& system);
 
 }  // namespace vr

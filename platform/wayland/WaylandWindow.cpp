@@ -66,7 +66,7 @@ void WaylandWindow::SetBounds(const WinRect& bounds) {
   if (layerSurface_) {
     PlaceLayerSurface();
     // A pure move needs no new frame: the margins take effect on commit.
-    if (!resized) wl_surface_commit(surface_);
+    if (!resized) CommitSurface();
   } else if (popup_ && moved) {
     // Pop-ups are placed when made; a move places them anew.
     Unmap();
@@ -120,6 +120,12 @@ void WaylandWindow::SetCursor(PointerShape shape) {
   if (cursor_ == shape) return;
   cursor_ = shape;
   system_.CursorChanged(this);
+}
+
+void WaylandWindow::SetTextInputRect(const WinRect& caret) {
+  if (caret == textInputRect_) return;
+  textInputRect_ = caret;
+  system_.TextInputRectChanged(this);
 }
 
 // --- Surfaces and roles ------------------------------------------------------------
@@ -189,8 +195,42 @@ void WaylandWindow::PlaceLayerSurface() {
   const int s = system_.BufferScale();
   zwlr_layer_surface_v1_set_size(layerSurface_, static_cast<uint32_t>(Units(bounds_.Width())),
                                  static_cast<uint32_t>(Units(bounds_.Height())));
-  zwlr_layer_surface_v1_set_margin(layerSurface_, (bounds_.top - area.top) / s, 0, 0,
-                                   (bounds_.left - area.left) / s);
+  const int top = (bounds_.top - area.top) / s, left = (bounds_.left - area.left) / s;
+  zwlr_layer_surface_v1_set_margin(layerSurface_, top, 0, 0, left);
+  const WinPoint at{area.left + left * s, area.top + top * s};
+  if (!configured_ && !shownReported_) {
+    confirmed_ = at;  // not on screen yet: nothing trails
+    placeChanged_ = false;
+  } else {
+    placeChanged_ = placeChanged_ || at != placed_;
+  }
+  placed_ = at;
+}
+
+WinPoint WaylandWindow::PointerOrigin() const {
+  if (layerSurface_) return confirmed_;
+  return {bounds_.left, bounds_.top};
+}
+
+void WaylandWindow::CommitSurface() {
+  wl_surface_commit(surface_);
+  if (!layerSurface_ || !placeChanged_) return;
+  placeChanged_ = false;
+  // The compositor handles requests in order: once this sync is answered,
+  // the commit before it was taken, and pointer events after it are
+  // relative to the new place.
+  placeSyncs_.push_back({this, wl_display_sync(system_.Display()), placed_});
+  static const wl_callback_listener kPlaced = {&WaylandWindow::OnPlaced};
+  wl_callback_add_listener(placeSyncs_.back().callback, &kPlaced, &placeSyncs_.back());
+}
+
+void WaylandWindow::OnPlaced(void* data, wl_callback* callback, uint32_t) {
+  auto* sync = static_cast<PlaceSync*>(data);
+  WaylandWindow* self = sync->window;
+  wl_callback_destroy(callback);
+  self->confirmed_ = sync->at;
+  // Answered in the order asked: this is the oldest.
+  self->placeSyncs_.pop_front();
 }
 
 void WaylandWindow::MapPopup(WaylandWindow& owner) {
@@ -258,6 +298,9 @@ void WaylandWindow::MapToplevel() {
 void WaylandWindow::Unmap() {
   if (frame_) wl_callback_destroy(frame_);
   frame_ = nullptr;
+  for (PlaceSync& sync : placeSyncs_) wl_callback_destroy(sync.callback);
+  placeSyncs_.clear();
+  placeChanged_ = false;
   if (popup_) xdg_popup_destroy(popup_);
   if (toplevel_) xdg_toplevel_destroy(toplevel_);
   if (xdgSurface_) xdg_surface_destroy(xdgSurface_);
@@ -361,7 +404,7 @@ void WaylandWindow::Commit() {
     wl_callback_add_listener(frame_, &kFrame, this);
   }
   lastCommit_ = now;
-  wl_surface_commit(surface_);
+  CommitSurface();
   damage_ = WinRect{};
   dirty_ = false;
 }

@@ -2,6 +2,7 @@
 #include <wayland-client.h>
 
 #include <chrono>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@ class WaylandWindow final : public NativeWindow {
   void ReleaseCapture() override { capture_ = false; }
   bool HasCapture() const override { return capture_; }
   void SetCursor(PointerShape shape) override;
+  void SetTextInputRect(const WinRect& caret) override;
   cairo_surface_t* BackBuffer() override;
   void Present(const WinRect& rect) override;
   void SetOpaqueBackdrop(uint32_t) override {}  // the compositor blends
@@ -64,9 +66,16 @@ class WaylandWindow final : public NativeWindow {
   // --- Seen by the window system ---
   WindowHandler& Handler() { return handler_; }
   PointerShape Cursor() const { return cursor_; }
+  const WinRect& TextInputRect() const { return textInputRect_; }
   void SetFocused(bool focused) { focused_ = focused; }
   bool IsLayerSurface() const { return layerSurface_ != nullptr; }
   xdg_surface* XdgSurface() const { return xdgSurface_; }
+  // Where the compositor has the surface's top-left corner, in our pixels:
+  // what its pointer coordinates are relative to. While the widget is moved
+  // by its margins this trails Bounds() until the compositor has taken the
+  // new margins; adding the pointer's surface coordinates to Bounds() instead
+  // would count each step of a drag twice.
+  WinPoint PointerOrigin() const;
   zwlr_layer_surface_v1* LayerSurface() const { return layerSurface_; }
 
  private:
@@ -80,6 +89,10 @@ class WaylandWindow final : public NativeWindow {
   // Sends the back buffer when the compositor is ready for a frame.
   void CommitIfReady();
   void Commit();
+  // Commits the surface; when its margins changed, asks the compositor to
+  // say when it has taken them (a sync after the commit).
+  void CommitSurface();
+  static void OnPlaced(void* data, wl_callback* callback, uint32_t);
   WaylandShmBuffer* FreeBuffer(int width, int height);
   void Queue(WindowEventType type);
   // Compositor units of `pixels` of ours, rounded up.
@@ -102,6 +115,7 @@ class WaylandWindow final : public NativeWindow {
   bool focused_ = false;
   bool capture_ = false;
   PointerShape cursor_ = PointerShape::kArrow;
+  WinRect textInputRect_;
 
   wl_surface* surface_ = nullptr;
   xdg_surface* xdgSurface_ = nullptr;
@@ -114,6 +128,19 @@ class WaylandWindow final : public NativeWindow {
   bool dirty_ = false;  // the back buffer holds a frame not sent yet
   WinRect damage_;
   std::chrono::steady_clock::time_point lastCommit_{};
+
+  // The layer surface's place as the margins last set it, and as the
+  // compositor last confirmed it; syncs in flight carry the places not yet
+  // confirmed, oldest first.
+  WinPoint placed_;
+  WinPoint confirmed_;
+  bool placeChanged_ = false;
+  struct PlaceSync {
+    WaylandWindow* window;
+    wl_callback* callback;
+    WinPoint at;
+  };
+  std::list<PlaceSync> placeSyncs_;
 
   CairoSurfacePtr back_;
   std::vector<std::unique_ptr<WaylandShmBuffer>> buffers_;

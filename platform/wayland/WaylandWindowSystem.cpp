@@ -4,11 +4,17 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "base/Utf8.h"
+#include "platform/wayland/WaylandGlobals.h"
 #include "platform/wayland/WaylandWindow.h"
+#include "relative-pointer-unstable-v1-client.h"
+#include "text-input-unstable-v3-client.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
@@ -59,6 +65,11 @@ WaylandWindowSystem::~WaylandWindowSystem() {
   StopRepeat();
   if (cursorSurface_) wl_surface_destroy(cursorSurface_);
   if (cursorTheme_) wl_cursor_theme_destroy(cursorTheme_);
+  if (textInput_) zwp_text_input_v3_destroy(textInput_);
+  if (textInputManager_) zwp_text_input_manager_v3_destroy(textInputManager_);
+  if (relativePointer_) zwp_relative_pointer_v1_destroy(relativePointer_);
+  if (relativeManager_) zwp_relative_pointer_manager_v1_destroy(relativeManager_);
+  if (dataDeviceManager_) wl_data_device_manager_destroy(dataDeviceManager_);
   if (pointer_) wl_pointer_release(pointer_);
   if (keyboard_) wl_keyboard_release(keyboard_);
   if (seat_) wl_seat_destroy(seat_);
@@ -78,7 +89,15 @@ bool WaylandWindowSystem::Bind() {
   // The first round trip announces the globals, the second their first
   // events (output modes, seat capabilities, the keymap).
   if (wl_display_roundtrip(display_) < 0 || wl_display_roundtrip(display_) < 0) return false;
-  if (!compositor_ || !shm_ || !wmBase_ || !layerShell_) return false;
+  const std::vector<std::string> missing = MissingWaylandGlobals(offered_);
+  if (!missing.empty()) {
+    // Said once: the program goes on with the X11 path (XWayland), and
+    // whoever wonders why finds the reason here.
+    std::string names;
+    for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;
+    std::fprintf(stderr, "veskorili: the Wayland compositor lacks %s\n", names.c_str());
+    return false;
+  }
   // Outputs that change their scale later keep this density (sharp on the
   // densest, scaled down by the compositor elsewhere).
   for (const auto& o : outputs_) bufferScale_ = std::max(bufferScale_, o->scale);
@@ -86,6 +105,7 @@ bool WaylandWindowSystem::Bind() {
   const char* sizeText = std::getenv("XCURSOR_SIZE");
   const int size = sizeText && std::atoi(sizeText) > 0 ? std::atoi(sizeText) : 24;
   cursorTheme_ = wl_cursor_theme_load(themeName, size, shm_);
+  BindTextInput();
   cursorSurface_ = wl_compositor_create_surface(compositor_);
   return true;
 }
@@ -93,6 +113,7 @@ bool WaylandWindowSystem::Bind() {
 void WaylandWindowSystem::OnGlobal(void* data, wl_registry* registry, uint32_t name,
                                    const char* iface, uint32_t version) {
   auto* self = static_cast<WaylandWindowSystem*>(data);
+  self->offered_.emplace_back(iface);
   auto bind = [&](const wl_interface* i, uint32_t most) {
     return wl_registry_bind(registry, name, i, std::min(version, most));
   };
@@ -106,6 +127,15 @@ void WaylandWindowSystem::OnGlobal(void* data, wl_registry* registry, uint32_t n
   } else if (std::strcmp(iface, zwlr_layer_shell_v1_interface.name) == 0) {
     self->layerShellVersion_ = std::min(version, 4u);
     self->layerShell_ = static_cast<zwlr_layer_shell_v1*>(bind(&zwlr_layer_shell_v1_interface, 4));
+  } else if (std::strcmp(iface, zwp_text_input_manager_v3_interface.name) == 0) {
+    self->textInputManager_ =
+        static_cast<zwp_text_input_manager_v3*>(bind(&zwp_text_input_manager_v3_interface, 1));
+  } else if (std::strcmp(iface, wl_data_device_manager_interface.name) == 0) {
+    self->dataDeviceManager_ =
+        static_cast<wl_data_device_manager*>(bind(&wl_data_device_manager_interface, 3));
+  } else if (std::strcmp(iface, zwp_relative_pointer_manager_v1_interface.name) == 0) {
+    self->relativeManager_ = static_cast<zwp_relative_pointer_manager_v1*>(
+        bind(&zwp_relative_pointer_manager_v1_interface, 1));
   } else if (std::strcmp(iface, wl_seat_interface.name) == 0 && !self->seat_) {
     self->seat_ = static_cast<wl_seat*>(bind(&wl_seat_interface, 5));
     static const wl_seat_listener kSeat = {&OnSeatCapabilities,
@@ -178,10 +208,24 @@ void WaylandWindowSystem::OnSeatCapabilities(void* data, wl_seat* seat, uint32_t
         [](void*, wl_pointer*, uint32_t, int32_t) {},
         [](void*, wl_pointer*, uint32_t, int32_t) {}};
     wl_pointer_add_listener(self->pointer_, &kPointer, self);
+    // Announced before the seat (sway, KWin): the relative pointer comes
+    // with the pointer; otherwise drags use the confirmed place alone.
+    if (self->relativeManager_) {
+      self->relativePointer_ = zwp_relative_pointer_manager_v1_get_relative_pointer(
+          self->relativeManager_, self->pointer_);
+      static const zwp_relative_pointer_v1_listener kRelative = {
+          [](void* d, zwp_relative_pointer_v1*, uint32_t, uint32_t, wl_fixed_t dx, wl_fixed_t dy,
+             wl_fixed_t,
+             wl_fixed_t) { static_cast<WaylandWindowSystem*>(d)->PointerMovedBy(dx, dy); }};
+      zwp_relative_pointer_v1_add_listener(self->relativePointer_, &kRelative, self);
+    }
   }
   // A device that went away (a virtual one, an unplugged mouse) takes its
   // capability along; a new one brings it back.
   if (!(caps & WL_SEAT_CAPABILITY_POINTER) && self->pointer_) {
+    if (self->relativePointer_) zwp_relative_pointer_v1_destroy(self->relativePointer_);
+    self->relativePointer_ = nullptr;
+    self->heldOnLayer_ = false;
     wl_pointer_release(self->pointer_);
     self->pointer_ = nullptr;
     self->pointerWindow_ = nullptr;
@@ -281,11 +325,16 @@ void WaylandWindowSystem::Unregister(wl_surface* surface) {
     keyboardWindow_ = nullptr;
     StopRepeat();
   }
+  if (textInputWindow_ == it->second) {
+    textInputWindow_ = nullptr;
+    textInputOn_ = false;
+  }
   surfaces_.erase(it);
 }
 
 void WaylandWindowSystem::Forget(WaylandWindow* window) {
   windows_.erase(window->Id());
+  if (textInputWindow_ == window) textInputWindow_ = nullptr;
   if (pointerWindow_ == window) pointerWindow_ = nullptr;
   if (keyboardWindow_ == window) {
     keyboardWindow_ = nullptr;
@@ -350,6 +399,7 @@ WindowEvent WaylandWindowSystem::PointerEvent(WindowEventType type) const {
 void WaylandWindowSystem::PointerEnter(uint32_t serial, wl_surface* surface, wl_fixed_t x,
                                        wl_fixed_t y) {
   pointerSerial_ = serial;
+  heldOnLayer_ = false;
   pointerWindow_ = WindowOf(surface);
   if (!pointerWindow_) return;
   PointerMotion(x, y);
@@ -361,15 +411,34 @@ void WaylandWindowSystem::PointerLeave(wl_surface* surface) {
   WaylandWindow* w = WindowOf(surface);
   if (w && !w->HasCapture()) Queue(w->Id(), PointerEvent(WindowEventType::kMouseLeave));
   if (w == pointerWindow_) pointerWindow_ = nullptr;
+  heldOnLayer_ = false;
 }
 
 void WaylandWindowSystem::PointerMotion(wl_fixed_t x, wl_fixed_t y) {
   if (!pointerWindow_) return;
   pointerLocal_ = {static_cast<int>(wl_fixed_to_double(x) * bufferScale_),
                    static_cast<int>(wl_fixed_to_double(y) * bufferScale_)};
-  const WinRect b = pointerWindow_->Bounds();
-  pointerScreen_ = {b.left + pointerLocal_.x, b.top + pointerLocal_.y};
+  const WinPoint origin = pointerWindow_->PointerOrigin();
+  if (heldOnLayer_) {
+    // The compositor sends the pointer's own motion first: where it went
+    // since the press, kept within the outputs as the pointer is.
+    WinPoint p{pressScreen_.x + static_cast<int>(std::lround(movedX_)),
+               pressScreen_.y + static_cast<int>(std::lround(movedY_))};
+    const WinRect area = OutputAt(pressScreen_).second;
+    p.x = std::clamp(p.x, area.left, area.right - 1);
+    p.y = std::clamp(p.y, area.top, area.bottom - 1);
+    pointerScreen_ = p;
+    pointerLocal_ = {p.x - origin.x, p.y - origin.y};
+  } else {
+    pointerScreen_ = {origin.x + pointerLocal_.x, origin.y + pointerLocal_.y};
+  }
   Queue(pointerWindow_->Id(), PointerEvent(WindowEventType::kMouseMove));
+}
+
+void WaylandWindowSystem::PointerMovedBy(wl_fixed_t dx, wl_fixed_t dy) {
+  if (!heldOnLayer_) return;
+  movedX_ += wl_fixed_to_double(dx) * bufferScale_;
+  movedY_ += wl_fixed_to_double(dy) * bufferScale_;
 }
 
 void WaylandWindowSystem::PointerButton(uint32_t serial, uint32_t code, uint32_t state) {
@@ -379,6 +448,11 @@ void WaylandWindowSystem::PointerButton(uint32_t serial, uint32_t code, uint32_t
   WindowEvent e = PointerEvent(down ? WindowEventType::kButtonDown : WindowEventType::kButtonUp);
   e.button = button;
   if (down) {
+    if (!buttons_ && relativePointer_ && pointerWindow_->IsLayerSurface()) {
+      heldOnLayer_ = true;
+      pressScreen_ = pointerScreen_;
+      movedX_ = movedY_ = 0;
+    }
     inputSerial_ = serial;
     buttons_ |= ButtonBit(button);
     e.mods |= ButtonBit(button);
@@ -387,6 +461,7 @@ void WaylandWindowSystem::PointerButton(uint32_t serial, uint32_t code, uint32_t
   } else {
     buttons_ &= ~ButtonBit(button);
     e.mods &= ~ButtonBit(button);
+    if (!buttons_) heldOnLayer_ = false;
   }
   Queue(pointerWindow_->Id(), e);
 }
@@ -491,6 +566,86 @@ void WaylandWindowSystem::StopRepeat() {
   if (repeatTimer_) loop_.KillTimer(repeatTimer_);
   repeatTimer_ = 0;
   repeatKey_ = 0;
+}
+
+}  // namespace vr
+
+namespace vr {
+
+// --- Input methods -----------------------------------------------------------------
+
+void WaylandWindowSystem::BindTextInput() {
+  if (!textInputManager_ || !seat_) return;
+  textInput_ = zwp_text_input_manager_v3_get_text_input(textInputManager_, seat_);
+  static const zwp_text_input_v3_listener kTextInput = {
+      [](void* d, zwp_text_input_v3*, wl_surface* surface) {
+        auto* self = static_cast<WaylandWindowSystem*>(d);
+        self->textInputWindow_ = self->WindowOf(surface);
+        self->textInputOn_ = false;
+        self->ApplyTextInput();
+      },
+      [](void* d, zwp_text_input_v3*, wl_surface*) {
+        // Left: the compositor ignores us until the next enter.
+        auto* self = static_cast<WaylandWindowSystem*>(d);
+        self->textInputWindow_ = nullptr;
+        self->textInputOn_ = false;
+      },
+      // The pre-edit is not drawn: the committed text is what is typed.
+      [](void*, zwp_text_input_v3*, const char*, int32_t, int32_t) {},
+      [](void* d, zwp_text_input_v3*, const char* text) {
+        static_cast<WaylandWindowSystem*>(d)->textInputCommit_ = text ? text : "";
+      },
+      [](void*, zwp_text_input_v3*, uint32_t, uint32_t) {},
+      [](void* d, zwp_text_input_v3*, uint32_t) {
+        static_cast<WaylandWindowSystem*>(d)->TextInputDone();
+      }};
+  zwp_text_input_v3_add_listener(textInput_, &kTextInput, this);
+}
+
+void WaylandWindowSystem::TextInputRectChanged(WaylandWindow* window) {
+  if (window == textInputWindow_) ApplyTextInput();
+}
+
+void WaylandWindowSystem::ApplyTextInput() {
+  if (!textInput_ || !textInputWindow_) return;
+  const WinRect caret = textInputWindow_->TextInputRect();
+  const bool want = !caret.IsEmpty();
+  if (!want && !textInputOn_) return;
+  if (want && textInputOn_ && caret == textInputSent_) return;
+  if (!want) {
+    zwp_text_input_v3_disable(textInput_);
+  } else {
+    // An enable starts the input method afresh (and states everything
+    // again); a caret that only moved just says where it went.
+    if (!textInputOn_) {
+      zwp_text_input_v3_enable(textInput_);
+      zwp_text_input_v3_set_content_type(textInput_, ZWP_TEXT_INPUT_V3_CONTENT_HINT_NONE,
+                                         ZWP_TEXT_INPUT_V3_CONTENT_PURPOSE_NORMAL);
+    }
+    const int s = bufferScale_;
+    zwp_text_input_v3_set_cursor_rectangle(textInput_, caret.left / s, caret.top / s,
+                                           std::max(1, caret.Width() / s),
+                                           std::max(1, caret.Height() / s));
+  }
+  zwp_text_input_v3_commit(textInput_);
+  textInputOn_ = want;
+  textInputSent_ = want ? caret : WinRect{};
+  wl_display_flush(display_);
+}
+
+void WaylandWindowSystem::TextInputDone() {
+  std::string text;
+  text.swap(textInputCommit_);
+  if (text.empty() || !textInputWindow_) return;
+  // Typed as the keyboard types: one character event each (what the input
+  // method sent is another program's text: broken bytes become U+FFFD).
+  for (const char32_t c : DecodeUtf8Lossy(text)) {
+    WindowEvent e;
+    e.type = WindowEventType::kChar;
+    e.codePoint = c;
+    AppendUtf8(c, &e.text);
+    Queue(textInputWindow_->Id(), e);
+  }
 }
 
 }  // namespace vr

@@ -15,6 +15,10 @@
 #include "platform/wayland/WaylandKeyboard.h"
 
 struct xdg_wm_base;
+struct zwp_relative_pointer_manager_v1;
+struct zwp_relative_pointer_v1;
+struct zwp_text_input_manager_v3;
+struct zwp_text_input_v3;
 struct zwlr_layer_shell_v1;
 
 namespace vr {
@@ -54,6 +58,7 @@ class WaylandWindowSystem final : public WindowSystem, private LoopEventSource {
   wl_compositor* Compositor() const { return compositor_; }
   wl_shm* Shm() const { return shm_; }
   wl_seat* Seat() const { return seat_; }
+  wl_data_device_manager* DataDeviceManager() const { return dataDeviceManager_; }
   xdg_wm_base* WmBase() const { return wmBase_; }
   zwlr_layer_shell_v1* LayerShell() const { return layerShell_; }
   uint32_t LayerShellVersion() const { return layerShellVersion_; }
@@ -72,7 +77,13 @@ class WaylandWindowSystem final : public WindowSystem, private LoopEventSource {
   void Forget(WaylandWindow* window);
   WaylandWindow* Find(uint64_t id) const;
   void CursorChanged(WaylandWindow* window);
+  // The caret of `window`'s focused text control (our pixels, relative to
+  // the window; empty when none): the input method is on while the window
+  // that has the text input's focus has a caret, and shows its candidates
+  // there.
+  void TextInputRectChanged(WaylandWindow* window);
   void Flush() { wl_display_flush(display_); }
+  wl_display* Display() const { return display_; }
 
  private:
   struct Output {
@@ -108,22 +119,36 @@ class WaylandWindowSystem final : public WindowSystem, private LoopEventSource {
   void PointerMotion(wl_fixed_t x, wl_fixed_t y);
   void PointerButton(uint32_t serial, uint32_t button, uint32_t state);
   void PointerAxis(uint32_t axis, wl_fixed_t value);
+  void PointerMovedBy(wl_fixed_t dx, wl_fixed_t dy);
   void KeyboardEnter(uint32_t serial, wl_surface* surface);
   void KeyboardLeave();
   void KeyboardKey(uint32_t serial, uint32_t key, uint32_t state);
   void StartRepeat(uint32_t key);
   void StopRepeat();
   void ApplyCursor();
+  void BindTextInput();
+  void ApplyTextInput();
+  void TextInputDone();
   WaylandWindow* WindowOf(wl_surface* surface) const;
   WindowEvent PointerEvent(WindowEventType type) const;
 
   wl_display* display_;
   wl_registry* registry_ = nullptr;
+  std::vector<std::string> offered_;  // interface names the registry announced
   wl_compositor* compositor_ = nullptr;
   wl_shm* shm_ = nullptr;
   wl_seat* seat_ = nullptr;
   wl_pointer* pointer_ = nullptr;
   wl_keyboard* keyboard_ = nullptr;
+  zwp_relative_pointer_manager_v1* relativeManager_ = nullptr;
+  wl_data_device_manager* dataDeviceManager_ = nullptr;
+  zwp_relative_pointer_v1* relativePointer_ = nullptr;
+  zwp_text_input_manager_v3* textInputManager_ = nullptr;
+  zwp_text_input_v3* textInput_ = nullptr;
+  WaylandWindow* textInputWindow_ = nullptr;  // has the text input's focus
+  bool textInputOn_ = false;
+  WinRect textInputSent_;
+  std::string textInputCommit_;  // committed text, applied on done
   xdg_wm_base* wmBase_ = nullptr;
   zwlr_layer_shell_v1* layerShell_ = nullptr;
   uint32_t layerShellVersion_ = 0;
@@ -143,6 +168,13 @@ class WaylandWindowSystem final : public WindowSystem, private LoopEventSource {
   WinPoint pointerLocal_;
   WinPoint pointerScreen_;
   uint32_t buttons_ = 0;  // winmod bits of the held buttons
+  // While a button holds the pointer on a layer surface, compositors differ
+  // in what its surface coordinates are relative to once the surface moves
+  // (sway: its place at the press; others: its place now). The pointer's
+  // own motion since the press says where it is on every one of them.
+  bool heldOnLayer_ = false;
+  WinPoint pressScreen_;
+  double movedX_ = 0, movedY_ = 0;  // our pixels since the press
   double wheelRest_ = 0;
   double hwheelRest_ = 0;
   ClickTracker clicks_;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "WindowTestSupport.h"
+#include "platform/BackendChoice.h"
 #include "platform/WindowSystem.h"
 #include "tests/support/EnvGuard.h"
 
@@ -30,6 +33,33 @@ TEST(WindowSystemFactory, NoServers_DesktopFollowsTheBackendVariableAndIsNull) {
     SCOPED_TRACE(backend);
     test::EnvGuard forced("VESKORILI_BACKEND", backend);
     EXPECT_EQ(OpenWindowSystem(WindowSystemKind::kDesktop), nullptr);
+  }
+}
+
+// The widget's backend from the two variables: a Wayland session is tried
+// first (it falls to X11 when its compositor has no layer shell), the
+// variable forces one, and an unknown value is ignored.
+TEST(WindowSystemFactory, BackendVariables_ChooseTheDesktopBackend) {
+  const struct {
+    const char* forced;
+    const char* waylandDisplay;
+    DesktopBackend expected;
+  } kCases[] = {
+      {nullptr, nullptr, DesktopBackend::kX11},
+      {nullptr, "", DesktopBackend::kX11},
+      {nullptr, "wayland-1", DesktopBackend::kWaylandElseX11},
+      {"", "wayland-1", DesktopBackend::kWaylandElseX11},
+      {"bogus", "wayland-1", DesktopBackend::kWaylandElseX11},
+      {"bogus", nullptr, DesktopBackend::kX11},
+      {"x11", "wayland-1", DesktopBackend::kX11},
+      {"wayland", nullptr, DesktopBackend::kWayland},
+      {"wayland", "wayland-1", DesktopBackend::kWayland},
+      {"X11", "wayland-1", DesktopBackend::kWaylandElseX11},  // the names are lower case
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.forced ? c.forced : "(unset)") + " / " +
+                 (c.waylandDisplay ? c.waylandDisplay : "(unset)"));
+    EXPECT_EQ(ChooseDesktopBackend(c.forced, c.waylandDisplay), c.expected);
   }
 }
 
