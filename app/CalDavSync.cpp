@@ -37,8 +37,10 @@ class UiThreadRecords final : public SyncRecords {
     return OnUiThread<bool>([&](NoteMgrRecords& r) { return r.Remove(guid, note); }, false);
   }
   // One visit to the UI thread for a whole pull.
-  bool StoreAll(const std::vector<SyncRecord>& records) override {
-    return OnUiThread<bool>([&records](NoteMgrRecords& r) { return r.StoreAll(records); }, false);
+  bool ApplyAll(const std::vector<SyncRecord>& records,
+                const std::vector<SyncRemoval>& removals) override {
+    return OnUiThread<bool>([&](NoteMgrRecords& r) { return r.ApplyAll(records, removals); },
+                            false);
   }
 
  private:

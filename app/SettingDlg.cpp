@@ -14,6 +14,7 @@
 #include "calendar/HolidayRegion.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
+#include "sync/ClearTextPassword.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIComboBox.h"
@@ -122,6 +123,9 @@ constexpr DialogLook kLightPanelLook = {
     "clr:clr=#00000000|border=#ff8fa3bf|round=6",
 };
 constexpr const char* kTabSelected = "clr:clr=#ff2f7cf6|round=6";
+// A warning's text: orange, readable on either panel.
+constexpr const char* kWarningOnDark = "#ffffa94d";
+constexpr const char* kWarningOnLight = "#ffc2410c";
 constexpr const char* kThemeSelected = "clr:clr=#00000000|border=#ff2f7cf6|round=6";
 constexpr const char* kTabSelectedText = "#ffffffff";
 
@@ -447,6 +451,19 @@ void SettingDlg::ShowSyncStatus() {
     AskForCalendars();  // after a good sync: the server answers, its calendars can be listed
   ShowCalendars();
   if (UIControl* label = FindById("caldav_status")) label->SetText(status);
+  ShowClearTextWarning();
+  Invalidate(nullptr);
+}
+
+void SettingDlg::ShowClearTextWarning() {
+  auto* url = Find<UIEditCtrl>("caldav_url");
+  auto* user = Find<UIEditCtrl>("caldav_user");
+  UIControl* label = FindById("caldav_cleartext");
+  if (!url || !user || !label) return;
+  const bool warn = SendsPasswordInClear(url->EditText(), user->EditText());
+  const std::string text = warn ? kClearTextPasswordWarning : "";
+  if (label->Text() == text) return;
+  label->SetText(text);
   Invalidate(nullptr);
 }
 
@@ -482,6 +499,8 @@ void SettingDlg::ApplyLook(bool white) {
     add->SetAttribute("bkh", look.addHover);
   }
   if (UIControl* close = FindById("btnclose")) close->SetAttribute("bkh", look.closeHover);
+  if (UIControl* warning = FindById("caldav_cleartext"))
+    warning->SetAttribute("clr", white ? kWarningOnDark : kWarningOnLight);
   for (int i = 0; i < kThemeCount; ++i) {
     UIControl* theme = FindById("theme" + std::to_string(i));
     if (!theme) continue;
@@ -509,6 +528,9 @@ int SettingDlg::OnNotify(const UIEvent& event) {
     OnComboChanged(id);
   } else if (event.name == "sliderposchanged") {
     OnSliderMoved(id);
+  } else if (event.name == UIEditCtrl::kNotifyEvent && event.value1 == en::kChange &&
+             (id == "caldav_url" || id == "caldav_user")) {
+    ShowClearTextWarning();
   } else if (event.name == "click") {
     if (id.rfind("theme", 0) == 0) {
       SelectTheme(id);

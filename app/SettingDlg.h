@@ -75,6 +75,8 @@ class SettingDlg : public UIHostWnd, public GlobalSettingDel {
   void SaveSyncFields();
   void SyncNow();
   void ShowSyncStatus();
+  // The warning line while the typed address and user would send the password unencrypted.
+  void ShowClearTextWarning();
   // The calendar chooser: the server's calendars (asked for off the UI
   // thread), then "新建日历".
   void AskForCalendars();

@@ -9,6 +9,7 @@
 #include "platform/SingleInstance.h"
 #include "records/NoteMgr.h"
 #include "sync/CalDavPassword.h"
+#include "sync/ClearTextPassword.h"
 #include "sync/NoteMgrRecords.h"
 #include "sync/SyncEngine.h"
 
@@ -52,6 +53,8 @@ std::optional<int> RunSyncCommand(const std::vector<std::string>& args,
     std::fprintf(context.err, "veskorili: 没有设置日历同步服务器 (cfg.ini caldavurl)\n");
     return 1;
   }
+  if (SendsPasswordInClear(config.url, config.user))
+    std::fprintf(context.err, "veskorili: %s\n", kClearTextPasswordWarning);
   const std::string statePath = context.dataFolder + "/" + kSyncStateFile;
   const int64_t asked = NowMs();
   if (SingleInstance().SendSync()) {

@@ -1,7 +1,12 @@
 // First sync of a large set of records with a real Radicale on 127.0.0.1,
 // then a sync with nothing changed: wall time and bytes sent. The full size
 // (10,000 notes and 1,000 birthdays, a third of them lunar) runs with
-// VR_SYNC_BENCH_FULL=1; the test build's single run uses a fiftieth of it.
+// VR_SYNC_BENCH_FULL=1 (VR_SYNC_BENCH_NOTES=N: N notes and N/10 birthdays);
+// the test build's single run uses a fiftieth of it.
+// VR_SYNC_BENCH_URL=http://127.0.0.1:PORT/ syncs with a server started by
+// someone else instead (bench/measure_sync_curve.py starts Radicale or
+// Xandikos, under a profiler if asked, and follows the collection's growth),
+// with this file's user and password.
 // Radicale keeps its collections in memory (/dev/shm) where there is one:
 // it syncs every item it stores to disk, which would otherwise make this a
 // measure of the disk, not of our client (whose records stay on disk).
@@ -39,12 +44,14 @@ std::unique_ptr<DavServer> ServerInMemory() {
 void FirstAndIdleSync(benchmark::State& state) {
   InitHttpLibrary();
   const bool full = std::getenv("VR_SYNC_BENCH_FULL") != nullptr;
-  const int notes = full ? 10000 : 200;
-  const int birthdays = full ? 1000 : 20;
+  const char* asked = std::getenv("VR_SYNC_BENCH_NOTES");  // another size: notes, a tenth birthdays
+  const int notes = asked ? std::atoi(asked) : full ? 10000 : 200;
+  const int birthdays = notes / 10;
   for (auto _ : state) {
     state.PauseTiming();
-    std::unique_ptr<DavServer> server = ServerInMemory();
-    if (!server) {
+    const char* given = std::getenv("VR_SYNC_BENCH_URL");
+    std::unique_ptr<DavServer> server = given ? nullptr : ServerInMemory();
+    if (!given && !server) {
       state.SkipWithError("radicale is not installed");
       return;
     }
@@ -59,7 +66,8 @@ void FirstAndIdleSync(benchmark::State& state) {
       state.SkipWithError("records not stored");
       return;
     }
-    const DavAccount account{server->RootUrl(), DavServer::kUser, DavServer::kPassword};
+    const DavAccount account{given ? given : server->RootUrl(), DavServer::kUser,
+                             DavServer::kPassword};
     state.ResumeTiming();
 
     const auto t0 = std::chrono::steady_clock::now();

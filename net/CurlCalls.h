@@ -11,6 +11,7 @@
   X(curl_easy_getinfo)       \
   X(curl_easy_init)          \
   X(curl_easy_perform)       \
+  X(curl_easy_reset)         \
   X(curl_easy_setopt)        \
   X(curl_free)               \
   X(curl_global_init)        \
@@ -48,6 +49,7 @@ const CurlCalls& Curl();
 #define curl_easy_getinfo (::vr::Curl().curl_easy_getinfo)
 #define curl_easy_init (::vr::Curl().curl_easy_init)
 #define curl_easy_perform (::vr::Curl().curl_easy_perform)
+#define curl_easy_reset (::vr::Curl().curl_easy_reset)
 #define curl_easy_setopt (::vr::Curl().curl_easy_setopt)
 #define curl_free (::vr::Curl().curl_free)
 #define curl_global_init (::vr::Curl().curl_global_init)

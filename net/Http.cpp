@@ -526,59 +526,72 @@ HttpFailure FailureOf(CURLcode rc, const BoundedBody& sink) {
 HttpExchangeResult HttpExchange(const HttpExchangeRequest& request) {
   HttpExchangeResult result;
   NetSettings settings = CurrentNetSettings();  // outlives the handle
-  CurlHandle h(NewCurlHandle());
+  CurlHandle own;
+  CURL* h = request.session ? static_cast<CURL*>(request.session->Handle()) : nullptr;
+  if (h) {
+    curl_easy_reset(h);  // options only: the open connection stays
+  } else {
+    own.reset(NewCurlHandle());
+    h = own.get();
+  }
   if (!h) return result;
-  CurlList resolve = SetCommonOptions(h.get(), request.url, settings);
-  curl_easy_setopt(h.get(), CURLOPT_CUSTOMREQUEST, request.method.c_str());
-  if (request.method == "HEAD") curl_easy_setopt(h.get(), CURLOPT_NOBODY, 1L);
+  CurlList resolve = SetCommonOptions(h, request.url, settings);
+  curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  if (request.method == "HEAD") curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
   if (!request.body.empty() || request.method == "PUT" || request.method == "PROPFIND" ||
       request.method == "REPORT" || request.method == "MKCALENDAR") {
-    curl_easy_setopt(h.get(), CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(h.get(), CURLOPT_POSTFIELDSIZE_LARGE,
-                     static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     // Custom methods keep their name through a redirect (not turned into GET).
-    curl_easy_setopt(h.get(), CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
+    curl_easy_setopt(h, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
   }
   CurlList headers;
   for (const std::string& line : request.headers)
     headers.reset(curl_slist_append(headers.release(), line.c_str()));
   // libcurl would otherwise ask "Expect: 100-continue" and wait on larger bodies.
   headers.reset(curl_slist_append(headers.release(), "Expect:"));
-  curl_easy_setopt(h.get(), CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
   if (!request.user.empty()) {
-    curl_easy_setopt(h.get(), CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-    curl_easy_setopt(h.get(), CURLOPT_USERNAME, request.user.c_str());
-    curl_easy_setopt(h.get(), CURLOPT_PASSWORD, request.password.c_str());
+    curl_easy_setopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+    curl_easy_setopt(h, CURLOPT_USERNAME, request.user.c_str());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, request.password.c_str());
   }
   BoundedBody sink{&result.body, request.maxBytes, request.stop};
-  curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, &AppendBounded);
-  curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &AppendBounded);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
   ExchangeHeaders seen;
-  curl_easy_setopt(h.get(), CURLOPT_HEADERFUNCTION, &TakeHeader);
-  curl_easy_setopt(h.get(), CURLOPT_HEADERDATA, &seen);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &TakeHeader);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &seen);
   if (request.maxBytes > 0)
-    curl_easy_setopt(h.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
-  if (request.timeoutSeconds > 0)
-    curl_easy_setopt(h.get(), CURLOPT_TIMEOUT, request.timeoutSeconds);
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
+  if (request.timeoutSeconds > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT, request.timeoutSeconds);
   if (request.stop) {
-    curl_easy_setopt(h.get(), CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h.get(), CURLOPT_XFERINFOFUNCTION, &StopShim);
-    curl_easy_setopt(h.get(), CURLOPT_XFERINFODATA, &sink);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &StopShim);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &sink);
   }
-  const CURLcode rc = curl_easy_perform(h.get());
+  const CURLcode rc = curl_easy_perform(h);
   result.failure = FailureOf(rc, sink);
-  curl_easy_getinfo(h.get(), CURLINFO_RESPONSE_CODE, &result.status);
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
   char* effective = nullptr;
-  if (curl_easy_getinfo(h.get(), CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+  if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
     result.effectiveUrl = effective;
   curl_off_t uploaded = 0;
   long requestSize = 0;
-  curl_easy_getinfo(h.get(), CURLINFO_SIZE_UPLOAD_T, &uploaded);
-  curl_easy_getinfo(h.get(), CURLINFO_REQUEST_SIZE, &requestSize);
+  curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+  curl_easy_getinfo(h, CURLINFO_REQUEST_SIZE, &requestSize);
   result.bytesSent = static_cast<uint64_t>(uploaded) + static_cast<uint64_t>(requestSize);
   result.etag = std::move(seen.etag);
   if (!result.Answered()) result.body.clear();
+  // A kept handle points at nothing of this call's (lists, sink) once it returns.
+  if (!own) curl_easy_reset(h);
   return result;
+}
+
+HttpSession::HttpSession() : handle_(NewCurlHandle()) {}
+
+HttpSession::~HttpSession() {
+  if (handle_) curl_easy_cleanup(static_cast<CURL*>(handle_));
 }
 
 }  // namespace vr

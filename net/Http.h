@@ -83,6 +83,23 @@ struct EnsureFileChecks {
 
 namespace vr {
 
+// Keeps the connection of one exchange open for the next ones to the same
+// server (HTTP keep-alive; over TLS, no new handshake for each request), for
+// a caller that sends many requests in a row, such as a calendar sync. Used
+// by one thread at a time.
+class HttpSession {
+ public:
+  HttpSession();
+  ~HttpSession();
+  HttpSession(const HttpSession&) = delete;
+  HttpSession& operator=(const HttpSession&) = delete;
+  // The transfer handle that keeps the connection (a CURL*); null when none could be made.
+  void* Handle() const { return handle_; }
+
+ private:
+  void* handle_;
+};
+
 // One request of any method with a body and headers of the caller's (WebDAV
 // and CalDAV: PROPFIND, REPORT, PUT with If-Match, DELETE, MKCALENDAR). No
 // retry: the caller decides what a failure means for its protocol. Redirects
@@ -97,6 +114,7 @@ struct HttpExchangeRequest {
   size_t maxBytes = 16u << 20;  // a longer answer is given up
   long timeoutSeconds = 120;    // the whole exchange
   const std::atomic<bool>* stop = nullptr;
+  HttpSession* session = nullptr;  // null: a connection of its own, closed after
 };
 
 // Why no answer came, in the terms a user can act on.

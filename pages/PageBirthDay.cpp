@@ -94,6 +94,11 @@ void PageBirthDay::OnBirthdaysAdded(const std::vector<const BirthdayData*>&) {
   SelectClass(SelectedClass());
 }
 
+// Deleted ones are out of the records' list already: the list is made again once.
+void PageBirthDay::OnBirthdaysChanged(const std::vector<const BirthdayData*>&, RecordChange) {
+  SelectClass(SelectedClass());
+}
+
 // --- Buttons -------------------------------------------------------------------------------
 
 BirthdayData* PageBirthDay::BirthdayOfRow(const UIControl* control) const {

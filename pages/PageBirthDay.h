@@ -30,6 +30,8 @@ class PageBirthDay : public RecordPage, public BirthMgrDel {
   bool OnBirthdayChanged(const BirthdayData* birthday, RecordChange change) override;
   // The shown class filled anew once, not a row search per birthday.
   void OnBirthdaysAdded(const std::vector<const BirthdayData*>& birthdays) override;
+  void OnBirthdaysChanged(const std::vector<const BirthdayData*>& birthdays,
+                          RecordChange change) override;
 
   // --- UIControl ---
   const char* ClassName() const override { return "PageBirthDay"; }

@@ -95,6 +95,11 @@ bool PageNote::OnNoteChanged(const NoteData* note, RecordChange change) {
 
 void PageNote::OnNotesAdded(const std::vector<const NoteData*>&) { SelectClass(SelectedClass()); }
 
+// Deleted ones are out of the records' list already: the list is made again once.
+void PageNote::OnNotesChanged(const std::vector<const NoteData*>&, RecordChange) {
+  SelectClass(SelectedClass());
+}
+
 // --- Buttons -------------------------------------------------------------------------------
 
 NoteData* PageNote::NoteOfRow(const UIControl* control) const {

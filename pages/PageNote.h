@@ -31,6 +31,7 @@ class PageNote : public RecordPage, public NoteMgrDel {
   bool OnNoteChanged(const NoteData* note, RecordChange change) override;
   // The shown class filled anew once, not a row search per note.
   void OnNotesAdded(const std::vector<const NoteData*>& notes) override;
+  void OnNotesChanged(const std::vector<const NoteData*>& notes, RecordChange change) override;
 
   // --- UIControl ---
   const char* ClassName() const override { return "PageNote"; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <sodium.h>
@@ -42,6 +43,38 @@ std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& list, const T* recor
   std::unique_ptr<T> owned = std::move(*it);
   list.erase(it);
   return owned;
+}
+
+// Takes the records with these identities out of their list in one pass,
+// keeping the order of the rest.
+template <class T>
+std::vector<std::unique_ptr<T>> TakeOutAll(std::vector<std::unique_ptr<T>>& list,
+                                           const std::vector<std::string>& guids) {
+  std::vector<std::unique_ptr<T>> taken;
+  if (guids.empty()) return taken;
+  const std::unordered_set<std::string_view> wanted(guids.begin(), guids.end());
+  for (std::unique_ptr<T>& r : list)
+    if (wanted.count(r->guid)) taken.push_back(std::move(r));
+  list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+  return taken;
+}
+
+// The stored records with these identities, in the order given (each found).
+template <class T, class Changed>
+std::vector<T*> StoredOf(const std::vector<std::unique_ptr<T>>& list,
+                         const std::vector<Changed>& changed) {
+  std::unordered_map<std::string_view, T*> byGuid;
+  for (const auto& r : list) byGuid.emplace(r->guid, r.get());
+  std::vector<T*> stored;
+  for (const Changed& c : changed) stored.push_back(byGuid.at(c.guid));
+  return stored;
+}
+
+template <class T>
+std::vector<const T*> Views(const std::vector<std::unique_ptr<T>>& owned) {
+  std::vector<const T*> out;
+  for (const auto& r : owned) out.push_back(r.get());
+  return out;
 }
 
 }  // namespace
@@ -204,21 +237,84 @@ bool NoteMgr::DeleteBirthday(std::string_view guid) {
 
 bool NoteMgr::AddRecords(const std::vector<NoteData>& notes,
                          const std::vector<BirthdayData>& birthdays) {
-  if (!store_.IsOpen()) return false;
-  std::unordered_set<std::string_view> noteIds, birthIds;
-  for (const NoteData& n : notes)
-    if (FindNote(n.guid) || !noteIds.insert(n.guid).second) return false;
-  for (const BirthdayData& b : birthdays)
-    if (FindBirthday(b.guid) || !birthIds.insert(b.guid).second) return false;
-  if (!store_.InsertAll(notes, birthdays)) return false;
-  const size_t firstNote = notes_.size();
-  const size_t firstBirthday = birthdays_.size();
+  RecordBatch batch;
+  batch.addedNotes = notes;
+  batch.addedBirthdays = birthdays;
+  return ApplyRecords(batch);
+}
+
+bool NoteMgr::BatchFits(const RecordBatch& batch) const {
+  // Sets of identities, built once: a pull of thousands must not search the
+  // lists once per record.
+  std::unordered_set<std::string_view> notesHere, birthdaysHere;
+  for (const auto& n : notes_) notesHere.insert(n->guid);
+  for (const auto& b : birthdays_) birthdaysHere.insert(b->guid);
+  std::unordered_set<std::string_view> seen;
+  auto fits = [&seen](const auto& here, std::string_view guid, bool present) {
+    return seen.insert(guid).second && (here.count(guid) != 0) == present;
+  };
+  for (const NoteData& n : batch.addedNotes)
+    if (!fits(notesHere, n.guid, false)) return false;
+  for (const NoteData& n : batch.changedNotes)
+    if (!fits(notesHere, n.guid, true)) return false;
+  for (const std::string& guid : batch.deletedNotes)
+    if (!fits(notesHere, guid, true)) return false;
+  seen.clear();
+  for (const BirthdayData& b : batch.addedBirthdays)
+    if (!fits(birthdaysHere, b.guid, false)) return false;
+  for (const BirthdayData& b : batch.changedBirthdays)
+    if (!fits(birthdaysHere, b.guid, true)) return false;
+  for (const std::string& guid : batch.deletedBirthdays)
+    if (!fits(birthdaysHere, guid, true)) return false;
+  return true;
+}
+
+bool NoteMgr::ApplyRecords(const RecordBatch& batch) {
+  if (!store_.IsOpen() || !BatchFits(batch)) return false;
+  if (batch.Empty()) return true;
+  if (!store_.WriteBatch(batch)) return false;
+  const size_t firstNote = notes_.size() - batch.deletedNotes.size();
+  const size_t firstBirthday = birthdays_.size() - batch.deletedBirthdays.size();
+  std::vector<NoteData*> changedNotes = StoredOf(notes_, batch.changedNotes);
+  std::vector<BirthdayData*> changedBirthdays = StoredOf(birthdays_, batch.changedBirthdays);
+  std::vector<std::unique_ptr<NoteData>> goneNotes;
+  std::vector<std::unique_ptr<BirthdayData>> goneBirthdays;
   {
     std::lock_guard<std::mutex> guard(listLock_);
-    for (const NoteData& n : notes) notes_.push_back(std::make_unique<NoteData>(n));
-    for (const BirthdayData& b : birthdays) birthdays_.push_back(std::make_unique<BirthdayData>(b));
+    for (size_t i = 0; i < changedNotes.size(); ++i) *changedNotes[i] = batch.changedNotes[i];
+    for (size_t i = 0; i < changedBirthdays.size(); ++i)
+      *changedBirthdays[i] = batch.changedBirthdays[i];
+    goneNotes = TakeOutAll(notes_, batch.deletedNotes);
+    goneBirthdays = TakeOutAll(birthdays_, batch.deletedBirthdays);
+    for (const NoteData& n : batch.addedNotes) notes_.push_back(std::make_unique<NoteData>(n));
+    for (const BirthdayData& b : batch.addedBirthdays)
+      birthdays_.push_back(std::make_unique<BirthdayData>(b));
   }
+  // Every record is in place (or gone) before the first observer hears of any.
+  for (const NoteData* n : changedNotes) ScheduleNote(*n, true);
+  for (const BirthdayData* b : changedBirthdays) ScheduleBirthday(*b, true);
+  for (const auto& n : goneNotes) DropEntries(n->guid);
+  for (const auto& b : goneBirthdays) DropEntries(b->guid);
   AnnounceAdded(firstNote, firstBirthday);
+  const std::vector<const NoteData*> modifiedNotes(changedNotes.begin(), changedNotes.end());
+  const std::vector<const NoteData*> deletedNotes = Views(goneNotes);
+  const std::vector<const BirthdayData*> modifiedBirthdays(changedBirthdays.begin(),
+                                                           changedBirthdays.end());
+  const std::vector<const BirthdayData*> deletedBirthdays = Views(goneBirthdays);
+  if (!modifiedNotes.empty())
+    NotifyAll(noteObservers_,
+              [&](NoteMgrDel* o) { o->OnNotesChanged(modifiedNotes, RecordChange::Modified); });
+  if (!deletedNotes.empty())
+    NotifyAll(noteObservers_,
+              [&](NoteMgrDel* o) { o->OnNotesChanged(deletedNotes, RecordChange::Deleted); });
+  if (!modifiedBirthdays.empty())
+    NotifyAll(birthObservers_, [&](BirthMgrDel* o) {
+      o->OnBirthdaysChanged(modifiedBirthdays, RecordChange::Modified);
+    });
+  if (!deletedBirthdays.empty())
+    NotifyAll(birthObservers_, [&](BirthMgrDel* o) {
+      o->OnBirthdaysChanged(deletedBirthdays, RecordChange::Deleted);
+    });
   return true;
 }
 

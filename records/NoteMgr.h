@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "records/LunarDateCache.h"
 #include "records/NoteMgrDel.h"
+#include "records/RecordBatch.h"
 #include "records/RecordsStore.h"
 #include "records/ReminderList.h"
 #include "records/ReminderPresenter.h"
@@ -103,6 +104,13 @@ class NoteMgr {
   // open, an identity exists already or is repeated, or the write failed.
   [[nodiscard]] bool AddRecords(const std::vector<NoteData>& notes,
                                 const std::vector<BirthdayData>& birthdays);
+  // Adds, replaces and deletes the batch's records all together in one
+  // transaction, then tells each observer once per kind of change (added,
+  // modified, deleted) with every record already in place or gone. False
+  // (nothing changed) when the file is not open, an identity is repeated, an
+  // added one exists already, a changed or deleted one does not, or the write
+  // failed.
+  [[nodiscard]] bool ApplyRecords(const RecordBatch& batch);
   // Takes in the notes and birthdays another process added to the open file
   // (identities this manager does not know yet) and announces them. Records
   // changed or deleted elsewhere are left as they are here. Returns how many
@@ -183,6 +191,8 @@ class NoteMgr {
   void ScheduleRecord(const RemindData& record, const std::string& guid, const RemindDay& day);
   // Schedules and announces the records appended from these positions on.
   void AnnounceAdded(size_t firstNote, size_t firstBirthday);
+  // Whether the batch can be applied as a whole (see ApplyRecords).
+  bool BatchFits(const RecordBatch& batch) const;
   void NotifyNote(const NoteData* note, RecordChange change);
   void NotifyFlag(const FlagData* flag, RecordChange change);
   void NotifyBirthday(const BirthdayData* birthday, RecordChange change);

@@ -24,6 +24,11 @@ class NoteMgrDel {
   virtual void OnNotesAdded(const std::vector<const NoteData*>& notes) {
     for (const NoteData* n : notes) OnNoteChanged(n, RecordChange::Added);
   }
+  // Many notes modified, or many deleted, at once (a sync's pull), as
+  // OnNotesAdded. Deleted ones are intact until every observer has returned.
+  virtual void OnNotesChanged(const std::vector<const NoteData*>& notes, RecordChange change) {
+    for (const NoteData* n : notes) OnNoteChanged(n, change);
+  }
 };
 
 class BirthMgrDel {
@@ -33,6 +38,11 @@ class BirthMgrDel {
   // Many birthdays added at once, as NoteMgrDel::OnNotesAdded.
   virtual void OnBirthdaysAdded(const std::vector<const BirthdayData*>& birthdays) {
     for (const BirthdayData* b : birthdays) OnBirthdayChanged(b, RecordChange::Added);
+  }
+  // Many birthdays modified, or many deleted, at once, as NoteMgrDel::OnNotesChanged.
+  virtual void OnBirthdaysChanged(const std::vector<const BirthdayData*>& birthdays,
+                                  RecordChange change) {
+    for (const BirthdayData* b : birthdays) OnBirthdayChanged(b, change);
   }
 };
 

@@ -293,19 +293,23 @@ bool RecordsStore::DeleteBirthday(std::string_view guid) {
   return Finish(s, "deleting a birthday");
 }
 
-bool RecordsStore::InsertAll(const std::vector<NoteData>& notes,
-                             const std::vector<BirthdayData>& birthdays) {
-  if (!conn_.IsOpen() || !conn_.Exec("BEGIN IMMEDIATE")) {
-    lastError_ = conn_.IsOpen() ? conn_.ErrorMessage() : "records file not open";
-    return false;
-  }
-  bool ok = true;
-  for (const NoteData& n : notes) ok = ok && InsertNote(n);
-  for (const BirthdayData& b : birthdays) ok = ok && InsertBirthday(b);
-  if (ok && conn_.Exec("COMMIT")) return true;
-  if (ok) lastError_ = conn_.ErrorMessage();
-  (void)conn_.Exec("ROLLBACK");
-  return false;
+bool RecordsStore::WriteBatch(const RecordBatch& batch) {
+  if (!conn_.IsOpen()) lastError_ = "records file not open";
+  return InTransaction([&] {
+    for (const NoteData& n : batch.addedNotes)
+      if (!InsertNote(n)) return false;
+    for (const NoteData& n : batch.changedNotes)
+      if (!UpdateNote(n)) return false;
+    for (const std::string& guid : batch.deletedNotes)
+      if (!DeleteNote(guid)) return false;
+    for (const BirthdayData& b : batch.addedBirthdays)
+      if (!InsertBirthday(b)) return false;
+    for (const BirthdayData& b : batch.changedBirthdays)
+      if (!UpdateBirthday(b)) return false;
+    for (const std::string& guid : batch.deletedBirthdays)
+      if (!DeleteBirthday(guid)) return false;
+    return true;
+  });
 }
 
 bool RecordsStore::Reread(const TimeRecord& now, LoadedRecords& out) {

@@ -10,6 +10,7 @@
 #include "records/FlagData.h"
 #include "records/NoteData.h"
 #include "records/PassData.h"
+#include "records/RecordBatch.h"
 #include "records/SqliteConnection.h"
 
 namespace vr {
@@ -70,10 +71,10 @@ class RecordsStore {
   // transaction: after a crash either all of it is there or none.
   [[nodiscard]] bool RewriteVault(const std::vector<const PassData*>& entries,
                                   std::string_view lockpass);
-  // Adds all the notes and birthdays in one transaction: either every row is
-  // in the file afterwards or none is (an import never stops half-way).
-  [[nodiscard]] bool InsertAll(const std::vector<NoteData>& notes,
-                               const std::vector<BirthdayData>& birthdays);
+  // Adds, updates and deletes all the batch's rows in one transaction: either
+  // every change is in the file afterwards or none is (an import or a sync's
+  // pull never stops half-way).
+  [[nodiscard]] bool WriteBatch(const RecordBatch& batch);
   // Reads the five tables again from the open file, for rows another process
   // (the command line's import) added while this one had it open.
   [[nodiscard]] bool Reread(const TimeRecord& now, LoadedRecords& out);

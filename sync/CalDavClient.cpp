@@ -115,6 +115,7 @@ HttpExchangeResult CalDavClient::Send(const std::string& method, const std::stri
   request.stop = stop_;
   request.maxBytes = kListingMaxBytes;
   request.timeoutSeconds = account_.timeoutSeconds;
+  request.session = &session_;
   HttpExchangeResult result = HttpExchange(request);
   bytesSent_ += result.bytesSent;
   lastStatus_ = result.Answered() ? result.status : 0;

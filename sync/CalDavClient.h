@@ -105,6 +105,8 @@ class CalDavClient {
 
   DavAccount account_;
   const std::atomic<bool>* stop_;
+  // One connection for the whole sync where the server keeps it open.
+  HttpSession session_;
   uint64_t bytesSent_ = 0;
   long lastStatus_ = 0;
 };

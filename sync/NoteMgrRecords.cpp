@@ -1,5 +1,8 @@
 #include "sync/NoteMgrRecords.h"
 
+#include <string_view>
+#include <unordered_set>
+
 namespace vr {
 
 std::vector<SyncRecord> NoteMgrRecords::Snapshot() {
@@ -18,29 +21,30 @@ bool NoteMgrRecords::Store(const SyncRecord& record) {
                                               : manager_.AddBirthday(birthday);
 }
 
-bool NoteMgrRecords::StoreAll(const std::vector<SyncRecord>& records) {
-  std::vector<NoteData> newNotes;
-  std::vector<BirthdayData> newBirthdays;
-  std::vector<const SyncRecord*> changed;
+bool NoteMgrRecords::ApplyAll(const std::vector<SyncRecord>& records,
+                              const std::vector<SyncRemoval>& removals) {
+  // Looked up once: a first pull brings thousands of records.
+  std::unordered_set<std::string_view> notesHere, birthdaysHere;
+  for (const auto& note : manager_.Notes()) notesHere.insert(note->guid);
+  for (const auto& birthday : manager_.Birthdays()) birthdaysHere.insert(birthday->guid);
+  RecordBatch batch;
   for (const SyncRecord& record : records) {
     if (const auto* note = std::get_if<NoteData>(&record.value)) {
-      if (manager_.FindNote(note->guid))
-        changed.push_back(&record);
-      else
-        newNotes.push_back(*note);
+      (notesHere.count(note->guid) ? batch.changedNotes : batch.addedNotes).push_back(*note);
     } else {
       const auto& birthday = std::get<BirthdayData>(record.value);
-      if (manager_.FindBirthday(birthday.guid))
-        changed.push_back(&record);
-      else
-        newBirthdays.push_back(birthday);
+      (birthdaysHere.count(birthday.guid) ? batch.changedBirthdays : batch.addedBirthdays)
+          .push_back(birthday);
     }
   }
-  if ((!newNotes.empty() || !newBirthdays.empty()) && !manager_.AddRecords(newNotes, newBirthdays))
-    return false;
-  bool ok = true;
-  for (const SyncRecord* record : changed) ok = Store(*record) && ok;
-  return ok;
+  // Absent ones count as removed.
+  for (const SyncRemoval& removal : removals) {
+    if (removal.note && notesHere.count(removal.guid))
+      batch.deletedNotes.push_back(removal.guid);
+    else if (!removal.note && birthdaysHere.count(removal.guid))
+      batch.deletedBirthdays.push_back(removal.guid);
+  }
+  return manager_.ApplyRecords(batch);
 }
 
 bool NoteMgrRecords::Remove(const std::string& guid, bool note) {

@@ -13,8 +13,9 @@ class NoteMgrRecords final : public SyncRecords {
   std::vector<SyncRecord> Snapshot() override;
   [[nodiscard]] bool Store(const SyncRecord& record) override;
   [[nodiscard]] bool Remove(const std::string& guid, bool note) override;
-  // The new ones in one transaction (views told once), then the changed ones.
-  [[nodiscard]] bool StoreAll(const std::vector<SyncRecord>& records) override;
+  // All of it in one transaction, each view told once per kind of change.
+  [[nodiscard]] bool ApplyAll(const std::vector<SyncRecord>& records,
+                              const std::vector<SyncRemoval>& removals) override;
 
  private:
   NoteMgr& manager_;

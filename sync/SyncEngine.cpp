@@ -152,6 +152,29 @@ void SyncEngine::TakeRemote(const DavResource& resource, SyncOutcome& out) {
   }
 }
 
+void SyncEngine::TakeRemoval(const std::string& href, SyncOutcome& out) {
+  state_.foreign.erase(href);
+  auto g = guidOfHref_.find(href);
+  if (g == guidOfHref_.end()) return;
+  const std::string guid = g->second;
+  // A version of it taken in this same pull stays.
+  if (collectedAt_.count(guid)) return;
+  auto entry = state_.entries.find(guid);
+  if (entry == state_.entries.end() || entry->second.href != href) return;
+  auto here = local_.find(guid);
+  if (here != local_.end() && state_.changed.count(guid)) {
+    entry->second.etag.clear();  // edited here, deleted there: made again
+    return;
+  }
+  if (here != local_.end()) {
+    removals_.push_back({guid, entry->second.note});
+    local_.erase(here);
+    ++out.removedHere;
+  }
+  state_.entries.erase(entry);
+  state_.changed.erase(guid);
+}
+
 DavError SyncEngine::Pull(CalDavClient& client, SyncOutcome& out) {
   std::vector<DavResource> listed;
   std::vector<std::string> removed;
@@ -195,41 +218,26 @@ DavError SyncEngine::Pull(CalDavClient& client, SyncOutcome& out) {
   }
   // Every answer is in: now, and only now, the records change, all in one
   // write. Should that write fail, the run goes on as if none had come.
-  if (!fetched.empty()) {
+  if (!fetched.empty() || !removed.empty()) {
     const SyncState stateBefore = state_;
     const std::map<std::string, Local> localBefore = local_;
+    const std::map<std::string, std::string> hrefsBefore = guidOfHref_;
     const SyncOutcome outBefore = out;
     collecting_ = true;
     for (const DavResource& r : fetched) TakeRemote(r, out);
+    for (const std::string& href : removed) TakeRemoval(href, out);
     collecting_ = false;
-    const bool stored = collected_.empty() || records_.StoreAll(collected_);
+    const bool stored =
+        (collected_.empty() && removals_.empty()) || records_.ApplyAll(collected_, removals_);
     collected_.clear();
     collectedAt_.clear();
+    removals_.clear();
     if (!stored) {
       state_ = stateBefore;
       local_ = localBefore;
+      guidOfHref_ = hrefsBefore;
       out = outBefore;
     }
-  }
-  for (const std::string& href : removed) {
-    state_.foreign.erase(href);
-    auto g = guidOfHref_.find(href);
-    if (g == guidOfHref_.end()) continue;
-    const std::string guid = g->second;
-    auto entry = state_.entries.find(guid);
-    if (entry == state_.entries.end() || entry->second.href != href) continue;
-    auto here = local_.find(guid);
-    if (here != local_.end() && state_.changed.count(guid)) {
-      entry->second.etag.clear();  // edited here, deleted there: made again
-      continue;
-    }
-    if (here != local_.end()) {
-      if (!records_.Remove(guid, entry->second.note)) continue;
-      local_.erase(here);
-      ++out.removedHere;
-    }
-    state_.entries.erase(entry);
-    state_.changed.erase(guid);
   }
   if (incremental) state_.syncToken = newToken;
   state_.ctag = newCtag;

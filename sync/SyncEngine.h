@@ -12,6 +12,12 @@
 
 namespace vr {
 
+// A note or birthday to remove, by identity.
+struct SyncRemoval {
+  std::string guid;
+  bool note = true;
+};
+
 // The local side of a sync: the user's notes and birthdays. The program's
 // implementation hands each call to the UI thread, where the records
 // manager lives; a command line or a test calls the manager directly.
@@ -23,12 +29,16 @@ class SyncRecords {
   [[nodiscard]] virtual bool Store(const SyncRecord& record) = 0;
   // Removes the note or birthday with this identity (absent counts as done).
   [[nodiscard]] virtual bool Remove(const std::string& guid, bool note) = 0;
-  // Stores all of them (distinct identities) as Store does one. The records
-  // manager's side writes them in one go and tells its views once; this one
-  // stores each in turn. False: not all of them are stored.
-  [[nodiscard]] virtual bool StoreAll(const std::vector<SyncRecord>& records) {
+  // Stores all of `records` as Store does one and removes all of `removals`
+  // as Remove does (every identity at most once). The records manager's side
+  // writes them in one transaction and tells its views once; this one does
+  // each in turn. False: not all of it is done.
+  [[nodiscard]] virtual bool ApplyAll(const std::vector<SyncRecord>& records,
+                                      const std::vector<SyncRemoval>& removals) {
     for (const SyncRecord& r : records)
       if (!Store(r)) return false;
+    for (const SyncRemoval& r : removals)
+      if (!Remove(r.guid, r.note)) return false;
     return true;
   }
 };
@@ -88,6 +98,9 @@ class SyncEngine {
   // Takes a server version of a record: stored here, or (when a local
   // change is pending) resolved against it.
   void TakeRemote(const DavResource& resource, SyncOutcome& out);
+  // Takes the server's deletion of `href`: the record here is removed unless
+  // edited here since (then it is made again there).
+  void TakeRemoval(const std::string& href, SyncOutcome& out);
   bool StoreLocal(const SyncRecord& record);
   DavError PutRecord(CalDavClient& client, const std::string& guid, const Local& local,
                      SyncOutcome& out, int depth);
@@ -105,9 +118,10 @@ class SyncEngine {
   std::map<std::string, Local> local_;             // by identity, during a run
   std::map<std::string, std::string> guidOfHref_;  // during a run
   // While a pull takes the server's versions, what it stores waits here (one
-  // per identity, in order) to be stored all together.
+  // per identity, in order) to be stored, with what it removes, all together.
   bool collecting_ = false;
   std::vector<SyncRecord> collected_;
+  std::vector<SyncRemoval> removals_;
   std::map<std::string, size_t> collectedAt_;
   size_t unsaved_ = 0;
 };

@@ -286,4 +286,10 @@ bool DetailInfoDlg::OnNoteChanged(const NoteData* note, RecordChange) {
   return true;
 }
 
+// The day's list is made again once, however many of its notes changed.
+void DetailInfoDlg::OnNotesChanged(const std::vector<const NoteData*>& notes, RecordChange change) {
+  for (const NoteData* note : notes)
+    if (OnNoteChanged(note, change)) return;
+}
+
 }  // namespace vr

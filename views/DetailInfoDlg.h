@@ -59,6 +59,7 @@ class DetailInfoDlg : public UIHostWnd, public GlobalSettingDel, public NoteMgrD
   // --- Observers ---
   void OnSettingChanged(const std::string& key) override;
   bool OnNoteChanged(const NoteData* note, RecordChange change) override;
+  void OnNotesChanged(const std::vector<const NoteData*>& notes, RecordChange change) override;
 
  protected:
   ~DetailInfoDlg() override;

@@ -464,6 +464,7 @@ bool UIRiliCtrl::OnNoteChanged(const NoteData*, RecordChange) {
 
 // One refill for a whole import instead of one per record.
 void UIRiliCtrl::OnNotesAdded(const std::vector<const NoteData*>&) { Fill(); }
+void UIRiliCtrl::OnNotesChanged(const std::vector<const NoteData*>&, RecordChange) { Fill(); }
 
 bool UIRiliCtrl::OnFlagChanged(const FlagData*, RecordChange) {
   Fill();
@@ -476,5 +477,8 @@ bool UIRiliCtrl::OnBirthdayChanged(const BirthdayData*, RecordChange) {
 }
 
 void UIRiliCtrl::OnBirthdaysAdded(const std::vector<const BirthdayData*>&) { Fill(); }
+void UIRiliCtrl::OnBirthdaysChanged(const std::vector<const BirthdayData*>&, RecordChange) {
+  Fill();
+}
 
 }  // namespace vr

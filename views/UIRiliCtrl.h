@@ -99,9 +99,12 @@ class UIRiliCtrl : public UIControl,
   void OnSettingChanged(const std::string& key) override;
   bool OnNoteChanged(const NoteData* note, RecordChange change) override;
   void OnNotesAdded(const std::vector<const NoteData*>& notes) override;
+  void OnNotesChanged(const std::vector<const NoteData*>& notes, RecordChange change) override;
   bool OnFlagChanged(const FlagData* flag, RecordChange change) override;
   bool OnBirthdayChanged(const BirthdayData* birthday, RecordChange change) override;
   void OnBirthdaysAdded(const std::vector<const BirthdayData*>& birthdays) override;
+  void OnBirthdaysChanged(const std::vector<const BirthdayData*>& birthdays,
+                          RecordChange change) override;
 
  protected:
   ~UIRiliCtrl() override;

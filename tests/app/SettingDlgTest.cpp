@@ -416,6 +416,37 @@ TEST_F(SettingDlgTest, SyncTab_ServerUserAndPasswordEntered_KeysWrittenPasswordN
   EXPECT_EQ(ReadFileText(Cfg()).find("hunter2"), std::string::npos);
 }
 
+// The warning follows what is typed, before any sync: plain http to another
+// machine with a user; not for https, loopback, or without a user.
+TEST_F(SettingDlgTest, SyncTab_PlainHttpAddressTyped_WarnsOfClearTextPassword) {
+  ASSERT_NE(Open(), nullptr);
+  Click("btn_setsync");
+  auto* url = Get<UIEditCtrl>("caldav_url");
+  auto* user = Get<UIEditCtrl>("caldav_user");
+  const std::string warning = "此地址未加密（http），密码将以明文发送";
+  EXPECT_EQ(Get("caldav_cleartext")->Text(), "");
+  const struct {
+    const char* url;
+    const char* user;
+    bool warns;
+  } steps[] = {
+      {"http://dav.example.com/", "ana", true},
+      {"http://127.0.0.1:5232/", "ana", false},
+      {"https://dav.example.com/", "ana", false},
+      {"dav.example.com", "ana", true},
+      {"http://[::1]/", "ana", false},
+      {"http://dav.example.com/", "", false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::string(step.url) + " " + step.user);
+    url->SetText(step.url);
+    user->SetText(step.user);
+    EXPECT_EQ(Get("caldav_cleartext")->Text(), step.warns ? warning : "");
+  }
+  // Nothing was synced or saved for it.
+  EXPECT_EQ(CfgText("caldavurl"), "<absent>");
+}
+
 TEST_F(SettingDlgTest, ColourScheme_SwitchedInTheDialog_DialogFollowsIt) {
   ASSERT_NE(Open(), nullptr);
   auto* radio = Get<UIRadioBox>("lunar_radio_1");

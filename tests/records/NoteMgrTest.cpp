@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "RecordsTestSupport.h"
 #include "records/GuidText.h"
 #include "records/NoteMgr.h"
@@ -402,6 +405,129 @@ TEST_F(FailingWritesTest, FailingInsert_SetLockCode_KeepsOldCodeInMemoryAndFile)
   Mend("LockRecord", "INSERT");
   EXPECT_TRUE(mgr->SetLockCode("222222"));
   EXPECT_TRUE(mgr->CheckLockCode("222222"));
+}
+
+// ------------------------------------------------------------- many changes at once
+
+// Notes G1..G4 (G1 and G2 due at 15:00 today) and birthdays B1, B2, stored.
+std::unique_ptr<NoteMgr> WithFourNotesTwoBirthdays(std::unique_ptr<NoteMgr> mgr) {
+  for (const char* guid : {"G1", "G2", "G3", "G4"})
+    EXPECT_TRUE(mgr->AddNote(test::MakeNote(guid, MakeTimeRecord(2024, 3, 15, 15, 0, 0),
+                                            guid[1] <= '2' ? 1 : 0, std::string("old ") + guid)));
+  for (const char* guid : {"B1", "B2"}) {
+    BirthdayData b;
+    b.guid = guid;
+    b.name = std::string("old ") + guid;
+    b.time = MakeTimeRecord(1990, 1, 1);
+    EXPECT_TRUE(mgr->AddBirthday(b));
+  }
+  return mgr;
+}
+
+RecordBatch MixedBatch(const NoteMgr& mgr) {
+  RecordBatch batch;
+  NoteData g1 = *mgr.FindNote("G1");
+  g1.inf = "new G1";
+  g1.remind = 0;  // its reminder goes
+  batch.changedNotes = {g1};
+  batch.deletedNotes = {"G2", "G3"};
+  batch.addedNotes = {test::MakeNote("G5", MakeTimeRecord(2024, 3, 15, 16, 0, 0), 1, "new G5")};
+  BirthdayData b1 = *mgr.FindBirthday("B1");
+  b1.name = "new B1";
+  batch.changedBirthdays = {b1};
+  batch.deletedBirthdays = {"B2"};
+  return batch;
+}
+
+// Tells how the manager announced: record by record, or once per kind.
+struct BatchListener final : NoteMgrDel, BirthMgrDel {
+  bool OnNoteChanged(const NoteData*, RecordChange) override { return ++single, true; }
+  bool OnBirthdayChanged(const BirthdayData*, RecordChange) override { return ++single, true; }
+  void OnNotesAdded(const std::vector<const NoteData*>& n) override { Heard(n, "notes+"); }
+  void OnNotesChanged(const std::vector<const NoteData*>& n, RecordChange c) override {
+    Heard(n, c == RecordChange::Deleted ? "notes-" : "notes~");
+  }
+  void OnBirthdaysAdded(const std::vector<const BirthdayData*>& b) override { Heard(b, "birth+"); }
+  void OnBirthdaysChanged(const std::vector<const BirthdayData*>& b, RecordChange c) override {
+    Heard(b, c == RecordChange::Deleted ? "birth-" : "birth~");
+  }
+  template <class T>
+  void Heard(const std::vector<const T*>& records, const std::string& kind) {
+    std::string line = kind;
+    for (const T* r : records) line += " " + r->guid;  // deleted ones are still intact
+    calls.push_back(line);
+  }
+  int single = 0;
+  std::vector<std::string> calls;
+};
+
+TEST_F(NoteMgrTest, MixedBatch_ApplyRecords_OneTransactionToldOncePerKind) {
+  auto mgr = WithFourNotesTwoBirthdays(Open());
+  ASSERT_EQ(mgr->TodayReminders().Entries().size(), 2u);
+  BatchListener heard;
+  mgr->AddNoteObserver(&heard);
+  mgr->AddBirthObserver(&heard);
+  ASSERT_TRUE(mgr->ApplyRecords(MixedBatch(*mgr)));
+  EXPECT_EQ(heard.single, 0);
+  EXPECT_EQ(heard.calls, (std::vector<std::string>{"notes+ G5", "notes~ G1", "notes- G2 G3",
+                                                   "birth~ B1", "birth- B2"}));
+  // Memory, the file after a restart and today's reminders agree.
+  auto inMemory = [](const NoteMgr& m) {
+    std::vector<std::string> all;
+    for (const auto& n : m.Notes()) all.push_back(n->guid + "|" + n->inf);
+    for (const auto& b : m.Birthdays()) all.push_back(b->guid + "|" + b->name);
+    return all;
+  };
+  const std::vector<std::string> expected = {"G1|new G1", "G4|old G4", "G5|new G5", "B1|new B1"};
+  EXPECT_EQ(inMemory(*mgr), expected);
+  ASSERT_EQ(mgr->TodayReminders().Entries().size(), 1u);
+  EXPECT_EQ(mgr->TodayReminders().Entries()[0].guid, "G5");
+  mgr->RemoveNoteObserver(&heard);
+  mgr->RemoveBirthObserver(&heard);
+  mgr.reset();
+  EXPECT_EQ(inMemory(*Open()), expected);
+}
+
+// A batch that cannot be applied as a whole changes nothing: not the file,
+// not memory, and nobody is told.
+TEST_F(FailingWritesTest, UnfitOrFailingBatch_ApplyRecords_NothingChangedNothingAnnounced) {
+  struct Case {
+    const char* name;
+    std::function<void(RecordBatch&)> spoil;
+    const char* breakKind;  // a statement kind made to fail, or null
+  };
+  const std::vector<Case> cases = {
+      {"changed one missing", [](RecordBatch& b) { b.changedNotes[0].guid = "nobody"; }, nullptr},
+      {"deleted one missing", [](RecordBatch& b) { b.deletedBirthdays = {"nobody"}; }, nullptr},
+      {"added one exists", [](RecordBatch& b) { b.addedNotes[0].guid = "G4"; }, nullptr},
+      {"repeated identity", [](RecordBatch& b) { b.deletedNotes.push_back("G1"); }, nullptr},
+      {"last delete fails", [](RecordBatch&) {}, "DELETE"},
+      {"an update fails", [](RecordBatch&) {}, "UPDATE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path);
+    auto mgr = WithFourNotesTwoBirthdays(Open());
+    RecordingObserver seen;
+    seen.WatchAll(*mgr);
+    RecordBatch batch = MixedBatch(*mgr);
+    c.spoil(batch);
+    if (c.breakKind) Break("BirthDayRecord", c.breakKind);
+    EXPECT_FALSE(mgr->ApplyRecords(batch));
+    EXPECT_TRUE(seen.notes.empty());
+    EXPECT_TRUE(seen.birthdays.empty());
+    EXPECT_EQ(mgr->Notes().size(), 4u);
+    EXPECT_EQ(mgr->FindNote("G1")->inf, "old G1");
+    EXPECT_EQ(mgr->Birthdays().size(), 2u);
+    EXPECT_EQ(mgr->TodayReminders().Entries().size(), 2u);
+    RawDb raw(path);
+    EXPECT_EQ(raw.One("SELECT count(*) FROM NoteRecord"), "4");
+    EXPECT_EQ(raw.One("SELECT inf FROM NoteRecord WHERE guid='G1'"), "old G1");
+    EXPECT_EQ(raw.One("SELECT count(*) FROM BirthDayRecord"), "2");
+    mgr->RemoveNoteObserver(&seen);
+    mgr->RemoveBirthObserver(&seen);
+    mgr->RemovePassObserver(&seen);
+  }
 }
 
 }  // namespace

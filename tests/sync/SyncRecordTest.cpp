@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "SyncMachine.h"
+#include "sync/ClearTextPassword.h"
 #include "sync/DavMultistatus.h"
 #include "sync/SyncRecord.h"
 #include "tests/support/CaseName.h"
@@ -90,6 +98,103 @@ TEST(SyncRecordTest, ConflictCopy_NoteAndBirthday_MarkedAfterTitleAndNewIdentity
   const SyncRecord b{test::MakeBirthday("11111111-2222-4333-8444-0000000000b1", "阿明", true)};
   EXPECT_EQ(std::get<BirthdayData>(b.ConflictCopy("x").value).name, "阿明（冲突副本）");
 }
+
+// A kill while a pull's changes are written, at any moment, leaves all of
+// them in the records file or none: never some notes changed and others not.
+TEST(SyncApplyTest, KilledWhileApplyingPull_Reopen_AllOrNone) {
+  constexpr int kNotes = 3000, kChanged = 2000;
+  test::TempFolder folder;
+  const std::string before = folder.File("before.db");
+  std::vector<SyncRecord> changed;
+  std::vector<SyncRemoval> removals;
+  {
+    ManualClock clock(MakeTimeRecord(2026, 5, 1, 9, 0, 0));
+    NoteMgr mgr(clock);
+    ASSERT_EQ(mgr.LoadFile(before).status, OpenStatus::Opened);
+    std::vector<NoteData> notes;
+    for (int i = 0; i < kNotes; ++i)
+      notes.push_back(test::MakeNote("note-" + std::to_string(i), "旧 " + std::to_string(i)));
+    ASSERT_TRUE(mgr.AddRecords(notes, {}));
+    for (int i = 0; i < kNotes; ++i) {
+      if (i < kChanged) {
+        notes[i].inf = "新 " + std::to_string(i);
+        changed.push_back({notes[i]});
+      } else {
+        removals.push_back({notes[i].guid, true});
+      }
+    }
+  }
+  for (int delayMs : {5, 40, 150, 600}) {
+    SCOPED_TRACE(delayMs);
+    const std::string path = folder.File("run.db");
+    std::filesystem::copy_file(before, path, std::filesystem::copy_options::overwrite_existing);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ManualClock clock(MakeTimeRecord(2026, 5, 1, 9, 0, 0));
+      NoteMgr mgr(clock);
+      (void)mgr.LoadFile(path);
+      NoteMgrRecords records(mgr);
+      (void)!write(ready[1], "g", 1);
+      (void)records.ApplyAll(changed, removals);
+      _exit(0);
+    }
+    close(ready[1]);
+    char go = 0;
+    ASSERT_EQ(read(ready[0], &go, 1), 1);
+    close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    ManualClock clock(MakeTimeRecord(2026, 5, 1, 9, 0, 0));
+    NoteMgr after(clock);
+    ASSERT_EQ(after.LoadFile(path).status, OpenStatus::Opened);
+    size_t fresh = 0;
+    for (const auto& n : after.Notes()) fresh += n->inf.rfind("新 ", 0) == 0;
+    const bool all = fresh == kChanged && after.Notes().size() == kChanged;
+    const bool none = fresh == 0 && after.Notes().size() == kNotes;
+    EXPECT_TRUE(all || none) << fresh << " changed, " << after.Notes().size() << " notes";
+  }
+}
+
+// Which addresses send the password readable on the way: plain http to
+// another machine, with a user (Basic authentication).
+struct ClearTextCase {
+  const char* name;
+  const char* url;
+  const char* user;
+  bool warns;
+};
+
+class ClearTextPassword : public ::testing::TestWithParam<ClearTextCase> {};
+
+TEST_P(ClearTextPassword, Address_SendsPasswordInClear_AsTheRuleSays) {
+  EXPECT_EQ(SendsPasswordInClear(GetParam().url, GetParam().user), GetParam().warns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, ClearTextPassword,
+    ::testing::Values(
+        ClearTextCase{"HttpOtherHost", "http://dav.example.com/", "ana", true},
+        ClearTextCase{"HttpUpperCaseWithPort", "  HTTP://Dav.Example.com:8080/cal/ ", "ana", true},
+        ClearTextCase{"NoSchemeTakenAsHttp", "dav.example.com/caldav", "ana", true},
+        ClearTextCase{"HttpLanAddress", "http://192.168.1.20:5232/", "ana", true},
+        ClearTextCase{"LoopbackLookalikeName", "http://127.0.0.1.example.com/", "ana", true},
+        ClearTextCase{"LocalhostLookalikeName", "http://localhost.example.com/", "ana", true},
+        ClearTextCase{"UserInfoHidesHost", "http://127.0.0.1@dav.example.com/", "ana", true},
+        ClearTextCase{"HttpsOtherHost", "https://dav.example.com/", "ana", false},
+        ClearTextCase{"HttpsUpperCase", "HTTPS://dav.example.com/", "ana", false},
+        ClearTextCase{"Loopback4", "http://127.0.0.1:5232/", "ana", false},
+        ClearTextCase{"LoopbackNet", "http://127.8.9.10/", "ana", false},
+        ClearTextCase{"Loopback6", "http://[::1]:5232/", "ana", false},
+        ClearTextCase{"Localhost", "http://LocalHost:5232/dav/", "ana", false},
+        ClearTextCase{"NoUserNoPassword", "http://dav.example.com/", "", false},
+        ClearTextCase{"NoAddress", "", "ana", false}),
+    [](const auto& info) { return test::NamePart(info.param.name); });
 
 }  // namespace
 }  // namespace vr

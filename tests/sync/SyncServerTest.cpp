@@ -161,11 +161,20 @@ struct ChangeCounter final : NoteMgrDel, BirthMgrDel {
     ++batches;
     inBatches += birthdays.size();
   }
+  void OnNotesChanged(const std::vector<const NoteData*>& notes, RecordChange) override {
+    ++batches;
+    inBatches += notes.size();
+  }
+  void OnBirthdaysChanged(const std::vector<const BirthdayData*>& birthdays,
+                          RecordChange) override {
+    ++batches;
+    inBatches += birthdays.size();
+  }
   int single = 0, batches = 0;
   size_t inBatches = 0;
 };
 
-TEST_P(SyncServerTest, ManyRemoteRecords_Pull_StoredInOneWriteAndToldOnce) {
+TEST_P(SyncServerTest, ManyRemoteAdditionsChangesDeletions_Pull_StoredInOneWriteAndToldOnce) {
   SyncMachine phone;
   std::vector<NoteData> notes;
   std::vector<BirthdayData> birthdays;
@@ -189,6 +198,37 @@ TEST_P(SyncServerTest, ManyRemoteRecords_Pull_StoredInOneWriteAndToldOnce) {
   EXPECT_EQ(counter.single, 0);
   EXPECT_EQ(counter.batches, 2);
   EXPECT_EQ(counter.inBatches, 45u);
+
+  // The second client changes half and deletes a quarter of them: the next
+  // pull applies all of it at once, each view told once per kind of change.
+  std::vector<NoteData> changedNotes;
+  for (int i = 0; i < 20; ++i) {
+    NoteData n = *phone.mgr->FindNote(notes[i].guid);
+    n.inf += " 改过";
+    changedNotes.push_back(n);
+  }
+  BirthdayData b0 = *phone.mgr->FindBirthday(birthdays[0].guid);
+  b0.name += " 改过";
+  RecordBatch onPhone;
+  onPhone.changedNotes = changedNotes;
+  onPhone.changedBirthdays = {b0};
+  for (int i = 20; i < 30; ++i) onPhone.deletedNotes.push_back(notes[i].guid);
+  onPhone.deletedBirthdays = {birthdays[1].guid};
+  ASSERT_TRUE(phone.mgr->ApplyRecords(onPhone));
+  ASSERT_TRUE(phone.Sync(account, kT0 + 120).Ok());
+  counter.single = counter.batches = 0;
+  counter.inBatches = 0;
+  out = desk.Sync(account, kT0 + 180);
+  ASSERT_TRUE(out.Ok()) << out.text;
+  EXPECT_EQ(out.pulled, 21u);
+  EXPECT_EQ(out.removedHere, 11u);
+  EXPECT_EQ(counter.single, 0);
+  EXPECT_EQ(counter.batches, 4);  // notes modified, notes deleted, birthdays modified, deleted
+  EXPECT_EQ(counter.inBatches, 32u);
+  EXPECT_EQ(desk.mgr->Notes().size(), 30u);
+  EXPECT_EQ(desk.mgr->Birthdays().size(), 4u);
+  EXPECT_EQ(desk.mgr->FindNote(notes[0].guid)->inf, notes[0].inf + " 改过");
+  EXPECT_EQ(desk.mgr->FindNote(notes[25].guid), nullptr);
   desk.mgr->RemoveNoteObserver(&counter);
   desk.mgr->RemoveBirthObserver(&counter);
 }
@@ -330,6 +370,17 @@ TEST_P(SyncServerTest, SyncCommand_RealProgram_ExitStatusAndOneLineReason) {
 
   EXPECT_EQ(run(), 1);
   EXPECT_EQ(err(), "veskorili: 没有设置日历同步服务器 (cfg.ini caldavurl)\n");
+  // Plain http to another machine: said on a line of its own before anything
+  // else (here the password command fails, so nothing is sent anywhere).
+  home.Write(
+      "VeskoRiLi/cfg.ini",
+      "[VeskoRiLi]\ncaldavurl=http://dav.example.com/\ncaldavuser=ana\ncaldavpasscmd=false\n");
+  EXPECT_EQ(run(), 1);
+  EXPECT_EQ(
+      err().rfind(
+          "veskorili: 此地址未加密（http），密码将以明文发送\nveskorili: 没有日历同步的密码", 0),
+      0u)
+      << err();
   home.Write("VeskoRiLi/cfg.ini", "[VeskoRiLi]\ncaldavurl=" + server->RootUrl() +
                                       "\ncaldavuser=ana\ncaldavpasscmd=echo wrong\n");
   EXPECT_EQ(run(), 1);
@@ -338,7 +389,7 @@ TEST_P(SyncServerTest, SyncCommand_RealProgram_ExitStatusAndOneLineReason) {
                                       "\ncaldavuser=ana\ncaldavpasscmd=printf '%s' '" +
                                       DavServer::kPassword + "'\n");
   EXPECT_EQ(run(), 0) << err();
-  EXPECT_EQ(err(), "");
+  EXPECT_EQ(err(), "");  // loopback: no warning
   SyncMachine other;
   ASSERT_TRUE(other.Sync(account, kT0).Ok());
   ASSERT_NE(other.mgr->FindNote(kNoteA), nullptr);
