@@ -85,22 +85,8 @@
   X(icaltime_set_timezone)             \
   X(icaltimezone_get_utc_timezone)
 
-namespace vr {
-
-struct IcalCalls {
-#define VR_LATE_DECLARE(name) decltype(&::name) name = nullptr;
-  VR_ICAL_FUNCTIONS(VR_LATE_DECLARE)
-#undef VR_LATE_DECLARE
-};
-
-// The functions, the library opened on the first call; null if it cannot
-// be (`error`, when given, says why).
-const IcalCalls* TryIcal(std::string* error = nullptr);
-// The same for calls with no failure to report: a missing library ends
-// the process with its reason.
-const IcalCalls& Ical();
-
-}  // namespace vr
+// The table, TryIcal() (null if the library cannot be opened) and Ical().
+VR_DECLARE_LATE_LIBRARY(Ical, IcalCalls, VR_ICAL_FUNCTIONS)
 
 // Calls by their own names go through the table, so callers read as usual.
 #ifndef VR_ICAL_TABLE

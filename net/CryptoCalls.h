@@ -14,22 +14,8 @@
   X(EVP_md5)                   \
   X(X509_STORE_load_file)
 
-namespace vr {
-
-struct CryptoCalls {
-#define VR_LATE_DECLARE(name) decltype(&::name) name = nullptr;
-  VR_CRYPTO_FUNCTIONS(VR_LATE_DECLARE)
-#undef VR_LATE_DECLARE
-};
-
-// The functions, the library opened on the first call; null if it cannot
-// be (`error`, when given, says why).
-const CryptoCalls* TryCrypto(std::string* error = nullptr);
-// The same for calls with no failure to report: a missing library ends
-// the process with its reason.
-const CryptoCalls& Crypto();
-
-}  // namespace vr
+// The table, TryCrypto() (null if the library cannot be opened) and Crypto().
+VR_DECLARE_LATE_LIBRARY(Crypto, CryptoCalls, VR_CRYPTO_FUNCTIONS)
 
 // Calls by their own names go through the table, so callers read as usual.
 #ifndef VR_CRYPTO_TABLE

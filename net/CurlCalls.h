@@ -22,22 +22,8 @@
   X(curl_url_get)            \
   X(curl_url_set)
 
-namespace vr {
-
-struct CurlCalls {
-#define VR_LATE_DECLARE(name) decltype(&::name) name = nullptr;
-  VR_CURL_FUNCTIONS(VR_LATE_DECLARE)
-#undef VR_LATE_DECLARE
-};
-
-// The functions, the library opened on the first call; null if it cannot
-// be (`error`, when given, says why).
-const CurlCalls* TryCurl(std::string* error = nullptr);
-// The same for calls with no failure to report: a missing library ends
-// the process with its reason.
-const CurlCalls& Curl();
-
-}  // namespace vr
+// The table, TryCurl() (null if the library cannot be opened) and Curl().
+VR_DECLARE_LATE_LIBRARY(Curl, CurlCalls, VR_CURL_FUNCTIONS)
 
 // Calls by their own names go through the table, so callers read as usual.
 #ifndef VR_CURL_TABLE

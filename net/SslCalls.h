@@ -8,22 +8,8 @@
 
 #define VR_SSL_FUNCTIONS(X) X(SSL_CTX_get_cert_store)
 
-namespace vr {
-
-struct SslCalls {
-#define VR_LATE_DECLARE(name) decltype(&::name) name = nullptr;
-  VR_SSL_FUNCTIONS(VR_LATE_DECLARE)
-#undef VR_LATE_DECLARE
-};
-
-// The functions, the library opened on the first call; null if it cannot
-// be (`error`, when given, says why).
-const SslCalls* TrySsl(std::string* error = nullptr);
-// The same for calls with no failure to report: a missing library ends
-// the process with its reason.
-const SslCalls& Ssl();
-
-}  // namespace vr
+// The table, TrySsl() (null if the library cannot be opened) and Ssl().
+VR_DECLARE_LATE_LIBRARY(Ssl, SslCalls, VR_SSL_FUNCTIONS)
 
 // Calls by their own names go through the table, so callers read as usual.
 #ifndef VR_SSL_TABLE

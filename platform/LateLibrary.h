@@ -55,3 +55,47 @@ class LateLibrary {
 [[noreturn]] void LateLibraryMissing(const LateLibrary& library);
 
 }  // namespace vr
+
+// Declares a late library's table of functions (`Calls`, one member per
+// function the X-macro `LIST` names, bound on the first call) and the two
+// ways into it:
+//   const Calls* TryName(std::string* error = nullptr);  // null if it cannot
+//                                                        // be opened (`error` says why)
+//   const Calls& Name();  // calls with no failure to report: a missing
+//                         // library ends the process with its reason
+#define VR_LATE_DECLARE_MEMBER(name) decltype(&::name) name = nullptr;
+#define VR_DECLARE_LATE_LIBRARY(Name, Calls, LIST)      \
+  namespace vr {                                        \
+  struct Calls {                                        \
+    LIST(VR_LATE_DECLARE_MEMBER)                        \
+  };                                                    \
+  const Calls* Try##Name(std::string* error = nullptr); \
+  const Calls& Name();                                  \
+  }
+
+// Defines what VR_DECLARE_LATE_LIBRARY declares, in the one source file
+// that includes the library's header with the table's name defined;
+// `soname` is the name the dynamic linker finds the library by.
+#define VR_LATE_BIND_INTO_TABLE(name) all = library.Bind(table.name, #name) && all;
+#define VR_DEFINE_LATE_LIBRARY(Name, Calls, LIST, soname)          \
+  namespace vr {                                                   \
+  namespace {                                                      \
+  LateLibrary g##Name##Library(soname);                            \
+  Calls g##Name##Table;                                            \
+  bool Bind##Name(LateLibrary& library) {                          \
+    Calls& table = g##Name##Table;                                 \
+    bool all = true;                                               \
+    LIST(VR_LATE_BIND_INTO_TABLE)                                  \
+    return all;                                                    \
+  }                                                                \
+  }                                                                \
+  const Calls* Try##Name(std::string* error) {                     \
+    if (g##Name##Library.Load(Bind##Name)) return &g##Name##Table; \
+    if (error) *error = g##Name##Library.Error();                  \
+    return nullptr;                                                \
+  }                                                                \
+  const Calls& Name() {                                            \
+    if (const Calls* calls = Try##Name()) return *calls;           \
+    LateLibraryMissing(g##Name##Library);                          \
+  }                                                                \
+  }

@@ -22,22 +22,8 @@
   X(secret_value_new)                 \
   X(secret_value_unref)
 
-namespace vr {
-
-struct SecretCalls {
-#define VR_LATE_DECLARE(name) decltype(&::name) name = nullptr;
-  VR_SECRET_FUNCTIONS(VR_LATE_DECLARE)
-#undef VR_LATE_DECLARE
-};
-
-// The functions, the library opened on the first call; null if it cannot
-// be (`error`, when given, says why).
-const SecretCalls* TrySecret(std::string* error = nullptr);
-// The same for calls with no failure to report: a missing library ends
-// the process with its reason.
-const SecretCalls& Secret();
-
-}  // namespace vr
+// The table, TrySecret() (null if the library cannot be opened) and Secret().
+VR_DECLARE_LATE_LIBRARY(Secret, SecretCalls, VR_SECRET_FUNCTIONS)
 
 // Calls by their own names go through the table, so callers read as usual.
 #ifndef VR_SECRET_TABLE

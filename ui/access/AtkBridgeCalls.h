@@ -10,22 +10,8 @@
   X(atk_bridge_adaptor_cleanup)    \
   X(atk_bridge_adaptor_init)
 
-namespace vr {
-
-struct AtkBridgeCalls {
-#define VR_LATE_DECLARE(name) decltype(&::name) name = nullptr;
-  VR_ATK_BRIDGE_FUNCTIONS(VR_LATE_DECLARE)
-#undef VR_LATE_DECLARE
-};
-
-// The functions, the library opened on the first call; null if it cannot
-// be (`error`, when given, says why).
-const AtkBridgeCalls* TryAtkBridge(std::string* error = nullptr);
-// The same for calls with no failure to report: a missing library ends
-// the process with its reason.
-const AtkBridgeCalls& AtkBridge();
-
-}  // namespace vr
+// The table, TryAtkBridge() (null if the library cannot be opened) and AtkBridge().
+VR_DECLARE_LATE_LIBRARY(AtkBridge, AtkBridgeCalls, VR_ATK_BRIDGE_FUNCTIONS)
 
 // Calls by their own names go through the table, so callers read as usual.
 #ifndef VR_ATK_BRIDGE_TABLE

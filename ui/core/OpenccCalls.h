@@ -12,22 +12,8 @@
   X(opencc_convert_utf8_free)  \
   X(opencc_open)
 
-namespace vr {
-
-struct OpenccCalls {
-#define VR_LATE_DECLARE(name) decltype(&::name) name = nullptr;
-  VR_OPENCC_FUNCTIONS(VR_LATE_DECLARE)
-#undef VR_LATE_DECLARE
-};
-
-// The functions, the library opened on the first call; null if it cannot
-// be (`error`, when given, says why).
-const OpenccCalls* TryOpencc(std::string* error = nullptr);
-// The same for calls with no failure to report: a missing library ends
-// the process with its reason.
-const OpenccCalls& Opencc();
-
-}  // namespace vr
+// The table, TryOpencc() (null if the library cannot be opened) and Opencc().
+VR_DECLARE_LATE_LIBRARY(Opencc, OpenccCalls, VR_OPENCC_FUNCTIONS)
 
 // Calls by their own names go through the table, so callers read as usual.
 #ifndef VR_OPENCC_TABLE
