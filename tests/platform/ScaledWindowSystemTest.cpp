@@ -14,14 +14,14 @@ namespace {
 
 using T = WindowEventType;
 
-class ScaledWindowSystemTest : public ::testing::Test {
+// A headless screen behind the scale, and a window opened on it shown, its
+// first events left out.
+class ScaledFixture : public ::testing::Test {
  protected:
-  explicit ScaledWindowSystemTest(int percent = 150) {
-    HeadlessOptions options;
-    options.monitors = {{WinRect{0, 0, 3000, 2000}, WinRect{0, 0, 3000, 1950}, true}};
+  void Build(const HeadlessOptions& options, DisplayScale scale) {
     auto device = std::make_unique<HeadlessWindowSystem>(options);
     device_ = device.get();
-    scaled_ = std::make_unique<ScaledWindowSystem>(std::move(device), DisplayScale(percent));
+    scaled_ = std::make_unique<ScaledWindowSystem>(std::move(device), scale);
   }
 
   std::unique_ptr<NativeWindow> Open(WinRect layout) {
@@ -33,11 +33,21 @@ class ScaledWindowSystemTest : public ::testing::Test {
     handler_.events.clear();
     return w;
   }
-  WinRect DeviceBounds(const NativeWindow& w) const { return device_->Find(w.Id())->Bounds(); }
 
   HeadlessWindowSystem* device_ = nullptr;
   std::unique_ptr<ScaledWindowSystem> scaled_;
   RecordingHandler handler_;
+};
+
+class ScaledWindowSystemTest : public ScaledFixture {
+ protected:
+  explicit ScaledWindowSystemTest(int percent = 150) {
+    HeadlessOptions options;
+    options.monitors = {{WinRect{0, 0, 3000, 2000}, WinRect{0, 0, 3000, 1950}, true}};
+    Build(options, DisplayScale(percent));
+  }
+
+  WinRect DeviceBounds(const NativeWindow& w) const { return device_->Find(w.Id())->Bounds(); }
 };
 
 TEST_F(ScaledWindowSystemTest, WidgetSize_Create_MapsAtTheScaledSizeAndReadsBackUnchanged) {
@@ -140,15 +150,13 @@ TEST_F(ScaledWindowSystemTest, PresentedArea_Push_CoversItsDevicePixels) {
 
 // Two monitors side by side, 1920 × 1080 each: the left one at the
 // program's 100 %, the right one at a scale of its own, 200 %.
-class PerMonitorScaleTest : public ::testing::Test {
+class PerMonitorScaleTest : public ScaledFixture {
  protected:
   PerMonitorScaleTest() {
     HeadlessOptions options;
     options.monitors = {{WinRect{0, 0, 1920, 1080}, WinRect{0, 0, 1920, 1080}, true},
                         {WinRect{1920, 0, 3840, 1080}, WinRect{1920, 0, 3840, 1080}, false}};
-    auto device = std::make_unique<HeadlessWindowSystem>(options);
-    device_ = device.get();
-    scaled_ = std::make_unique<ScaledWindowSystem>(std::move(device), DisplayScale(100));
+    Build(options, DisplayScale(100));
     scaled_->SetScales(DisplayScale(100), RightIsDense);
   }
 
@@ -157,15 +165,6 @@ class PerMonitorScaleTest : public ::testing::Test {
     return std::nullopt;
   }
 
-  std::unique_ptr<NativeWindow> Open(WinRect layout) {
-    WindowParams p;
-    p.bounds = layout;
-    auto w = scaled_->CreateWindow(p, handler_);
-    w->Show(false);
-    device_->RunUntilIdle();
-    handler_.events.clear();
-    return w;
-  }
   HeadlessWindow& Device(const NativeWindow& w) const { return *device_->Find(w.Id()); }
   // Moves the device window as a window manager or `xdotool windowmove` would.
   void MoveDevice(const NativeWindow& w, int x, int y) {
@@ -173,10 +172,6 @@ class PerMonitorScaleTest : public ::testing::Test {
     Device(w).SetBounds(WinRect::FromXYWH(x, y, b.Width(), b.Height()));
     device_->RunUntilIdle();
   }
-
-  HeadlessWindowSystem* device_ = nullptr;
-  std::unique_ptr<ScaledWindowSystem> scaled_;
-  RecordingHandler handler_;
 };
 
 // Moved across, the window takes the other monitor's scale: its corner stays
