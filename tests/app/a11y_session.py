@@ -36,14 +36,32 @@ def check(what, expected, actual):
     print("ok    %s: %r" % (what, actual))
 
 
-def missing_tools():
-    """The first tool the session needs that is not installed, or None."""
+def missing_tools(extra=()):
+    """The first tool the session (and `extra`) needs that is not installed, or None."""
     for tool in TOOLS:
         if not shutil.which(tool):
             return tool
     if not os.path.exists(BUS_LAUNCHER):
         return "at-spi2-core"
+    for tool in extra:
+        if not shutil.which(tool):
+            return tool
     return None
+
+
+def run_in_session(source, body, program, extra_tools=()):
+    """The test's exit status: SKIP when a tool is missing, 1 on a failed
+    check, else what `body(session, program)` returns."""
+    missing = missing_tools(extra_tools)
+    if missing:
+        print("missing: " + missing)
+        return SKIP
+    try:
+        with Session(source) as session:
+            return body(session, program)
+    except AssertionError as e:
+        print("FAIL  " + str(e))
+        return 1
 
 
 class Session:

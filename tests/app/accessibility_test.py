@@ -14,20 +14,11 @@ Exits 77 (skipped) when a tool is missing, 1 on a failed check.
 import sqlite3
 import sys
 
-from a11y_session import SKIP, Session, check, missing_tools, wait_for
+from a11y_session import check, run_in_session, wait_for
 
 
 def main(program, source):
-    missing = missing_tools()
-    if missing:
-        print("missing: " + missing)
-        return SKIP
-    try:
-        with Session(source) as session:
-            return read_widget(session, program)
-    except AssertionError as e:
-        print("FAIL  " + str(e))
-        return 1
+    return run_in_session(source, read_widget, program)
 
 
 def read_widget(session, program):

@@ -14,13 +14,12 @@ and its recording must not be silent.
 Exits 77 (skipped) when a tool is missing, 1 on a failed check.
 """
 import os
-import shutil
 import struct
 import subprocess
 import sys
 import wave
 
-from a11y_session import SKIP, Session, check, missing_tools, wait_for
+from a11y_session import check, run_in_session, wait_for
 
 # The generic module plays nothing itself, but speech-dispatcher must open
 # some audio output: libao (with its null device where there is no sound card).
@@ -82,19 +81,8 @@ def spoken(speech):
 
 
 def main(program, source):
-    missing = missing_tools()
-    for tool in ("orca", "speech-dispatcher", "espeak-ng"):
-        if not missing and not shutil.which(tool):
-            missing = tool
-    if missing:
-        print("missing: " + missing)
-        return SKIP
-    try:
-        with Session(source) as session:
-            return listen(session, program)
-    except AssertionError as e:
-        print("FAIL  " + str(e))
-        return 1
+    return run_in_session(source, listen, program,
+                          extra_tools=("orca", "speech-dispatcher", "espeak-ng"))
 
 
 def listen(session, program):
